@@ -49,6 +49,12 @@ void PanelAnimator::MoveOut(float delaySeconds) {
   StartRoutine("slide", Slide(shownPosition_ + outOffset, delaySeconds));
 }
 
+void PanelAnimator::OnDisable() {
+  if (!isMoving_) return;
+  isMoving_ = false;
+  transform().SetLocalPosition(isIn_ ? shownPosition_ : shownPosition_ + outOffset);
+}
+
 Routine PanelAnimator::Slide(Vector3 to, float delaySeconds) {
   isMoving_ = true;
   if (delaySeconds > 0.0f) co_await Seconds(delaySeconds);

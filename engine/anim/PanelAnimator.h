@@ -31,7 +31,8 @@ class PanelAnimator : public Component {
   bool isMoving() const { return isMoving_; }
   const Vector3& shownPosition() const { return shownPosition_; }
 
-  void OnDestroy() override {}
+  // A panel deactivated mid-slide lands at once: its routine ends with the deactivation.
+  void OnDisable() override;
 
  private:
   void CaptureShownPosition();
