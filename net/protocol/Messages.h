@@ -1,0 +1,395 @@
+// Messages: one struct per message of the protocol (Protocol.h, MessageType), each
+// listing its fields once in Fields(), which both encodes and decodes it.
+//
+// Encode() frames a message; DecodeClientMessage and DecodeServerMessage check the
+// frame, the direction and every field, and return the message or a DecodeError.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "net/protocol/Codec.h"
+
+namespace net {
+
+// --- shared parts ---------------------------------------------------------------
+
+struct RoomOptions {
+  uint8_t maxPlayers = 0;  // 0: no limit
+  bool isVisible = true;
+  bool isOpen = true;
+  bool cleanupCacheOnLeave = true;     // remove a leaving member's objects and buffered calls
+  PropertyTable customProperties;      // initial room properties
+  std::vector<std::string> lobbyKeys;  // room properties shown in the room list, in this order
+  template <class IO>
+  void Fields(IO& io) {
+    io(maxPlayers), io(isVisible), io(isOpen), io(cleanupCacheOnLeave);
+    io.Table(customProperties), io.Keys(lobbyKeys);
+  }
+};
+
+struct RoomInfo {
+  std::string name;
+  uint8_t maxPlayers = 0;
+  uint8_t playerCount = 0;
+  bool isOpen = true;
+  PropertyTable lobbyProperties;  // the lobby-listed keys, in their declared order
+  template <class IO>
+  void Fields(IO& io) {
+    io.Name(name), io(maxPlayers), io(playerCount), io(isOpen), io.Table(lobbyProperties);
+  }
+};
+
+struct MemberInfo {
+  int32_t actorNumber = 0;
+  std::string nickname;
+  PropertyTable properties;
+  template <class IO>
+  void Fields(IO& io) {
+    io(actorNumber), io.Name(nickname), io.Table(properties);
+  }
+};
+
+// --- client -> server -------------------------------------------------------------
+
+struct HelloMsg {
+  static constexpr MessageType kType = MessageType::Hello;
+  std::string appVersion, region, nickname;
+  int64_t clientTimeMicros = 0;
+  template <class IO>
+  void Fields(IO& io) {
+    io.Name(appVersion), io.Name(region), io.Name(nickname), io(clientTimeMicros);
+  }
+};
+
+struct PingMsg {
+  static constexpr MessageType kType = MessageType::Ping;
+  int64_t clientTimeMicros = 0;
+  template <class IO>
+  void Fields(IO& io) {
+    io(clientTimeMicros);
+  }
+};
+
+struct RegionPingMsg {
+  static constexpr MessageType kType = MessageType::RegionPing;
+  int64_t clientTimeMicros = 0;
+  template <class IO>
+  void Fields(IO& io) {
+    io(clientTimeMicros);
+  }
+};
+
+struct SetNicknameMsg {
+  static constexpr MessageType kType = MessageType::SetNickname;
+  std::string nickname;
+  template <class IO>
+  void Fields(IO& io) {
+    io.Name(nickname);
+  }
+};
+
+struct JoinRoomMsg {
+  static constexpr MessageType kType = MessageType::JoinRoom;
+  JoinMode mode = JoinMode::JoinOrCreate;
+  std::string roomName;
+  RoomOptions options;
+  template <class IO>
+  void Fields(IO& io) {
+    io.Enum(mode, JoinMode::Join), io.Name(roomName), options.Fields(io);
+  }
+};
+
+struct LeaveRoomMsg {
+  static constexpr MessageType kType = MessageType::LeaveRoom;
+  template <class IO>
+  void Fields(IO&) {}
+};
+
+struct SetPropertiesMsg {
+  static constexpr MessageType kType = MessageType::SetProperties;
+  int32_t targetActor = 0;  // 0: the room
+  PropertyTable properties;
+  template <class IO>
+  void Fields(IO& io) {
+    io(targetActor), io.Table(properties);
+  }
+};
+
+struct CallMsg {
+  static constexpr MessageType kType = MessageType::Call;
+  int32_t viewId = 0;
+  CallTarget target = CallTarget::All;
+  std::string method;
+  std::vector<Value> args;
+  template <class IO>
+  void Fields(IO& io) {
+    io(viewId), io.Enum(target, CallTarget::OthersBuffered), io.Text(method, WireLimits::kMaxMethodBytes);
+    io.Args(args);
+  }
+};
+
+struct InstantiateMsg {
+  static constexpr MessageType kType = MessageType::Instantiate;
+  std::string templateName;
+  engine::Vector3 position{0.0f};
+  engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  std::vector<int32_t> viewIds;  // the first is the object's instantiation id
+  template <class IO>
+  void Fields(IO& io) {
+    io.Name(templateName), io.Vec3(position), io.Quat(rotation), io.Ints(viewIds, WireLimits::kMaxViewIds);
+  }
+};
+
+struct DestroyMsg {
+  static constexpr MessageType kType = MessageType::Destroy;
+  int32_t viewId = 0;  // instantiation id of the object
+  template <class IO>
+  void Fields(IO& io) {
+    io(viewId);
+  }
+};
+
+struct StateMsg {
+  static constexpr MessageType kType = MessageType::State;
+  int32_t viewId = 0;
+  double sendTime = 0.0;  // the sender's room clock (NetTime) when it wrote the state
+  std::vector<uint8_t> payload;
+  template <class IO>
+  void Fields(IO& io) {
+    io(viewId), io(sendTime), io.Blob(payload, WireLimits::kMaxStatePayloadBytes);
+  }
+};
+
+struct SetMasterMsg {
+  static constexpr MessageType kType = MessageType::SetMaster;
+  int32_t actorNumber = 0;
+  template <class IO>
+  void Fields(IO& io) {
+    io(actorNumber);
+  }
+};
+
+// --- server -> client -------------------------------------------------------------
+
+struct WelcomeMsg {
+  static constexpr MessageType kType = MessageType::Welcome;
+  int64_t echoClientTimeMicros = 0;
+  int64_t serverTimeMicros = 0;
+  template <class IO>
+  void Fields(IO& io) {
+    io(echoClientTimeMicros), io(serverTimeMicros);
+  }
+};
+
+struct KickMsg {
+  static constexpr MessageType kType = MessageType::Kick;
+  Reason reason = Reason::None;
+  std::string detail;
+  template <class IO>
+  void Fields(IO& io) {
+    io.Enum(reason, Reason::ClientLeft), io.Text(detail);
+  }
+};
+
+struct PongMsg {
+  static constexpr MessageType kType = MessageType::Pong;
+  int64_t echoClientTimeMicros = 0;
+  int64_t serverTimeMicros = 0;
+  template <class IO>
+  void Fields(IO& io) {
+    io(echoClientTimeMicros), io(serverTimeMicros);
+  }
+};
+
+struct RegionPongMsg {
+  static constexpr MessageType kType = MessageType::RegionPong;
+  int64_t echoClientTimeMicros = 0;
+  template <class IO>
+  void Fields(IO& io) {
+    io(echoClientTimeMicros);
+  }
+};
+
+struct LobbyStateMsg {
+  static constexpr MessageType kType = MessageType::LobbyState;
+  int32_t playerCount = 0;  // clients of this application version on the server
+  int32_t roomCount = 0;    // rooms of this lobby, listed or not
+  std::vector<RoomInfo> rooms;
+  template <class IO>
+  void Fields(IO& io) {
+    io(playerCount), io(roomCount), io.List(rooms, WireLimits::kMaxRoomsListed);
+  }
+};
+
+struct JoinedRoomMsg {
+  static constexpr MessageType kType = MessageType::JoinedRoom;
+  std::string roomName;
+  bool created = false;
+  RoomOptions options;  // customProperties hold the room's current properties
+  int32_t localActor = 0;
+  int32_t masterActor = 0;
+  std::vector<MemberInfo> members;    // in the room's order, the joiner included
+  int64_t roomEpochServerMicros = 0;  // server time at which the room clock began
+  int64_t serverTimeMicros = 0;
+  template <class IO>
+  void Fields(IO& io) {
+    io.Name(roomName), io(created), options.Fields(io), io(localActor), io(masterActor);
+    io.List(members, WireLimits::kMaxMembers), io(roomEpochServerMicros), io(serverTimeMicros);
+  }
+};
+
+struct JoinFailedMsg {
+  static constexpr MessageType kType = MessageType::JoinFailed;
+  JoinMode mode = JoinMode::JoinOrCreate;
+  bool wasCreate = false;  // the failure happened while creating
+  JoinErrorCode code = JoinErrorCode::Ok;
+  std::string message;
+  template <class IO>
+  void Fields(IO& io) {
+    io.Enum(mode, JoinMode::Join), io(wasCreate), io.Enum(code, JoinErrorCode::ServerFull), io.Text(message);
+  }
+};
+
+struct LeftRoomMsg {
+  static constexpr MessageType kType = MessageType::LeftRoom;
+  template <class IO>
+  void Fields(IO&) {}
+};
+
+struct MemberJoinedMsg {
+  static constexpr MessageType kType = MessageType::MemberJoined;
+  MemberInfo member;
+  template <class IO>
+  void Fields(IO& io) {
+    member.Fields(io);
+  }
+};
+
+struct MemberLeftMsg {
+  static constexpr MessageType kType = MessageType::MemberLeft;
+  int32_t actorNumber = 0;
+  int32_t masterActor = 0;  // the master after the leave
+  template <class IO>
+  void Fields(IO& io) {
+    io(actorNumber), io(masterActor);
+  }
+};
+
+struct PropertiesChangedMsg {
+  static constexpr MessageType kType = MessageType::PropertiesChanged;
+  int32_t targetActor = 0;  // 0: the room
+  int32_t senderActor = 0;  // 0: the server (a correction after a refusal)
+  PropertyTable changed;
+  template <class IO>
+  void Fields(IO& io) {
+    io(targetActor), io(senderActor), io.Table(changed);
+  }
+};
+
+struct CallEventMsg {
+  static constexpr MessageType kType = MessageType::CallEvent;
+  int32_t senderActor = 0;  // stamped by the server
+  int32_t viewId = 0;
+  double roomTime = 0.0;  // room clock when the server relayed it
+  std::string method;
+  std::vector<Value> args;
+  template <class IO>
+  void Fields(IO& io) {
+    io(senderActor), io(viewId), io(roomTime), io.Text(method, WireLimits::kMaxMethodBytes), io.Args(args);
+  }
+};
+
+struct InstantiateEventMsg {
+  static constexpr MessageType kType = MessageType::InstantiateEvent;
+  int32_t senderActor = 0;
+  double roomTime = 0.0;
+  InstantiateMsg object;
+  template <class IO>
+  void Fields(IO& io) {
+    io(senderActor), io(roomTime), object.Fields(io);
+  }
+};
+
+struct DestroyEventMsg {
+  static constexpr MessageType kType = MessageType::DestroyEvent;
+  int32_t senderActor = 0;
+  int32_t viewId = 0;
+  template <class IO>
+  void Fields(IO& io) {
+    io(senderActor), io(viewId);
+  }
+};
+
+struct StateEventMsg {
+  static constexpr MessageType kType = MessageType::StateEvent;
+  int32_t senderActor = 0;
+  StateMsg state;
+  template <class IO>
+  void Fields(IO& io) {
+    io(senderActor), state.Fields(io);
+  }
+};
+
+struct MasterChangedMsg {
+  static constexpr MessageType kType = MessageType::MasterChanged;
+  int32_t masterActor = 0;
+  template <class IO>
+  void Fields(IO& io) {
+    io(masterActor);
+  }
+};
+
+struct NicknameChangedMsg {
+  static constexpr MessageType kType = MessageType::NicknameChanged;
+  int32_t actorNumber = 0;
+  std::string nickname;
+  template <class IO>
+  void Fields(IO& io) {
+    io(actorNumber), io.Name(nickname);
+  }
+};
+
+struct RefusalMsg {
+  static constexpr MessageType kType = MessageType::Refusal;
+  MessageType request = MessageType::Hello;
+  Reason reason = Reason::None;
+  std::string detail;
+  template <class IO>
+  void Fields(IO& io) {
+    io.Enum(request, MessageType::RegionPong), io.Enum(reason, Reason::ClientLeft), io.Text(detail);
+  }
+};
+
+using ClientMessage = std::variant<HelloMsg, PingMsg, SetNicknameMsg, JoinRoomMsg, LeaveRoomMsg, SetPropertiesMsg,
+                                   CallMsg, InstantiateMsg, DestroyMsg, StateMsg, SetMasterMsg, RegionPingMsg>;
+using ServerMessage =
+    std::variant<WelcomeMsg, KickMsg, PongMsg, LobbyStateMsg, JoinedRoomMsg, JoinFailedMsg, LeftRoomMsg,
+                 MemberJoinedMsg, MemberLeftMsg, PropertiesChangedMsg, CallEventMsg, InstantiateEventMsg,
+                 DestroyEventMsg, StateEventMsg, MasterChangedMsg, NicknameChangedMsg, RefusalMsg, RegionPongMsg>;
+
+// Frames a message: version, type, fields. Empty when a field breaks the limits.
+template <class Msg>
+std::vector<uint8_t> Encode(const Msg& msg) {
+  WireWriter w;
+  w.raw().U8(kProtocolVersion);
+  w.raw().U8(static_cast<uint8_t>(Msg::kType));
+  const_cast<Msg&>(msg).Fields(w);
+  if (!w.ok()) return {};
+  return w.raw().Take();
+}
+
+template <class Message>
+struct Decoded {
+  DecodeError error = DecodeError::None;
+  std::optional<Message> message;
+  MessageType type = MessageType::Hello;  // the frame's type, when it was read
+};
+
+Decoded<ClientMessage> DecodeClientMessage(std::span<const uint8_t> bytes);
+Decoded<ServerMessage> DecodeServerMessage(std::span<const uint8_t> bytes);
+
+}  // namespace net
