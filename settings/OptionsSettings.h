@@ -1,0 +1,25 @@
+// The options panel of the lobby and of the match: opens it, closes it, and on
+// closing returns to the lobby's main window or to the match scoreboard.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+
+class ConnectMenu;
+class RoomController;
+
+class OptionsSettings : public engine::Component {
+ public:
+  engine::Handle<ConnectMenu> cm;          // the lobby controller, in the lobby scene only
+  engine::Handle<RoomController> rc;       // the match controller, in a match only
+  engine::Handle<engine::GameObject> options;  // the panel
+
+  void OnButtonOptionsClick();
+  void OnButtonOptionsClose();
+
+  // Disables itself when it first starts; a disabled component keeps the panel
+  // out, so clearing the match's showOptions closes it on the next frame.
+  void Start() override;
+  void OnDisable() override;
+};

@@ -1,0 +1,67 @@
+// Process-wide settings: colours, masking.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "settings/GameSettings.h"
+
+TEST(GameSettings, ColorToHexGivesSixUpperCaseDigitsWithoutAlpha) {
+  EXPECT_EQ(GameSettings::ColorToHex(GameSettings::teamAColor), "3F81BA");
+  EXPECT_EQ(GameSettings::ColorToHex(GameSettings::teamBColor), "53BF49");
+  EXPECT_EQ(GameSettings::ColorToHex(GameSettings::HUDColor), "1DD9F2");
+  EXPECT_EQ(GameSettings::ColorToHex({2.0f, -1.0f, 0.5f, 0.0f}), "FF0080");  // clamped; 127.5 rounds to even 128
+}
+
+TEST(GameSettings, InitialValuesAreTheGamesDefaults) {
+  EXPECT_EQ(GameSettings::switchWeaponIndex, 1);
+  EXPECT_EQ(GameSettings::defaultFOV, 60.0f);
+  EXPECT_EQ(GameSettings::currentFOV, 60.0f);
+  EXPECT_EQ(GameSettings::teamAName, "Team Black");
+  EXPECT_EQ(GameSettings::teamBName, "Team Blue");
+  EXPECT_EQ(GameSettings::armsRaceNumber, 17);
+  EXPECT_EQ(GameSettings::actionReportsLimit, 5);
+  EXPECT_EQ(GameSettings::mouseSensitivity, 1.5f);
+  EXPECT_EQ(GameSettings::currentFPS, 100.0f);
+  EXPECT_EQ(GameSettings::ourTeam, 0);
+  EXPECT_FALSE(GameSettings::menuOpened);
+  EXPECT_FALSE(GameSettings::rc);
+  EXPECT_TRUE(GameSettings::currentGameMode.empty());
+}
+
+TEST(Masking, SpendingFromMaskedCashAddsToTheStoredNumber) {
+  int stored = GameSettings::cnst - 300;
+  stored += 100;  // spend 100
+  EXPECT_EQ(stored, GameSettings::cnst - 200);
+  EXPECT_EQ(GameSettings::UnmaskAmount(stored), 200);
+  EXPECT_EQ(GameSettings::UnmaskAmount(GameSettings::MaskAmount(-50)), -50);
+  EXPECT_EQ(GameSettings::UnmaskCount(GameSettings::MaskCount(30)), 30);
+  EXPECT_NE(GameSettings::MaskCount(30), 30);
+}
+
+// Run by the next test in a fresh process.
+TEST(Masking, DISABLED_PrintTheConstant) { std::printf("cnst=%d\n", GameSettings::cnst); }
+
+TEST(Masking, TheConstantIsFixedWithinAProcessAndDrawnAnewInAnother) {
+  EXPECT_EQ(GameSettings::cnst, GameSettings::cnst);
+  std::string other;
+  for (int attempt = 0; attempt < 2 && (other.empty() || other == std::to_string(GameSettings::cnst)); ++attempt) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command =
+        "'" + self + "' --gtest_also_run_disabled_tests --gtest_filter=Masking.DISABLED_PrintTheConstant";
+    FILE* child = ::popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    char line[256];
+    other.clear();
+    while (std::fgets(line, sizeof line, child) != nullptr) {
+      const std::string text(line);
+      if (text.rfind("cnst=", 0) == 0) other = text.substr(5, text.find('\n') - 5);
+    }
+    ::pclose(child);
+  }
+  ASSERT_FALSE(other.empty());
+  EXPECT_NE(other, std::to_string(GameSettings::cnst));
+}
