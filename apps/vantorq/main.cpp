@@ -1,0 +1,34 @@
+// vantorq: the game client. Headless for now: runs the frame loop at the target
+// frame rate until stopped (SIGINT/SIGTERM) or until a scripted bound is reached.
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <cstdio>
+
+#include "ClientOptions.h"
+#include "HeadlessRun.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int) { stopSignal = 1; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ClientOptions options;
+  CLI::App app{"Vantorq game client"};
+  options.AddTo(app);
+  CLI11_PARSE(app, argc, argv);
+
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
+  if (!options.headless) {
+    std::fprintf(stderr, "vantorq: only --headless is available in this build\n");
+    return 2;
+  }
+  const HeadlessReport report = RunHeadless(options, stopSignal);
+  PrintReport(report);
+  return 0;
+}
