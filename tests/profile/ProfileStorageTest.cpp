@@ -1,0 +1,49 @@
+// Offline load and save through the preferences store, and the leader-points label.
+#include <gtest/gtest.h>
+
+#include "ProfileFixture.h"
+#include "engine/core/Engine.h"
+#include "lobby/ConnectMenu.h"
+
+TEST_F(ProfileFixture, OfflineSaveAndLoadKeepOnlyTheFiveCountersAndShowTheLeaderPoints) {
+  engine::Engine engine;
+  auto* lobby = engine.CreateObject("Lobby")->AddComponent<ConnectMenu>();
+  GameController& g = gc();
+  g.conectMenu = lobby;
+  g.leaderPoints = 1200;
+  g.totalKills = 31;
+  g.totalFFAWins = 2;
+  g.totalTDMWins = 3;
+  g.totalRPGWins = 4;
+  g.daysPlayed = 9;
+  g.SetData();
+  EXPECT_TRUE(log.Contains("SetData False"));
+  EXPECT_EQ(lobby->leaderPointText, "LEADER POINTS: 1200");
+
+  engine::Prefs& prefs = engine::Prefs::Global();
+  prefs.Reload();  // what is on disk
+  EXPECT_EQ(prefs.GetInt("leaderPoints"), 1200);
+  EXPECT_EQ(prefs.GetInt("totalRPGWins"), 4);
+  EXPECT_FALSE(prefs.HasKey("daysPlayed"));
+
+  prefs.SetInt("leaderPoints", 50);
+  prefs.DeleteKey("totalKills");  // a missing key reads as 0
+  g.GetData();
+  EXPECT_TRUE(log.Contains("GetData False"));
+  EXPECT_EQ(g.leaderPoints, 50);
+  EXPECT_EQ(g.totalKills, 0);
+  EXPECT_EQ(g.totalTDMWins, 3);
+  EXPECT_EQ(lobby->leaderPointText, "LEADER POINTS: 50");
+}
+
+TEST_F(ProfileFixture, AFreshProcessStartsWithTheInitialRecord) {
+  const GameController& g = gc();
+  EXPECT_EQ(g.whichDailyBonus, -1);
+  EXPECT_EQ(g.titleNr, -1);
+  EXPECT_EQ(g.politicianNr, -1);
+  EXPECT_EQ(g.AdRewardHpRounds, 2);
+  EXPECT_EQ(g.autoSaveName, "Autosaved4");
+  EXPECT_EQ(GameController::titlesName.size(), 19u);
+  EXPECT_FALSE(g.IsSignedIn());
+  EXPECT_EQ(g.PlayerName(), "");
+}
