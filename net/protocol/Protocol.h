@@ -73,6 +73,10 @@ struct WireLimits {
 inline constexpr int32_t kViewIdsPerActor = 1000;
 inline int32_t ViewOwnerActor(int32_t viewId) { return viewId / kViewIdsPerActor; }
 
+// The room clock reads this many seconds when the room is created, so that a
+// time taken in the room's first second is never mistaken for "no time".
+inline constexpr double kRoomClockStartSeconds = 10.0;
+
 // Who receives a remote call. "All" also runs at once on the sender's client.
 enum class CallTarget : uint8_t { All = 0, Others = 1, MasterClient = 2, AllBuffered = 3, OthersBuffered = 4 };
 const char* ToString(CallTarget target);

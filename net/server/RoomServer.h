@@ -1,0 +1,53 @@
+// RoomServer: the room-based multiplayer service on one transport.
+//
+// Lobbies per application version and region; rooms with members, actor numbers,
+// property tables, a master client, cached object creations for late joiners;
+// relay of calls and state streams with the sender's actor number stamped by the
+// server. The server is the authority on who may write what (RoomServer_*.cpp).
+//
+// Single-threaded: call Service() in a loop on one thread. The transport and the
+// clock must outlive the server.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Clock.h"
+#include "net/server/ServerConfig.h"
+#include "net/transport/Transport.h"
+
+namespace net {
+
+class ServerCore;
+
+struct ServerStats {
+  uint64_t messagesReceived = 0;
+  uint64_t messagesRelayed = 0;  // messages sent to members on another member's behalf
+  uint64_t messagesSent = 0;
+  uint64_t refusals = 0;
+  uint64_t peersDropped = 0;
+  size_t peers = 0;
+  size_t rooms = 0;
+};
+
+class RoomServer {
+ public:
+  RoomServer(ServerTransport& transport, const engine::Clock& clock, ServerConfig config);
+  ~RoomServer();
+  RoomServer(const RoomServer&) = delete;
+  RoomServer& operator=(const RoomServer&) = delete;
+
+  // Handles what arrived (waiting up to timeoutMs for it), pushes due lobby
+  // updates and flushes the transport.
+  void Service(int timeoutMs = 0);
+  // Tells every peer the server is going away and drops it.
+  void Shutdown();
+
+  ServerStats stats() const;
+  const ServerConfig& config() const;
+
+ private:
+  std::unique_ptr<ServerCore> core_;
+};
+
+}  // namespace net

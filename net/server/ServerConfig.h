@@ -1,0 +1,39 @@
+// ServerConfig: what a room server serves and the limits it enforces, from the
+// command line and a JSON config file (LoadServerConfig).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace net {
+
+struct ServerLimits {
+  int maxPeers = 1000;
+  int maxRoomsPerClient = 4;       // live rooms created by one client
+  int maxPropertiesPerTable = 64;  // keys of one room or member table
+  int maxMessageBytes = 8192;      // one incoming packet
+  double callsPerSecond = 100.0;   // calls, property writes, creations per member
+  double callBurst = 200.0;
+  double statesPerSecond = 400.0;  // state-stream messages per member
+  double stateBurst = 800.0;
+  int maxViolations = 20;  // refusals within the window before a disconnect
+  double violationWindowSeconds = 10.0;
+};
+
+struct ServerConfig {
+  std::string address = "0.0.0.0";
+  int port = 5055;
+  std::vector<std::string> regions = {"asia", "au", "cae", "eu", "in", "jp", "kr", "sa", "us", "usw"};
+  // Calls only the master client may send; refused from anyone else.
+  std::vector<std::string> masterOnlyCalls = {"KillPlayer"};
+  double lobbyUpdateIntervalSeconds = 1.0;  // room-list pushes to lobby clients, at most this often
+  int peerTimeoutMs = 10000;
+  ServerLimits limits;
+};
+
+// Reads a JSON config over the defaults in config; false with a message on error.
+// Keys: address, port, regions, masterOnlyCalls, lobbyUpdateIntervalSeconds,
+// peerTimeoutMs, limits.{the fields of ServerLimits}.
+bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string& error);
+
+}  // namespace net

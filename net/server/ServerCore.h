@@ -1,0 +1,120 @@
+// ServerCore: the room server's state and one handler per message. Internal to
+// net/server; RoomServer.h is the public face.
+//
+// Every request is decoded and validated before its handler runs; every refusal
+// goes through Refuse() and every drop through DropPeer(), each with a reason.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "net/protocol/Messages.h"
+#include "net/server/RoomServer.h"
+#include "net/server/ServerPeer.h"
+#include "net/server/ServerRoom.h"
+
+namespace net {
+
+class ServerCore {
+ public:
+  ServerCore(ServerTransport& transport, const engine::Clock& clock, ServerConfig config);
+
+  void Service(int timeoutMs);
+  void Shutdown();
+  ServerStats stats() const;
+  const ServerConfig& config() const { return config_; }
+
+ private:
+  struct Lobby {
+    std::vector<std::unique_ptr<ServerRoom>> rooms;  // creation order
+    bool dirty = false;
+    int64_t lastPushMicros = -1;
+  };
+
+  // ServerCore.cpp: events, decoding, sending, refusals and drops.
+  void HandleEvent(TransportEvent& event);
+  void HandlePacket(ServerPeer& peer, const TransportEvent& event);
+  void Dispatch(ServerPeer& peer, ClientMessage& message);
+  template <class Msg>
+  void Send(PeerId peer, const Msg& msg, Delivery delivery = Delivery::Reliable);
+  template <class Msg>
+  void SendToRoom(ServerRoom& room, const Msg& msg, int32_t exceptActor, Delivery delivery = Delivery::Reliable);
+  void Refuse(ServerPeer& peer, MessageType request, Reason reason, const std::string& detail, bool tellPeer = true);
+  void DropPeer(ServerPeer& peer, Reason reason, const std::string& detail);
+  void ForgetPeer(PeerId id, const std::string& why);
+  void LeaveEverything(ServerPeer& peer, const std::string& why);
+  std::string Describe(const ServerPeer& peer) const;
+  int64_t now() const { return clock_.NowMicroseconds(); }
+
+  // ServerCore_Lobby.cpp: hello, pings, nicknames, room lists.
+  void Handle(ServerPeer& peer, const HelloMsg& msg);
+  void Handle(ServerPeer& peer, const PingMsg& msg);
+  void Handle(ServerPeer& peer, const RegionPingMsg& msg);
+  void Handle(ServerPeer& peer, const SetNicknameMsg& msg);
+  void PushLobbies(bool force);
+  void SendLobbyState(ServerPeer& peer);
+  LobbyStateMsg BuildLobbyState(const ServerPeer& peer);
+  void MarkVersionDirty(const std::string& appVersion);
+
+  // ServerCore_Rooms.cpp: join, leave, master client.
+  void Handle(ServerPeer& peer, const JoinRoomMsg& msg);
+  void Handle(ServerPeer& peer, const LeaveRoomMsg& msg);
+  void Handle(ServerPeer& peer, const SetMasterMsg& msg);
+  JoinErrorCode CheckJoin(const ServerPeer& peer, const JoinRoomMsg& msg, ServerRoom* room) const;
+  ServerRoom& CreateRoom(ServerPeer& peer, const JoinRoomMsg& msg);
+  void AddMember(ServerPeer& peer, ServerRoom& room, bool created);
+  void RemoveMember(ServerPeer& peer, const std::string& why);
+  void RemoveMemberCache(ServerRoom& room, int32_t actor);
+  void CloseRoom(ServerRoom& room);
+  ServerRoom* FindRoom(const std::string& lobbyKey, const std::string& name);
+  ServerRoom* RoomOf(const ServerPeer& peer);
+
+  // ServerCore_Relay.cpp: properties, calls, objects, streams.
+  void Handle(ServerPeer& peer, const SetPropertiesMsg& msg);
+  void Handle(ServerPeer& peer, const CallMsg& msg);
+  void Handle(ServerPeer& peer, const InstantiateMsg& msg);
+  void Handle(ServerPeer& peer, const DestroyMsg& msg);
+  void Handle(ServerPeer& peer, const StateMsg& msg);
+  Reason CheckPropertyWrite(const ServerPeer& peer, ServerRoom& room, const SetPropertiesMsg& msg) const;
+  void SendCorrection(ServerPeer& peer, ServerRoom& room, const SetPropertiesMsg& msg);
+  bool IsMasterOnly(const std::string& method) const;
+  double RoomTime(const ServerRoom& room) const;
+  ServerRoom* RoomForRequest(ServerPeer& peer, MessageType request);
+
+  ServerTransport& transport_;
+  const engine::Clock& clock_;
+  ServerConfig config_;
+  std::map<PeerId, ServerPeer> peers_;
+  std::map<std::string, Lobby> lobbies_;
+  std::vector<TransportEvent> events_;
+  ServerStats stats_;
+};
+
+template <class Msg>
+inline void ServerCore::Send(PeerId peer, const Msg& msg, Delivery delivery) {
+  const auto bytes = Encode(msg);
+  if (bytes.empty()) {
+    engine::Log::Error(std::string("room-server: cannot encode ") + ToString(Msg::kType));
+    return;
+  }
+  ++stats_.messagesSent;
+  transport_.Send(peer, bytes, delivery);
+}
+
+template <class Msg>
+inline void ServerCore::SendToRoom(ServerRoom& room, const Msg& msg, int32_t exceptActor, Delivery delivery) {
+  const auto bytes = Encode(msg);
+  if (bytes.empty()) return;
+  for (const auto& member : room.members) {
+    if (member.actorNumber == exceptActor) continue;
+    ++stats_.messagesSent;
+    if (exceptActor != 0) ++stats_.messagesRelayed;
+    transport_.Send(member.peer, bytes, delivery);
+  }
+}
+
+}  // namespace net

@@ -1,0 +1,165 @@
+// ServerCore: property writes, calls, networked objects and state streams, with
+// the authority rules: a member writes only its own properties; the master writes
+// the room's and everyone's; master-only calls come from the master alone; only
+// an object's owner (or the master) destroys or streams it.
+#include <algorithm>
+
+#include "net/server/ServerCore.h"
+
+namespace net {
+
+double ServerCore::RoomTime(const ServerRoom& room) const {
+  return static_cast<double>(now() - room.epochMicros) / 1e6 + kRoomClockStartSeconds;
+}
+
+bool ServerCore::IsMasterOnly(const std::string& method) const {
+  const auto& calls = config_.masterOnlyCalls;
+  return std::find(calls.begin(), calls.end(), method) != calls.end();
+}
+
+// The room of a request that needs one, after the per-member rate limit.
+ServerRoom* ServerCore::RoomForRequest(ServerPeer& peer, MessageType request) {
+  ServerRoom* room = RoomOf(peer);
+  if (room == nullptr) {
+    Refuse(peer, request, Reason::NotInRoom, "not in a room");
+    return nullptr;
+  }
+  if (!peer.calls.Take(now())) {
+    Refuse(peer, request, Reason::RateLimited, "more than the allowed requests per second");
+    return nullptr;
+  }
+  return room;
+}
+
+Reason ServerCore::CheckPropertyWrite(const ServerPeer& peer, ServerRoom& room, const SetPropertiesMsg& msg) const {
+  const bool isMaster = room.masterActor == peer.actorNumber;
+  const PropertyTable* table = nullptr;
+  if (msg.targetActor == 0) {
+    if (!isMaster) return Reason::NotMaster;
+    table = &room.options.customProperties;
+  } else {
+    RoomMember* target = room.FindMember(msg.targetActor);
+    if (target == nullptr) return Reason::UnknownMember;
+    if (msg.targetActor != peer.actorNumber && !isMaster) return Reason::NotMaster;
+    table = &target->properties;
+  }
+  PropertyTable merged = *table;
+  merged.Merge(msg.properties);
+  if (merged.size() > static_cast<size_t>(config_.limits.maxPropertiesPerTable)) return Reason::TooManyProperties;
+  return Reason::None;
+}
+
+// After a refused write the writer's own copy is wrong: send it the true values.
+void ServerCore::SendCorrection(ServerPeer& peer, ServerRoom& room, const SetPropertiesMsg& msg) {
+  const RoomMember* target = msg.targetActor == 0 ? nullptr : room.FindMember(msg.targetActor);
+  if (msg.targetActor != 0 && target == nullptr) return;
+  const PropertyTable& table = target == nullptr ? room.options.customProperties : target->properties;
+  {
+    PropertiesChangedMsg correction{msg.targetActor, 0, {}};
+    for (const auto& [key, value] : msg.properties.entries()) {
+      const Value* current = table.Find(key);
+      correction.changed.Set(key, current != nullptr ? *current : Value());
+    }
+    Send(peer.id, correction);
+  }
+}
+
+void ServerCore::Handle(ServerPeer& peer, const SetPropertiesMsg& msg) {
+  ServerRoom* room = RoomForRequest(peer, MessageType::SetProperties);
+  if (room == nullptr) return;
+  const Reason refused = CheckPropertyWrite(peer, *room, msg);
+  if (refused != Reason::None) {
+    const std::string target = msg.targetActor == 0 ? "room" : "actor " + std::to_string(msg.targetActor);
+    SendCorrection(peer, *room, msg);
+    return Refuse(peer, MessageType::SetProperties, refused, "write of " + target + " " + msg.properties.Describe());
+  }
+  if (msg.targetActor == 0) {
+    room->options.customProperties.Merge(msg.properties);
+    lobbies_[room->lobbyKey].dirty = true;
+  } else {
+    room->FindMember(msg.targetActor)->properties.Merge(msg.properties);
+  }
+  SendToRoom(*room, PropertiesChangedMsg{msg.targetActor, peer.actorNumber, msg.properties}, 0);
+}
+
+void ServerCore::Handle(ServerPeer& peer, const CallMsg& msg) {
+  ServerRoom* room = RoomForRequest(peer, MessageType::Call);
+  if (room == nullptr) return;
+  if (IsMasterOnly(msg.method) && room->masterActor != peer.actorNumber) {
+    return Refuse(peer, MessageType::Call, Reason::MasterOnlyCall, "\"" + msg.method + "\" from a non-master");
+  }
+  const CallEventMsg event{peer.actorNumber, msg.viewId, RoomTime(*room), msg.method, msg.args};
+  if (msg.target == CallTarget::MasterClient) {
+    // The master's own client ran the call already.
+    if (room->masterActor == peer.actorNumber) return;
+    RoomMember* master = room->FindMember(room->masterActor);
+    if (master != nullptr) Send(master->peer, event);
+    ++stats_.messagesRelayed;
+    return;
+  }
+  if (msg.target == CallTarget::AllBuffered || msg.target == CallTarget::OthersBuffered) {
+    room->cache.push_back({peer.actorNumber, msg.viewId, event});
+  }
+  // A call to all ran on the sender's client when it was made.
+  SendToRoom(*room, event, peer.actorNumber);
+}
+
+void ServerCore::Handle(ServerPeer& peer, const InstantiateMsg& msg) {
+  ServerRoom* room = RoomForRequest(peer, MessageType::Instantiate);
+  if (room == nullptr) return;
+  if (msg.viewIds.empty()) return Refuse(peer, MessageType::Instantiate, Reason::InvalidViewId, "no view ids");
+  for (int32_t id : msg.viewIds) {
+    const bool own = id > 0 && ViewOwnerActor(id) == peer.actorNumber && id % kViewIdsPerActor != 0;
+    if (!own || room->viewOwners.contains(id)) {
+      return Refuse(peer, MessageType::Instantiate, Reason::InvalidViewId, "view id " + std::to_string(id));
+    }
+  }
+  for (int32_t id : msg.viewIds) room->viewOwners[id] = peer.actorNumber;
+  const InstantiateEventMsg event{peer.actorNumber, RoomTime(*room), msg};
+  room->cache.push_back({peer.actorNumber, msg.viewIds.front(), event});
+  SendToRoom(*room, event, peer.actorNumber);
+}
+
+void ServerCore::Handle(ServerPeer& peer, const DestroyMsg& msg) {
+  ServerRoom* room = RoomForRequest(peer, MessageType::Destroy);
+  if (room == nullptr) return;
+  auto owner = room->viewOwners.find(msg.viewId);
+  // Destroying what is already gone happens in fair play (owner and master at once).
+  if (owner == room->viewOwners.end()) return;
+  if (owner->second != peer.actorNumber && room->masterActor != peer.actorNumber) {
+    return Refuse(peer, MessageType::Destroy, Reason::NotOwner, "view " + std::to_string(msg.viewId));
+  }
+  std::vector<int32_t> views;
+  for (const CachedEvent& e : room->cache) {
+    const auto* made = std::get_if<InstantiateEventMsg>(&e.event);
+    if (made != nullptr && e.objectViewId == msg.viewId) views = made->object.viewIds;
+  }
+  if (views.empty()) views.push_back(msg.viewId);
+  std::erase_if(room->cache, [&](const CachedEvent& e) {
+    return std::find(views.begin(), views.end(), e.objectViewId) != views.end();
+  });
+  for (int32_t id : views) room->viewOwners.erase(id);
+  SendToRoom(*room, DestroyEventMsg{peer.actorNumber, msg.viewId}, peer.actorNumber);
+}
+
+void ServerCore::Handle(ServerPeer& peer, const StateMsg& msg) {
+  ServerRoom* room = RoomOf(peer);
+  // Streams still on their way after a leave or a destroy are dropped quietly.
+  if (room == nullptr) return;
+  if (!peer.states.Take(now())) {
+    return Refuse(peer, MessageType::State, Reason::RateLimited, "state stream flood", false);
+  }
+  const bool sceneView = msg.viewId > 0 && msg.viewId < kViewIdsPerActor;
+  if (sceneView) {
+    if (room->masterActor != peer.actorNumber) return;  // the master role may just have moved
+  } else {
+    auto owner = room->viewOwners.find(msg.viewId);
+    if (owner == room->viewOwners.end()) return;
+    if (owner->second != peer.actorNumber) {
+      return Refuse(peer, MessageType::State, Reason::NotOwner, "stream of view " + std::to_string(msg.viewId), false);
+    }
+  }
+  SendToRoom(*room, StateEventMsg{peer.actorNumber, msg}, peer.actorNumber, Delivery::Unreliable);
+}
+
+}  // namespace net

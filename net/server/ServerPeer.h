@@ -1,0 +1,31 @@
+// ServerPeer: what the room server knows about one connected client.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "net/server/TokenBucket.h"
+#include "net/transport/Transport.h"
+
+namespace net {
+
+struct ServerPeer {
+  PeerId id = 0;
+  bool welcomed = false;  // Hello accepted
+  bool dropped = false;   // kicked; forgotten at the end of the service round
+  std::string appVersion;
+  std::string region;
+  std::string nickname;
+  std::string roomName;     // empty while in the lobby
+  int32_t actorNumber = 0;  // in the current room
+  TokenBucket calls;
+  TokenBucket states;
+  int violations = 0;
+  int64_t violationWindowStartMicros = 0;
+  int liveRoomsCreated = 0;
+
+  std::string LobbyKey() const { return appVersion + "/" + region; }
+  bool inRoom() const { return !roomName.empty(); }
+};
+
+}  // namespace net

@@ -1,0 +1,36 @@
+// ServerRoom: a room on the server with its members, tables and event cache.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "net/protocol/Messages.h"
+#include "net/server/CachedEvent.h"
+#include "net/server/RoomMember.h"
+
+namespace net {
+
+struct ServerRoom {
+  std::string name;
+  std::string lobbyKey;
+  RoomOptions options;              // customProperties are the room's current properties
+  std::vector<RoomMember> members;  // join order, the service's member order
+  int32_t masterActor = 0;
+  int32_t nextActor = 1;  // actor numbers are never reused within a room
+  std::vector<CachedEvent> cache;
+  std::map<int32_t, int32_t> viewOwners;  // view id -> owner actor of networked objects
+  int64_t epochMicros = 0;
+  PeerId creator = 0;
+
+  RoomMember* FindMember(int32_t actor) {
+    for (auto& m : members) {
+      if (m.actorNumber == actor) return &m;
+    }
+    return nullptr;
+  }
+  bool isFull() const { return options.maxPlayers > 0 && members.size() >= options.maxPlayers; }
+};
+
+}  // namespace net

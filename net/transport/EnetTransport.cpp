@@ -1,0 +1,227 @@
+// ENet transports: one host per side, serviced from Poll on the caller's thread.
+#include "net/transport/EnetTransport.h"
+
+#include <enet/enet.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "engine/core/Log.h"
+#include "net/protocol/Protocol.h"
+
+namespace net {
+namespace {
+
+constexpr size_t kChannelCount = 2;
+constexpr uint8_t kReliableChannel = 0;
+constexpr uint8_t kUnreliableChannel = 1;
+// Waiting data per peer: enough for a burst of full packets, far below 32 MiB.
+constexpr size_t kMaxWaitingDataBytes = 256 * 1024;
+
+// enet_initialize once per process, for as long as any host lives.
+class EnetLibrary {
+ public:
+  static bool Acquire() {
+    std::lock_guard lock(mutex_);
+    if (users_ == 0 && enet_initialize() != 0) {
+      engine::Log::Error("net: enet_initialize failed");
+      return false;
+    }
+    ++users_;
+    return true;
+  }
+  static void Release() {
+    std::lock_guard lock(mutex_);
+    if (--users_ == 0) enet_deinitialize();
+  }
+
+ private:
+  static inline std::mutex mutex_;
+  static inline int users_ = 0;
+};
+
+void LowerLimits(ENetHost* host) {
+  host->maximumPacketSize = WireLimits::kMaxPacketBytes;
+  host->maximumWaitingData = kMaxWaitingDataBytes;
+}
+
+ENetPacket* MakePacket(const std::vector<uint8_t>& bytes, Delivery delivery) {
+  const enet_uint32 flags = delivery == Delivery::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+  return enet_packet_create(bytes.data(), bytes.size(), flags);
+}
+
+uint8_t ChannelOf(Delivery delivery) { return delivery == Delivery::Reliable ? kReliableChannel : kUnreliableChannel; }
+
+TransportEvent ToReceived(const ENetEvent& e, PeerId peer) {
+  TransportEvent out;
+  out.kind = TransportEvent::Kind::Received;
+  out.peer = peer;
+  out.bytes.assign(e.packet->data, e.packet->data + e.packet->dataLength);
+  out.delivery = e.channelID == kReliableChannel ? Delivery::Reliable : Delivery::Unreliable;
+  return out;
+}
+
+class EnetServer : public ServerTransport {
+ public:
+  EnetServer(ENetHost* host, int peerTimeoutMs) : host_(host), peerTimeoutMs_(peerTimeoutMs) {}
+  ~EnetServer() override {
+    for (size_t i = 0; i < host_->peerCount; ++i) enet_peer_disconnect_now(&host_->peers[i], 0);
+    enet_host_destroy(host_);
+    EnetLibrary::Release();
+  }
+  void Poll(std::vector<TransportEvent>& events, int timeoutMs) override {
+    ENetEvent e;
+    int result = enet_host_service(host_, &e, static_cast<enet_uint32>(std::max(0, timeoutMs)));
+    while (result > 0) {
+      Handle(e, events);
+      result = enet_host_check_events(host_, &e);
+    }
+  }
+  void Send(PeerId peer, const std::vector<uint8_t>& bytes, Delivery delivery) override {
+    ENetPeer* p = Find(peer);
+    if (p == nullptr) return;
+    if (enet_peer_send(p, ChannelOf(delivery), MakePacket(bytes, delivery)) < 0) return;
+  }
+  void Disconnect(PeerId peer) override {
+    if (ENetPeer* p = Find(peer)) enet_peer_disconnect_later(p, 0);
+  }
+  void Flush() override { enet_host_flush(host_); }
+  uint64_t bytesSent() const override { return host_->totalSentData; }
+  uint64_t bytesReceived() const override { return host_->totalReceivedData; }
+
+ private:
+  // Peer ids are the slot index plus one, stable for a connection's life.
+  static PeerId IdOf(ENetPeer* p, ENetHost* host) { return static_cast<PeerId>(p - host->peers) + 1; }
+  ENetPeer* Find(PeerId peer) {
+    if (peer == 0 || peer > host_->peerCount) return nullptr;
+    ENetPeer* p = &host_->peers[peer - 1];
+    return p->state == ENET_PEER_STATE_CONNECTED ? p : nullptr;
+  }
+  void Handle(ENetEvent& e, std::vector<TransportEvent>& events) {
+    const PeerId id = IdOf(e.peer, host_);
+    switch (e.type) {
+      case ENET_EVENT_TYPE_CONNECT: {
+        enet_peer_timeout(e.peer, 0, static_cast<enet_uint32>(peerTimeoutMs_),
+                          static_cast<enet_uint32>(peerTimeoutMs_));
+        TransportEvent out;
+        out.kind = TransportEvent::Kind::Connected;
+        out.peer = id;
+        events.push_back(std::move(out));
+        break;
+      }
+      case ENET_EVENT_TYPE_RECEIVE:
+        events.push_back(ToReceived(e, id));
+        enet_packet_destroy(e.packet);
+        break;
+      case ENET_EVENT_TYPE_DISCONNECT: {
+        TransportEvent out;
+        out.kind = TransportEvent::Kind::Disconnected;
+        out.peer = id;
+        out.reason = "peer disconnected or timed out";
+        events.push_back(std::move(out));
+        break;
+      }
+      case ENET_EVENT_TYPE_NONE: break;
+    }
+  }
+  ENetHost* host_;
+  int peerTimeoutMs_;
+};
+
+class EnetClient : public ClientTransport {
+ public:
+  EnetClient(ENetHost* host, int connectTimeoutMs) : host_(host), connectTimeoutMs_(connectTimeoutMs) {}
+  ~EnetClient() override {
+    if (peer_ != nullptr) enet_peer_disconnect_now(peer_, 0);
+    enet_host_destroy(host_);
+    EnetLibrary::Release();
+  }
+  bool Connect(const std::string& address) override {
+    ENetAddress target;
+    const size_t colon = address.rfind(':');
+    if (colon == std::string::npos || enet_address_set_host(&target, address.substr(0, colon).c_str()) != 0) {
+      engine::Log::Error("net: cannot resolve address " + address);
+      return false;
+    }
+    target.port = static_cast<enet_uint16>(std::atoi(address.c_str() + colon + 1));
+    peer_ = enet_host_connect(host_, &target, kChannelCount, 0);
+    if (peer_ == nullptr) return false;
+    enet_peer_timeout(peer_, 0, static_cast<enet_uint32>(connectTimeoutMs_),
+                      static_cast<enet_uint32>(connectTimeoutMs_));
+    return true;
+  }
+  void Poll(std::vector<TransportEvent>& events, int timeoutMs) override {
+    ENetEvent e;
+    int result = enet_host_service(host_, &e, static_cast<enet_uint32>(std::max(0, timeoutMs)));
+    while (result > 0) {
+      Handle(e, events);
+      result = enet_host_check_events(host_, &e);
+    }
+  }
+  void Send(const std::vector<uint8_t>& bytes, Delivery delivery) override {
+    if (peer_ == nullptr || peer_->state != ENET_PEER_STATE_CONNECTED) return;
+    enet_peer_send(peer_, ChannelOf(delivery), MakePacket(bytes, delivery));
+  }
+  void Disconnect() override {
+    if (peer_ != nullptr) enet_peer_disconnect(peer_, 0);
+  }
+  void Flush() override { enet_host_flush(host_); }
+  uint64_t bytesSent() const override { return host_->totalSentData; }
+  uint64_t bytesReceived() const override { return host_->totalReceivedData; }
+
+ private:
+  void Handle(ENetEvent& e, std::vector<TransportEvent>& events) {
+    TransportEvent out;
+    switch (e.type) {
+      case ENET_EVENT_TYPE_CONNECT: out.kind = TransportEvent::Kind::Connected; break;
+      case ENET_EVENT_TYPE_RECEIVE:
+        events.push_back(ToReceived(e, 0));
+        enet_packet_destroy(e.packet);
+        return;
+      case ENET_EVENT_TYPE_DISCONNECT:
+        out.kind = TransportEvent::Kind::Disconnected;
+        out.reason = "connection closed or timed out";
+        peer_ = nullptr;
+        break;
+      case ENET_EVENT_TYPE_NONE: return;
+    }
+    events.push_back(std::move(out));
+  }
+  ENetHost* host_;
+  ENetPeer* peer_ = nullptr;
+  int connectTimeoutMs_;
+};
+
+}  // namespace
+
+std::unique_ptr<ServerTransport> CreateEnetServerTransport(const EnetServerSettings& settings) {
+  if (!EnetLibrary::Acquire()) return nullptr;
+  ENetAddress address;
+  if (enet_address_set_host(&address, settings.host.c_str()) != 0) {
+    engine::Log::Error("net: cannot resolve listen address " + settings.host);
+    EnetLibrary::Release();
+    return nullptr;
+  }
+  address.port = static_cast<enet_uint16>(settings.port);
+  ENetHost* host = enet_host_create(&address, static_cast<size_t>(settings.maxPeers), kChannelCount, 0, 0);
+  if (host == nullptr) {
+    engine::Log::Error("net: cannot listen on " + settings.host + ":" + std::to_string(settings.port));
+    EnetLibrary::Release();
+    return nullptr;
+  }
+  LowerLimits(host);
+  return std::make_unique<EnetServer>(host, settings.peerTimeoutMs);
+}
+
+std::unique_ptr<ClientTransport> CreateEnetClientTransport(int connectTimeoutMs) {
+  if (!EnetLibrary::Acquire()) return nullptr;
+  ENetHost* host = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+  if (host == nullptr) {
+    EnetLibrary::Release();
+    return nullptr;
+  }
+  LowerLimits(host);
+  return std::make_unique<EnetClient>(host, connectTimeoutMs);
+}
+
+}  // namespace net

@@ -1,0 +1,27 @@
+// ENet over UDP: the transports for real use. Only these factories are public, so
+// no ENet header reaches the users of the multiplayer service.
+//
+// Channel 0 carries reliable packets, channel 1 unreliable sequenced ones. Packet
+// and waiting-data limits are lowered from ENet's 32 MiB to the protocol's own.
+// Addresses are "host:port".
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "net/transport/Transport.h"
+
+namespace net {
+
+struct EnetServerSettings {
+  std::string host = "0.0.0.0";
+  int port = 5055;
+  int maxPeers = 1024;
+  int peerTimeoutMs = 10000;  // a silent peer is dropped after this long
+};
+
+// None (and an error line) when the port cannot be bound.
+std::unique_ptr<ServerTransport> CreateEnetServerTransport(const EnetServerSettings& settings);
+std::unique_ptr<ClientTransport> CreateEnetClientTransport(int connectTimeoutMs = 5000);
+
+}  // namespace net

@@ -1,0 +1,57 @@
+// LoopbackNetwork: an in-process network for tests. Servers listen on names,
+// clients connect to them, and packets arrive after the simulated delay on the
+// given clock (a ManualClock makes every run the same).
+//
+// Reliable packets keep their order and are never lost; unreliable ones may be
+// lost and, with reorder on, overtake each other. Thread-safe, though tests drive
+// it from one thread. The network must outlive its transports.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "net/transport/LinkConditions.h"
+#include "net/transport/Transport.h"
+
+namespace net {
+
+class LoopbackNetwork {
+ public:
+  explicit LoopbackNetwork(const engine::Clock& clock, LinkConditions conditions = {});
+  ~LoopbackNetwork();
+
+  // A server transport listening on address; none when the address is taken.
+  std::unique_ptr<ServerTransport> Listen(const std::string& address);
+  std::unique_ptr<ClientTransport> CreateClient();
+
+  void SetConditions(const LinkConditions& conditions);
+  const engine::Clock& clock() const { return clock_; }
+
+  // Internal wiring of the loopback transports.
+  struct Packet {
+    int64_t dueMicros = 0;
+    uint64_t order = 0;
+    TransportEvent event;
+  };
+  struct Endpoint;
+  std::mutex& mutex() { return mutex_; }
+  void Deliver(Endpoint& to, TransportEvent event, bool unreliable);
+  void TakeDue(Endpoint& from, std::vector<TransportEvent>& events);
+  std::shared_ptr<Endpoint> FindListener(const std::string& address);
+  void RemoveListener(const std::string& address);
+
+ private:
+  const engine::Clock& clock_;
+  LinkConditions conditions_;
+  std::mt19937_64 random_;
+  std::mutex mutex_;
+  std::map<std::string, std::weak_ptr<Endpoint>> listeners_;
+  uint64_t nextOrder_ = 0;
+};
+
+}  // namespace net

@@ -1,0 +1,56 @@
+// The transport contract of the multiplayer service: packets to and from peers,
+// reliable (ordered, never lost) or unreliable (may be lost or reordered).
+//
+// Both sides are polled: Poll() hands over the events that arrived since the last
+// call and never blocks longer than timeoutMs. A transport is used from one thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace net {
+
+enum class Delivery : uint8_t { Reliable, Unreliable };
+
+using PeerId = uint32_t;
+
+struct TransportEvent {
+  enum class Kind { Connected, Received, Disconnected };
+  Kind kind = Kind::Received;
+  PeerId peer = 0;             // server side: which peer; client side: 0
+  std::vector<uint8_t> bytes;  // Received only
+  Delivery delivery = Delivery::Reliable;
+  std::string reason;  // Disconnected: why, for log lines
+};
+
+// The server's side: accepts peers and talks to each.
+class ServerTransport {
+ public:
+  virtual ~ServerTransport() = default;
+  virtual void Poll(std::vector<TransportEvent>& events, int timeoutMs) = 0;
+  virtual void Send(PeerId peer, const std::vector<uint8_t>& bytes, Delivery delivery) = 0;
+  // Sends what is queued, then closes the peer; a Disconnected event follows.
+  virtual void Disconnect(PeerId peer) = 0;
+  virtual void Flush() = 0;
+  // Bytes sent and received so far, payload and transport overhead.
+  virtual uint64_t bytesSent() const = 0;
+  virtual uint64_t bytesReceived() const = 0;
+};
+
+// A client's side: one connection to one address.
+class ClientTransport {
+ public:
+  virtual ~ClientTransport() = default;
+  // Starts connecting; a Connected or a Disconnected event follows.
+  virtual bool Connect(const std::string& address) = 0;
+  virtual void Poll(std::vector<TransportEvent>& events, int timeoutMs) = 0;
+  virtual void Send(const std::vector<uint8_t>& bytes, Delivery delivery) = 0;
+  virtual void Disconnect() = 0;
+  virtual void Flush() = 0;
+  virtual uint64_t bytesSent() const = 0;
+  virtual uint64_t bytesReceived() const = 0;
+};
+
+}  // namespace net
