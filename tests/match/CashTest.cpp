@@ -1,0 +1,81 @@
+// Match cash: kill rewards, refills, the colour animation and rate-limited saves.
+#include "MatchFixture.h"
+#include "profile/GameController.h"
+#include "settings/GameSettings.h"
+
+TEST_F(MatchFixture, KillsPayByTheBodyPartOfTheKillingHit) {
+  struct Case {
+    int bodyPart;
+    int cashAfter;
+    const char* text;
+    int kills;
+  };
+  for (const Case c : {Case{0, 700, "400", 1}, Case{1, 600, "300", 1}, Case{2, 600, "300", 1},
+                       Case{-1, 300, "0", 0}, Case{-2, 300, "unchanged", 0}}) {
+    rc->SetCash(300);
+    rc->scoreToAddTmp = "unchanged";
+    const int killsBefore = GameController::Instance().totalKills;
+    rc->AddKillCash(c.bodyPart);
+    EXPECT_EQ(rc->GetCash(), c.cashAfter) << c.bodyPart;
+    EXPECT_EQ(rc->scoreToAddTmp, c.text) << c.bodyPart;
+    EXPECT_EQ(GameController::Instance().totalKills - killsBefore, c.kills) << c.bodyPart;
+  }
+  EXPECT_NE(rc->totalCash, rc->GetCash());  // never held as itself
+}
+
+TEST_F(MatchFixture, AHeadshotFlashesTheCounterGreenAndItFadesBackToTheHudColour) {
+  rc->SetCash(300);
+  rc->currentTotalCashColor = GameSettings::HUDColor;
+  rc->AddKillCash(0);
+  EXPECT_EQ(rc->currentTotalCashColor, rc->addingColor);
+  EXPECT_EQ(rc->currentAddingCashColor, rc->addingColor);
+  EXPECT_TRUE(rc->addingKillCash);
+  EXPECT_EQ(GameController::Instance().leaderPoints, 20);
+  Run(2.0);
+  EXPECT_TRUE(rc->addingKillCash);  // still fading after two seconds
+  Run(20.0);
+  EXPECT_FALSE(rc->addingKillCash);
+  EXPECT_EQ(rc->currentTotalCashColor, GameSettings::HUDColor);
+  EXPECT_EQ(rc->currentAddingCashColor.a, 0.0f);
+}
+
+TEST_F(MatchFixture, ARefillWithTooLittleCashChangesNothingButTheColours) {
+  rc->SetCash(99);
+  rc->SubstractCash(-1);
+  EXPECT_EQ(rc->GetCash(), 99);
+  EXPECT_EQ(rc->scoreToAddTmp, "");
+  EXPECT_FALSE(audio->isPlaying());
+  EXPECT_EQ(rc->currentTotalCashColor, rc->substractingColor);
+  EXPECT_EQ(rc->currentAddingCashColor, rc->substractingColor);
+
+  rc->SetCash(150);
+  rc->SubstractCash(-1);
+  EXPECT_EQ(rc->GetCash(), 50);
+  EXPECT_EQ(rc->scoreToAddTmp, "100");
+  EXPECT_TRUE(audio->isPlaying());
+  EXPECT_EQ(audio->clip, rc->buySound);
+}
+
+TEST_F(MatchFixture, TwoKillsTenSecondsApartSaveTheProfileOnce) {
+  rc->SetCash(300);
+  rc->AddKillCash(1);
+  Run(10.0);
+  rc->AddKillCash(1);
+  EXPECT_EQ(log.Count("SetData False"), 1);
+  EXPECT_EQ(engine::Prefs::Global().GetInt("leaderPoints"), 20);
+  EXPECT_EQ(GameController::Instance().leaderPoints, 40);  // kept in memory for the next save
+  Run(21.0);
+  rc->AddKillCash(0);
+  EXPECT_EQ(log.Count("SetData False"), 2);
+  EXPECT_EQ(engine::Prefs::Global().GetInt("leaderPoints"), 60);
+}
+
+TEST_F(MatchFixture, TheWinnersFlashShowsAZeroGainAfterAShortDelay) {
+  rc->SetCash(500);
+  rc->StartWinnerFlash();
+  Run(0.3);
+  EXPECT_NE(rc->scoreToAddTmp, "0");
+  Run(0.1);
+  EXPECT_EQ(rc->scoreToAddTmp, "0");
+  EXPECT_EQ(rc->GetCash(), 500);
+}

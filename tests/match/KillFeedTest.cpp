@@ -1,0 +1,56 @@
+// The kill feed and the damage-direction indicator.
+#include "MatchFixture.h"
+#include "settings/GameSettings.h"
+
+TEST_F(MatchFixture, TheFeedKeepsTheFiveNewestLinesInTheirColours) {
+  for (int i = 0; i < 6; ++i) rc->PostActivityRemote("p" + std::to_string(i), " [Rifle] ", "v", 2, 1);
+  ASSERT_EQ(rc->actionReports.size(), 5u);
+  EXPECT_EQ(rc->actionReports.front().leftText, "p1");
+  EXPECT_EQ(rc->actionReports.back().leftText, "p5");
+  EXPECT_EQ(rc->actionReports.back().leftTextColor, GameSettings::teamBColor);
+  EXPECT_EQ(rc->actionReports.back().rightTextColor, GameSettings::teamAColor);
+  EXPECT_TRUE(GameSettings::updateActionReports);
+
+  rc->PostActivityRemote("", "Guest 12345 joined", "Spectators", 0, 0);
+  EXPECT_EQ(rc->actionReports.back().rightTextColor, GameSettings::HUDColor);
+  EXPECT_EQ(rc->actionReports.back().leftTextColor, GameSettings::HUDColor);
+}
+
+TEST_F(MatchFixture, LinesExpireAfterFifteenSecondsOfPhysicsSteps) {
+  rc->PostActivityRemote("", "Guest 1 joined room", "", 0, 0);
+  GameSettings::updateActionReports = false;
+  for (int step = 0; step < 750; ++step) rc->AgeActionReports(0.02f);  // 15 s
+  EXPECT_EQ(rc->actionReports.size(), 1u);
+  EXPECT_FALSE(GameSettings::updateActionReports);
+  for (int step = 0; step < 2; ++step) rc->AgeActionReports(0.02f);
+  EXPECT_TRUE(rc->actionReports.empty());
+  EXPECT_TRUE(GameSettings::updateActionReports);
+}
+
+TEST_F(MatchFixture, AHitFromTheLeftFlashesAndFadesWithinASecondAtCommonFrameRates) {
+  for (const double fps : {30.0, 60.0}) {
+    // The fade takes its first step in the frame of the hit itself.
+    rc->DoHitDetector(3);
+    EXPECT_GT(rc->hitLeftFade, 0.8f);
+    EXPECT_GT(rc->redScreenFade, 0.8f);
+    EXPECT_EQ(rc->hitRightFade, 0.0f);
+    Run(0.1, 1.0 / fps);
+    EXPECT_LT(rc->hitLeftFade, 0.7f);
+    rc->DoHitDetector(3);  // a second hit raises it again; the same routine carries on
+    EXPECT_EQ(rc->hitLeftFade, 1.0f);
+    EXPECT_TRUE(rc->IsRoutineRunning("hitDetector"));
+    Run(1.0, 1.0 / fps);
+    EXPECT_FALSE(rc->doingHitDetector) << fps;
+    EXPECT_EQ(rc->hitLeftFade, 0.0f);
+  }
+}
+
+TEST_F(MatchFixture, AnUndeterminedDirectionOrAFallLightsAllFourIndicators) {
+  for (const int direction : {0, -1}) {
+    rc->DoHitDetector(direction);
+    for (const float fade : {rc->hitTopFade, rc->hitBottomFade, rc->hitLeftFade, rc->hitRightFade}) {
+      EXPECT_GT(fade, 0.8f) << direction;
+    }
+    Run(2.0);
+  }
+}
