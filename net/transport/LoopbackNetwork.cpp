@@ -15,6 +15,7 @@ struct LoopbackNetwork::Endpoint {
   std::weak_ptr<Endpoint> server;
   PeerId idAtServer = 0;
   bool connected = false;
+  double extraDelayMs = 0.0;
   uint64_t bytesSent = 0;
   uint64_t bytesReceived = 0;
 };
@@ -98,6 +99,7 @@ class LoopbackClient : public ClientTransport {
     self_->server = server;
     self_->idAtServer = id;
     self_->connected = true;
+    self_->extraDelayMs = server->extraDelayMs;
     network_.Deliver(*server, MakeEvent(TransportEvent::Kind::Connected, id), false);
     network_.Deliver(*self_, MakeEvent(TransportEvent::Kind::Connected, 0), false);
     return true;
@@ -144,11 +146,12 @@ LoopbackNetwork::LoopbackNetwork(const engine::Clock& clock, LinkConditions cond
 
 LoopbackNetwork::~LoopbackNetwork() = default;
 
-std::unique_ptr<ServerTransport> LoopbackNetwork::Listen(const std::string& address) {
+std::unique_ptr<ServerTransport> LoopbackNetwork::Listen(const std::string& address, double extraDelayMs) {
   std::lock_guard lock(mutex_);
   auto& slot = listeners_[address];
   if (!slot.expired()) return nullptr;
   auto endpoint = std::make_shared<Endpoint>();
+  endpoint->extraDelayMs = extraDelayMs;
   slot = endpoint;
   return std::make_unique<LoopbackServer>(*this, address, endpoint);
 }
@@ -172,7 +175,7 @@ void LoopbackNetwork::RemoveListener(const std::string& address) { listeners_.er
 void LoopbackNetwork::Deliver(Endpoint& to, TransportEvent event, bool unreliable) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   if (unreliable && conditions_.lossPercent > 0.0 && unit(random_) * 100.0 < conditions_.lossPercent) return;
-  const double delayMs = conditions_.delayMs + conditions_.jitterMs * unit(random_);
+  const double delayMs = conditions_.delayMs + to.extraDelayMs + conditions_.jitterMs * unit(random_);
   int64_t due = clock_.NowMicroseconds() + static_cast<int64_t>(delayMs * 1000.0);
   // Reliable packets never overtake each other; unreliable ones only with reorder on.
   if (!unreliable) {

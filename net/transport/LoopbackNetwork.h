@@ -26,7 +26,8 @@ class LoopbackNetwork {
   ~LoopbackNetwork();
 
   // A server transport listening on address; none when the address is taken.
-  std::unique_ptr<ServerTransport> Listen(const std::string& address);
+  // extraDelayMs lengthens every trip to and from this server (a far region).
+  std::unique_ptr<ServerTransport> Listen(const std::string& address, double extraDelayMs = 0.0);
   std::unique_ptr<ClientTransport> CreateClient();
 
   void SetConditions(const LinkConditions& conditions);

@@ -1,0 +1,39 @@
+// ClientSettings: where the regions are and how a client talks to them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/transport/Transport.h"
+
+namespace engine {
+class Prefs;
+}
+
+namespace net {
+
+struct RegionAddress {
+  std::string code;     // "eu", "us", ...
+  std::string address;  // transport address: "host:port" for UDP, a name for loopback
+};
+
+struct ClientSettings {
+  std::vector<RegionAddress> regions;
+  // Makes a new transport for each connection (and for each region probe).
+  std::function<std::unique_ptr<ClientTransport>()> transportFactory;
+  // Where the best region is remembered; none uses engine::Prefs::Global().
+  engine::Prefs* prefs = nullptr;
+  bool rememberBestRegion = true;
+  std::string nickname;
+  int sendRate = 10;                 // state-stream messages per second of each view
+  double pingIntervalSeconds = 1.0;  // round-trip probes while connected
+  int regionPingCount = 3;           // probes per region when picking the best
+  double connectTimeoutSeconds = 10.0;
+};
+
+// The preferences key of the remembered best region.
+inline constexpr const char* kBestRegionPrefsKey = "NetBestRegion";
+
+}  // namespace net

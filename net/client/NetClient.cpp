@@ -1,0 +1,217 @@
+// NetClient: the connection, the clock and round trip, sending, and callbacks.
+#include "net/client/NetClient.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "net/client/NetView.h"
+
+namespace net {
+
+const char* ToString(ClientState state) {
+  switch (state) {
+    case ClientState::Disconnected: return "Disconnected";
+    case ClientState::Initialising: return "Initialising";
+    case ClientState::Connecting: return "Connecting";
+    case ClientState::Connected: return "Connected";
+    case ClientState::Disconnecting: return "Disconnecting";
+  }
+  return "Unknown";
+}
+
+NetClient::NetClient(engine::Engine* engine, ClientSettings settings, const engine::Clock* clock)
+    : engine_(engine), settings_(std::move(settings)), clock_(clock != nullptr ? clock : &steadyClock_) {
+  nickname_ = settings_.nickname;
+  sendRate_ = std::max(1, settings_.sendRate);
+  if (engine_ != nullptr) hookId_ = engine_->AddStageHook(engine::FrameStage::NetworkDispatch, [this] { Service(); });
+}
+
+NetClient::~NetClient() {
+  if (engine_ != nullptr) engine_->RemoveStageHook(hookId_);
+  if (connection_) connection_->Disconnect();
+}
+
+NetClient* NetClient::Of(const engine::Engine& engine) { return engine.FindSubsystem<NetClient>(); }
+
+void NetClient::SetState(ClientState state) {
+  if (state == state_) return;
+  engine::Log::Info(std::string("net: client state ") + ToString(state_) + " -> " + ToString(state));
+  state_ = state;
+}
+
+bool NetClient::ConnectToRegion(const std::string& region, const std::string& appVersion) {
+  if (state_ != ClientState::Disconnected) return false;
+  appVersion_ = appVersion;
+  return StartConnection(region);
+}
+
+bool NetClient::StartConnection(const std::string& region) {
+  const RegionAddress* address = FindRegion(region);
+  if (address == nullptr || !settings_.transportFactory) {
+    engine::Log::Error("net: no address for region \"" + region + "\"");
+    return false;
+  }
+  connection_ = settings_.transportFactory();
+  if (!connection_ || !connection_->Connect(address->address)) {
+    connection_.reset();
+    engine::Log::Error("net: cannot start a connection to " + address->address);
+    return false;
+  }
+  region_ = region;
+  pendingFailure_.clear();
+  rttMeasured_ = false;
+  clockSamples_ = 0;
+  bestSampleRttMs_ = 1e9;
+  connectStartMicros_ = now();
+  SetState(ClientState::Connecting);
+  return true;
+}
+
+void NetClient::Disconnect() {
+  if (state_ == ClientState::Disconnected || state_ == ClientState::Disconnecting) return;
+  probes_.clear();
+  if (!connection_) {
+    SetState(ClientState::Disconnected);
+    return;
+  }
+  SetState(ClientState::Disconnecting);
+  connection_->Disconnect();
+}
+
+std::string NetClient::bestRegion() const {
+  engine::Prefs& prefs = settings_.prefs != nullptr ? *settings_.prefs : engine::Prefs::Global();
+  return prefs.GetString(kBestRegionPrefsKey, "");
+}
+
+void NetClient::Service() {
+  PollTransport();
+  ServiceRegionProbes();
+  CheckTimeouts();
+  if (queueRunning_) DeliverQueued();
+  if (isConnected() && now() - lastPingMicros_ >= static_cast<int64_t>(settings_.pingIntervalSeconds * 1e6)) {
+    SendPing();
+  }
+  if (queueRunning_) SendDueStates();
+  if (connection_) connection_->Flush();
+}
+
+void NetClient::PollTransport() {
+  if (!connection_) return;
+  std::vector<TransportEvent> events;
+  connection_->Poll(events, 0);
+  for (auto& event : events) OnTransportEvent(event);
+}
+
+void NetClient::OnTransportEvent(TransportEvent& event) {
+  switch (event.kind) {
+    case TransportEvent::Kind::Connected: {
+      HelloMsg hello{appVersion_, region_, nickname_, now()};
+      Send(hello);
+      return;
+    }
+    case TransportEvent::Kind::Disconnected: {
+      queue_.push_back({std::nullopt, true, event.reason});
+      return;
+    }
+    case TransportEvent::Kind::Received: break;
+  }
+  auto decoded = DecodeServerMessage(event.bytes);
+  if (decoded.error != DecodeError::None) {
+    // A server that speaks another protocol is a fault of the connection.
+    engine::Log::Error(std::string("net: malformed message from the server: ") + ToString(decoded.error));
+    pendingFailure_ = "malformed message from the server";
+    connection_->Disconnect();
+    return;
+  }
+  // Round-trip probes bypass the queue, so pausing it never distorts the clock.
+  if (auto* pong = std::get_if<PongMsg>(&*decoded.message)) return Handle(*pong);
+  queue_.push_back({std::move(decoded.message), false, {}});
+}
+
+void NetClient::CheckTimeouts() {
+  const auto timeout = static_cast<int64_t>(settings_.connectTimeoutSeconds * 1e6);
+  if (state_ == ClientState::Connecting && now() - connectStartMicros_ > timeout) {
+    engine::Log::Warning("net: connection to region \"" + region_ + "\" timed out");
+    connection_.reset();
+    SetState(ClientState::Disconnected);
+    ForEachTarget([](NetCallbacks& t) { t.OnConnectionFailed("connection timed out"); });
+  }
+}
+
+void NetClient::SendPing() {
+  lastPingMicros_ = now();
+  Send(PingMsg{now()});
+}
+
+// Each round trip gives a clock sample; the one with the shortest trip is the
+// most trustworthy, since its half-way guess can be wrong by at most half of it.
+void NetClient::TakeClockSample(int64_t echoClientMicros, int64_t serverMicros) {
+  const int64_t local = now();
+  const double sampleMs = std::max<int64_t>(0, local - echoClientMicros) / 1000.0;
+  rttMs_ = rttMeasured_ ? rttMs_ * 0.875 + sampleMs * 0.125 : sampleMs;
+  rttMeasured_ = true;
+  ++clockSamples_;
+  // Forget old samples slowly, so a drifting clock is still followed.
+  bestSampleRttMs_ *= 1.05;
+  if (sampleMs <= bestSampleRttMs_) {
+    bestSampleRttMs_ = sampleMs;
+    const int64_t serverAtArrival = serverMicros + static_cast<int64_t>(sampleMs * 500.0);
+    clockOffsetMicros_ = serverAtArrival - local;
+  }
+}
+
+int64_t NetClient::ServerNowMicros() const { return now() + clockOffsetMicros_; }
+
+double NetClient::time() const {
+  if (state_ != ClientState::Connected && state_ != ClientState::Disconnecting) return 0.0;
+  if (!inRoom()) return ServerNowMicros() / 1e6;
+  const double t = (ServerNowMicros() - roomEpochServerMicros_) / 1e6 + kRoomClockStartSeconds;
+  // A better clock sample may move the estimate back a little; the room clock never does.
+  lastRoomTime_ = std::max(lastRoomTime_, t);
+  return lastRoomTime_;
+}
+
+void NetClient::AddCallbackTarget(NetCallbacks* target) {
+  if (std::find(targets_.begin(), targets_.end(), target) == targets_.end()) targets_.push_back(target);
+}
+
+void NetClient::RemoveCallbackTarget(NetCallbacks* target) { std::erase(targets_, target); }
+
+void NetClient::SetNickname(const std::string& nickname) {
+  nickname_ = nickname;
+  if (room_ != nullptr) {
+    if (NetPlayer* local = localPlayer()) local->SetNicknameFromServer(nickname);
+  }
+  if (isConnected()) Send(SetNicknameMsg{nickname});
+}
+
+bool NetClient::SendPropertyUpdate(int32_t targetActor, const PropertyTable& update) {
+  if (room_ == nullptr || !isConnected()) return false;
+  return Send(SetPropertiesMsg{targetActor, update});
+}
+
+void NetClient::SendCall(NetView& view, std::string_view method, CallTarget target, std::vector<Value> args) {
+  if (room_ == nullptr || !isConnected()) {
+    engine::Log::Warning("net: call \"" + std::string(method) + "\" outside a room dropped");
+    return;
+  }
+  CallMsg msg{view.viewId(), target, std::string(method), std::move(args)};
+  const bool runsHere = target == CallTarget::All || target == CallTarget::AllBuffered ||
+                        (target == CallTarget::MasterClient && isMasterClient());
+  if (!Send(msg)) return;
+  if (runsHere) view.ReceiveCall(msg.method, msg.args, MessageInfo{localPlayer(), localActor_, time(), &view});
+}
+
+bool NetClient::SetMasterClient(NetPlayer* player) {
+  if (player == nullptr || room_ == nullptr || !isMasterClient()) return false;
+  return Send(SetMasterMsg{player->actorNumber()});
+}
+
+void NetClient::SetSendRate(int messagesPerSecond) { sendRate_ = std::clamp(messagesPerSecond, 1, 100); }
+
+uint64_t NetClient::bytesSent() const { return connection_ ? connection_->bytesSent() : 0; }
+uint64_t NetClient::bytesReceived() const { return connection_ ? connection_->bytesReceived() : 0; }
+
+}  // namespace net

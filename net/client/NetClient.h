@@ -1,0 +1,268 @@
+// NetClient: the game's client of the multiplayer service.
+//
+// Connects to a region (or the best one, remembered in the preferences store),
+// lists the rooms of its lobby, joins or creates rooms, keeps the room's and the
+// members' property tables, sends and receives remote calls, creates and
+// destroys networked objects from template names, streams the state of the
+// views it owns, and keeps the shared room clock and the round-trip time.
+//
+// Threading: frame thread only. With an engine, the client services itself in
+// the engine's NetworkDispatch stage, and every callback, call handler and state
+// read runs there; without one, the owner calls Service() (tools, tests).
+// Several clients may live in one process (one per engine); NetClient::Of finds
+// an engine's client when it was added as the engine's subsystem. A client must
+// be destroyed before its engine (a subsystem is).
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Log.h"
+#include "engine/math/Math.h"
+#include "net/client/ClientSettings.h"
+#include "net/client/ClientState.h"
+#include "net/client/NetCallbacks.h"
+#include "net/client/NetPlayer.h"
+#include "net/client/NetRoom.h"
+#include "net/client/RegionProbe.h"
+#include "net/protocol/Messages.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace net {
+
+class NetView;
+
+class NetClient {
+ public:
+  // engine may be none (no objects then); clock none uses the steady clock.
+  NetClient(engine::Engine* engine, ClientSettings settings, const engine::Clock* clock = nullptr);
+  ~NetClient();
+  NetClient(const NetClient&) = delete;
+  NetClient& operator=(const NetClient&) = delete;
+
+  // The client added to an engine with engine.AddSubsystem<NetClient>(...), or none.
+  static NetClient* Of(const engine::Engine& engine);
+
+  // Connection ------------------------------------------------------------------
+  // Starts connecting from the disconnected state; false otherwise or for an
+  // unknown region. The outcome is OnConnectedToMaster or OnConnectionFailed.
+  bool ConnectToRegion(const std::string& region, const std::string& appVersion);
+  // The remembered best region, or else the region with the lowest round trip
+  // among those that answer (which is then remembered).
+  bool ConnectToBestRegion(const std::string& appVersion);
+  void Disconnect();
+  ClientState state() const { return state_; }
+  bool isConnected() const { return state_ == ClientState::Connected; }
+  bool inRoom() const { return room_ != nullptr; }
+  // Smoothed round-trip time to the server in milliseconds (0 before connecting).
+  int GetPing() const { return static_cast<int>(rttMs_ + 0.5); }
+  const std::string& region() const { return region_; }
+  // The remembered best region, empty when there is none.
+  std::string bestRegion() const;
+  const std::map<std::string, int>& regionPings() const { return regionPings_; }
+
+  // Lobby -----------------------------------------------------------------------
+  const std::vector<RoomInfo>& GetRoomList() const { return roomList_; }
+  int countOfPlayers() const { return countOfPlayers_; }
+  int countOfRooms() const { return countOfRooms_; }
+
+  // Rooms -----------------------------------------------------------------------
+  void SetNickname(const std::string& nickname);
+  const std::string& nickname() const { return nickname_; }
+  // Joins the room, or creates it with options when there is none of that name.
+  // The outcome is OnJoinedRoom (after OnCreatedRoom when created) or
+  // OnCreateRoomFailed / OnJoinRoomFailed with the service's code and message.
+  bool JoinOrCreateRoom(const std::string& roomName, const RoomOptions& options);
+  bool JoinRoom(const std::string& roomName);
+  bool CreateRoom(const std::string& roomName, const RoomOptions& options);
+  // OnLeftRoom follows; every networked object is then destroyed here.
+  bool LeaveRoom();
+  NetRoom* currentRoom() const { return room_.get(); }
+  NetPlayer* localPlayer() const;
+  NetPlayer* masterClient() const;
+  bool isMasterClient() const;
+  // Hands the master role over; only the master may.
+  bool SetMasterClient(NetPlayer* player);
+  // The room's members in the service's order; empty outside a room.
+  std::vector<NetPlayer*> playerList() const;
+  std::vector<NetPlayer*> otherPlayers() const;
+  NetPlayer* FindPlayer(int32_t actorNumber) const;
+  // A member reference read from a table or argument: the member, or none when
+  // the value is none, not a reference, or the member has left.
+  NetPlayer* ResolvePlayer(const Value* value) const;
+
+  // Time ------------------------------------------------------------------------
+  // The shared room clock in seconds (the server's clock outside a room).
+  double time() const;
+
+  // Networked objects -----------------------------------------------------------
+  // Builds the template here at once, owned by the local member, and on every
+  // other client (also late joiners, while it exists). None outside a room.
+  engine::GameObject* Instantiate(std::string_view templateName, const engine::Vector3& position,
+                                  const engine::Quaternion& rotation);
+  // Destroys a networked object here and everywhere; its owner or the master only.
+  void Destroy(engine::GameObject* object);
+  int sendRate() const { return sendRate_; }
+  void SetSendRate(int messagesPerSecond);
+
+  // Incoming messages -----------------------------------------------------------
+  // While paused, messages wait in order and nothing is delivered or streamed.
+  void SetMessageQueueRunning(bool running) { queueRunning_ = running; }
+  bool isMessageQueueRunning() const { return queueRunning_; }
+
+  void AddCallbackTarget(NetCallbacks* target);
+  void RemoveCallbackTarget(NetCallbacks* target);
+
+  // Polls the transport, delivers what is due and sends what is due.
+  void Service();
+
+  // Used by NetView.
+  void RegisterView(NetView& view);
+  void UnregisterView(NetView& view);
+  NetView* FindView(int32_t viewId) const;
+  void SendCall(NetView& view, std::string_view method, CallTarget target, std::vector<Value> args);
+  bool SendPropertyUpdate(int32_t targetActor, const PropertyTable& update);
+  uint64_t bytesSent() const;
+  uint64_t bytesReceived() const;
+
+ private:
+  struct Incoming {
+    std::optional<ServerMessage> message;
+    bool disconnected = false;
+    std::string reason;
+  };
+  using Connection = std::unique_ptr<ClientTransport>;
+
+  // NetClient.cpp: connection, clock, sending.
+  void SetState(ClientState state);
+  bool StartConnection(const std::string& region);
+  void PollTransport();
+  void OnTransportEvent(TransportEvent& event);
+  void CheckTimeouts();
+  void SendPing();
+  void TakeClockSample(int64_t echoClientMicros, int64_t serverMicros);
+  int64_t ServerNowMicros() const;
+  template <class Msg>
+  bool Send(const Msg& msg, Delivery delivery = Delivery::Reliable);
+  template <class F>
+  void ForEachTarget(F call);
+  int64_t now() const { return clock_->NowMicroseconds(); }
+
+  // NetClient_Regions.cpp: best-region probes.
+  void StartRegionProbes();
+  void ServiceRegionProbes();
+  void FinishRegionProbes();
+  const RegionAddress* FindRegion(const std::string& code) const;
+
+  // NetClient_Dispatch.cpp: one handler per server message.
+  void DeliverQueued();
+  void Deliver(Incoming& incoming);
+  void Handle(const WelcomeMsg& msg);
+  void Handle(const KickMsg& msg);
+  void Handle(const PongMsg& msg);
+  void Handle(const RegionPongMsg& msg);
+  void Handle(const LobbyStateMsg& msg);
+  void Handle(const JoinedRoomMsg& msg);
+  void Handle(const JoinFailedMsg& msg);
+  void Handle(const LeftRoomMsg& msg);
+  void Handle(const MemberJoinedMsg& msg);
+  void Handle(const MemberLeftMsg& msg);
+  void Handle(const PropertiesChangedMsg& msg);
+  void Handle(const CallEventMsg& msg);
+  void Handle(const InstantiateEventMsg& msg);
+  void Handle(const DestroyEventMsg& msg);
+  void Handle(const StateEventMsg& msg);
+  void Handle(const MasterChangedMsg& msg);
+  void Handle(const NicknameChangedMsg& msg);
+  void Handle(const RefusalMsg& msg);
+  void OnConnectionLost(const std::string& reason);
+  void ClearRoom();
+
+  // NetClient_Objects.cpp: networked objects and streams.
+  bool SendJoin(JoinMode mode, const std::string& roomName, const RoomOptions& options);
+  int32_t AllocateViewId();
+  void BuildRemoteObject(const InstantiateEventMsg& msg);
+  void DestroyObjectsOf(int32_t actor);
+  void DestroyAllObjects();
+  void SendDueStates();
+
+  engine::Engine* engine_;
+  ClientSettings settings_;
+  engine::SteadyClock steadyClock_;
+  const engine::Clock* clock_;
+  int hookId_ = 0;
+
+  ClientState state_ = ClientState::Disconnected;
+  Connection connection_;
+  std::string appVersion_;
+  std::string region_;
+  std::string nickname_;
+  std::string pendingFailure_;  // the server's kick reason, reported with the disconnect
+  int64_t connectStartMicros_ = 0;
+  int64_t lastPingMicros_ = 0;
+  double rttMs_ = 0.0;
+  bool rttMeasured_ = false;
+  int64_t clockOffsetMicros_ = 0;  // server clock minus local clock
+  double bestSampleRttMs_ = 1e9;
+  int clockSamples_ = 0;
+  mutable double lastRoomTime_ = 0.0;
+
+  std::vector<RegionProbe> probes_;
+  std::map<std::string, int> regionPings_;
+
+  std::vector<RoomInfo> roomList_;
+  int countOfPlayers_ = 0;
+  int countOfRooms_ = 0;
+
+  std::unique_ptr<NetRoom> room_;
+  std::unique_ptr<NetRoom> lastRoom_;  // keeps players alive for late readers
+  int32_t localActor_ = 0;
+  int64_t roomEpochServerMicros_ = 0;
+  bool joining_ = false;
+  bool leaving_ = false;
+
+  std::deque<Incoming> queue_;
+  bool queueRunning_ = true;
+  std::vector<NetCallbacks*> targets_;
+
+  std::map<int32_t, NetView*> views_;
+  std::map<int32_t, engine::Handle<engine::GameObject>> objects_;  // instantiation id -> root
+  int32_t nextLocalView_ = 1;
+  int sendRate_ = 10;
+  int64_t lastStateSendMicros_ = 0;
+};
+
+template <class Msg>
+inline bool NetClient::Send(const Msg& msg, Delivery delivery) {
+  if (!connection_) return false;
+  const auto bytes = Encode(msg);
+  if (bytes.empty()) {
+    engine::Log::Error(std::string("net: ") + ToString(Msg::kType) + " not sent: a value breaks the protocol limits");
+    return false;
+  }
+  connection_->Send(bytes, delivery);
+  return true;
+}
+
+template <class F>
+inline void NetClient::ForEachTarget(F call) {
+  // A callback may add or remove targets: walk a copy, skip the removed.
+  const auto snapshot = targets_;
+  for (NetCallbacks* target : snapshot) {
+    if (std::find(targets_.begin(), targets_.end(), target) != targets_.end()) call(*target);
+  }
+}
+
+}  // namespace net

@@ -1,0 +1,94 @@
+// LoopbackRoom: the usual fixture of the multiplayer tests: a room server and
+// several clients, each with its own engine, on one loopback network and one
+// manual clock, stepped together frame by frame.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/Prefs.h"
+#include "net/client/NetClient.h"
+#include "net/client/NetView.h"
+#include "net/server/RoomServer.h"
+#include "net/transport/LoopbackNetwork.h"
+
+namespace net::test {
+
+// Writes every callback as a short line, for asserting order.
+class Recorder : public NetCallbacks {
+ public:
+  std::vector<std::string> lines;
+  std::vector<PropertyTable> roomChanges;
+  std::vector<std::pair<int, PropertyTable>> playerChanges;
+  void OnConnectedToMaster() override { lines.push_back("connected"); }
+  void OnConnectionFailed(const std::string& r) override { lines.push_back("connection failed: " + r); }
+  void OnDisconnected(const std::string& r) override { lines.push_back("disconnected: " + r); }
+  void OnCreatedRoom() override { lines.push_back("created"); }
+  void OnJoinedRoom() override { lines.push_back("joined"); }
+  void OnCreateRoomFailed(int code, const std::string& m) override {
+    lines.push_back("create failed " + std::to_string(code) + ": " + m);
+  }
+  void OnJoinRoomFailed(int code, const std::string& m) override {
+    lines.push_back("join failed " + std::to_string(code) + ": " + m);
+  }
+  void OnLeftRoom() override { lines.push_back("left"); }
+  void OnPlayerEnteredRoom(NetPlayer& p) override { lines.push_back("entered " + std::to_string(p.actorNumber())); }
+  void OnPlayerLeftRoom(NetPlayer& p) override { lines.push_back("left " + std::to_string(p.actorNumber())); }
+  void OnRoomPropertiesChanged(const PropertyTable& changed) override { roomChanges.push_back(changed); }
+  void OnPlayerPropertiesChanged(NetPlayer& p, const PropertyTable& changed) override {
+    playerChanges.emplace_back(p.actorNumber(), changed);
+  }
+  void OnMasterClientSwitched(NetPlayer& p) override { lines.push_back("master " + std::to_string(p.actorNumber())); }
+  bool Has(const std::string& line) const;
+};
+
+// Streams a position; on other clients, remembers what arrived.
+class TestMover : public engine::Component, public NetObserved {
+ public:
+  engine::Vector3 position{0.0f};
+  std::vector<engine::Vector3> received;
+  std::vector<MessageInfo> infos;
+  void OnSerializeView(NetStream& stream, const MessageInfo& info) override;
+};
+
+struct TestPeer {
+  std::unique_ptr<engine::Engine> engine;
+  NetClient* client = nullptr;
+  Recorder recorder;
+  std::vector<std::string> calls;  // "method arg0 from actor"
+};
+
+class LoopbackRoom {
+ public:
+  static constexpr const char* kVersion = "vantorqV1m";
+  explicit LoopbackRoom(LinkConditions conditions = {20.0, 0.0, 0.0, false, 1}, ServerConfig config = DefaultConfig());
+  ~LoopbackRoom();
+
+  static ServerConfig DefaultConfig();
+  // A client in its own engine, with the test templates registered.
+  TestPeer& AddPeer(const std::string& nickname, std::vector<RegionAddress> regions = {{"eu", "loop-eu"}});
+  // A peer connected to region eu (runs frames until it is).
+  TestPeer& Connected(const std::string& nickname, const std::string& version = kVersion);
+  // Connects and joins-or-creates room, running frames until it is in.
+  TestPeer& InRoom(const std::string& nickname, const std::string& room, RoomOptions options = {});
+
+  void Step(double seconds = 1.0 / 60.0);
+  // Steps until done() or the time runs out; returns done().
+  bool RunUntil(const std::function<bool()>& done, double maxSeconds = 10.0);
+  void RunFor(double seconds);
+
+  engine::ManualClock clock;
+  LoopbackNetwork network;
+  std::unique_ptr<ServerTransport> serverTransport;
+  std::unique_ptr<RoomServer> server;
+  std::vector<std::unique_ptr<TestPeer>> peers;
+  std::filesystem::path prefsFolder;
+  std::unique_ptr<engine::Prefs> prefs;
+};
+
+}  // namespace net::test
