@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/WeaponClips.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -127,6 +128,26 @@ TEST(AnimationClip, RotationKeysInterpolateAlongTheShortWay) {
   EXPECT_NEAR(math::EulerAngles(half).y, 45.0f, 1e-3f);
   EXPECT_NEAR(math::EulerAngles(clip.SampleRotation(clip.tracks()[0], 7.0f)).y, 90.0f, 1e-3f);
   EXPECT_FLOAT_EQ(clip.length(), 1.0f);
+}
+
+TEST(WeaponClips, AShotKicksTheModelAndEveryClipEndsOnTheRestPoseOfTheModelOnly) {
+  for (const AnimationClipPtr& clip :
+       {WeaponClips::Fire(), WeaponClips::Reload(), WeaponClips::Deploy(), WeaponClips::Idle()}) {
+    Fixture f;
+    f.animation->Play(clip);
+    f.Run(0.02, 0.02);
+    EXPECT_GT(math::Magnitude(f.model->transform().localPosition()), 1e-5f) << clip->name;
+    for (const auto& track : clip->tracks()) EXPECT_EQ(track.path, "Model") << clip->name;
+    const float end = clip->length();
+    for (const auto& track : clip->tracks()) {
+      if (track.property == AnimationClip::Property::LocalPosition) {
+        EXPECT_LT(math::Magnitude(clip->SampleVector(track, end)), 1e-6f) << clip->name;
+      } else {
+        EXPECT_NEAR(math::Angle(clip->SampleRotation(track, end), math::kIdentity), 0.0f, 0.05f) << clip->name;
+      }
+    }
+    EXPECT_EQ(f.weapon->transform().localPosition(), Vector3(0.0f));
+  }
 }
 
 }  // namespace
