@@ -99,17 +99,21 @@ Quaternion AnimationClip::SampleRotation(const Track& track, float time) const {
   return math::Slerp(track.rotations[index], track.rotations[index + 1], fraction);
 }
 
-std::vector<Transform*> AnimationClip::Bind(Transform& root) const {
-  std::vector<Transform*> bones;
+std::vector<Handle<GameObject>> AnimationClip::Bind(Transform& root) const {
+  std::vector<Handle<GameObject>> bones;
   bones.reserve(tracks_.size());
-  for (const Track& track : tracks_) bones.push_back(track.path.empty() ? &root : root.Find(track.path));
+  for (const Track& track : tracks_) {
+    Transform* bone = track.path.empty() ? &root : root.Find(track.path);
+    bones.emplace_back(bone != nullptr ? &bone->gameObject() : nullptr);
+  }
   return bones;
 }
 
-void AnimationClip::Apply(const std::vector<Transform*>& bones, float time) const {
+void AnimationClip::Apply(const std::vector<Handle<GameObject>>& bones, float time) const {
   for (size_t i = 0; i < tracks_.size() && i < bones.size(); ++i) {
-    Transform* bone = bones[i];
-    if (bone == nullptr) continue;
+    GameObject* object = bones[i].Get();
+    if (object == nullptr) continue;
+    Transform* bone = &object->transform();
     const Track& track = tracks_[i];
     switch (track.property) {
       case Property::LocalPosition: bone->SetLocalPosition(SampleVector(track, time)); break;

@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "engine/anim/WrapMode.h"
+#include "engine/core/Handle.h"
 #include "engine/math/Math.h"
 
 namespace engine {
 
+class GameObject;
 class Transform;
 
 class AnimationClip {
@@ -48,10 +50,11 @@ class AnimationClip {
   Vector3 SampleVector(const Track& track, float time) const;
   Quaternion SampleRotation(const Track& track, float time) const;
 
-  // The bone of each track under root (none where the path names no bone).
-  std::vector<Transform*> Bind(Transform& root) const;
-  // Writes the clip's values at a clip time (already wrapped) to bound bones.
-  void Apply(const std::vector<Transform*>& bones, float time) const;
+  // The bone of each track under root (none where the path names no bone). Handles,
+  // so a bone destroyed later is skipped rather than written through a stale pointer.
+  std::vector<Handle<GameObject>> Bind(Transform& root) const;
+  // Writes the clip's values at a clip time (already wrapped) to the bound bones still alive.
+  void Apply(const std::vector<Handle<GameObject>>& bones, float time) const;
 
  private:
   Track& TrackFor(std::string_view path, Property property);

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 
-class Transform;
+class GameObject;
 
 class AnimationState {
  public:
@@ -33,7 +34,7 @@ class AnimationState {
   AnimationClipPtr clip_;
   std::string name_;
   bool enabled_ = false;
-  std::vector<Transform*> bones_;
+  std::vector<Handle<GameObject>> bones_;
   bool bound_ = false;
 };
 

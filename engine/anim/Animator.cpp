@@ -23,10 +23,11 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     run.current = layer.states.empty() ? -1 : layer.defaultState;
     runs_.push_back(run);
   }
-  Rebind();
+  bound_ = false;
 }
 
 void Animator::Rebind() {
+  bound_ = true;
   bones_.clear();
   bonePaths_.clear();
   trackBones_.clear();
@@ -38,7 +39,7 @@ void Animator::Rebind() {
     Transform* bone = path.empty() ? &transform() : transform().Find(path);
     if (bone == nullptr) return -1;
     bonePaths_.push_back(path);
-    bones_.push_back(bone);
+    bones_.emplace_back(&bone->gameObject());
     return static_cast<int>(bones_.size()) - 1;
   };
   for (const auto& layer : controller_->layers()) {
@@ -50,10 +51,11 @@ void Animator::Rebind() {
     }
   }
   rest_ = Pose{};
-  for (Transform* bone : bones_) {
-    rest_.positions.push_back(bone->localPosition());
-    rest_.rotations.push_back(bone->localRotation());
-    rest_.scales.push_back(bone->localScale());
+  for (const Handle<GameObject>& bone : bones_) {
+    const Transform& t = bone->transform();
+    rest_.positions.push_back(t.localPosition());
+    rest_.rotations.push_back(t.localRotation());
+    rest_.scales.push_back(t.localScale());
   }
   for (const auto& layer : controller_->layers()) {
     auto& mask = layerMasks_.emplace_back(bones_.size(), layer.mask.empty());

@@ -27,10 +27,11 @@ class Animator : public Component {
   float speed = 1.0f;  // multiplies the frame time of every layer
 
   // Sets the controller (none stops animating); parameters take their defaults and
-  // every layer starts in its default state. Bones are found now.
+  // every layer starts in its default state. Bones are found, and their rest pose
+  // taken, at the next Update (so a template may build the bones afterwards).
   void SetController(AnimatorControllerPtr controller);
   const AnimatorControllerPtr& controller() const { return controller_; }
-  // Finds the bones again after the bone tree changed.
+  // Finds the bones and their rest pose again now (after the bone tree changed).
   void Rebind();
 
   void SetBool(int hash, bool value);
@@ -99,7 +100,8 @@ class Animator : public Component {
   AnimatorControllerPtr controller_;
   std::vector<Value> values_;
   std::vector<LayerRun> runs_;
-  std::vector<Transform*> bones_;
+  std::vector<Handle<GameObject>> bones_;  // handles: a destroyed bone is skipped
+  bool bound_ = false;
   std::vector<std::string> bonePaths_;
   Pose rest_;
   std::vector<std::vector<bool>> layerMasks_;              // per layer, per bone

@@ -3,6 +3,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rotation.h"
 
@@ -13,6 +14,7 @@ using ParameterType = AnimatorController::ParameterType;
 
 void Animator::Update() {
   if (controller_ == nullptr) return;
+  if (!bound_) Rebind();
   const float dt = time().deltaTime() * speed;
   for (size_t layer = 0; layer < runs_.size(); ++layer) {
     if (runs_[layer].current < 0) continue;
@@ -155,9 +157,11 @@ void Animator::Evaluate() {
 
 void Animator::WritePose(const Pose& pose) {
   for (size_t b = 0; b < bones_.size(); ++b) {
-    bones_[b]->SetLocalPosition(pose.positions[b]);
-    bones_[b]->SetLocalRotation(pose.rotations[b]);
-    bones_[b]->SetLocalScale(pose.scales[b]);
+    GameObject* bone = bones_[b].Get();
+    if (bone == nullptr) continue;
+    bone->transform().SetLocalPosition(pose.positions[b]);
+    bone->transform().SetLocalRotation(pose.rotations[b]);
+    bone->transform().SetLocalScale(pose.scales[b]);
   }
 }
 

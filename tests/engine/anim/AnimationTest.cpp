@@ -120,6 +120,15 @@ TEST(Animation, AMissingBoneIsSkippedAndTheRestStillAnimates) {
   EXPECT_NEAR(f.z(), 0.5f, 1e-4f);
 }
 
+TEST(Animation, ABoneDestroyedWhilePlayingIsSkipped) {
+  Fixture f;
+  f.animation->Play(Slide(WrapMode::Loop));
+  f.Run(0.1);
+  f.engine.Destroy(f.model);
+  f.Run(0.2);
+  EXPECT_TRUE(f.animation->isPlaying());
+}
+
 TEST(AnimationClip, RotationKeysInterpolateAlongTheShortWay) {
   AnimationClip clip("turn");
   clip.AddRotationKey("", 0.0f, Vector3{0, 0, 0});

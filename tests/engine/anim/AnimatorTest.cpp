@@ -202,6 +202,31 @@ TEST(Animator, PlayJumpsToAPointOfAStateAndSpeedScalesTime) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "Animator.Play: 'soldier' has no state"));
 }
 
+TEST(Animator, BonesBuiltAfterTheControllerWasSetAreFoundAtTheFirstFrame) {
+  Engine engine;
+  GameObject* root = engine.CreateObject("soldier");
+  auto* animator = root->AddComponent<Animator>();
+  animator->SetController(ShootingController());
+  GameObject* spine = engine.CreateObject("Spine", &root->transform());
+  animator->Play(Animator::StringToHash("Shoot"));
+  engine.Frame(0.05);
+  EXPECT_FLOAT_EQ(spine->transform().localPosition().x, 1.0f);
+}
+
+TEST(Animator, ADestroyedBoneIsSkippedWhileTheRestAnimates) {
+  Body body;
+  auto c = std::make_shared<Controller>();
+  auto both = std::make_shared<AnimationClip>("both", 1.0f);
+  both->AddPositionKey("Spine", 0.0f, {1, 0, 0});
+  both->AddPositionKey("Legs", 0.0f, {2, 0, 0});
+  c->AddState(0, "Both", both);
+  body.animator->SetController(c);
+  body.Run(0.1);
+  body.engine.Destroy(body.spine);
+  body.Run(0.2);
+  EXPECT_FLOAT_EQ(body.legsX(), 2.0f);
+}
+
 TEST(Animator, HashesAreStableAndNeverZero) {
   EXPECT_EQ(Animator::StringToHash("IdleRifle"), Animator::StringToHash("IdleRifle"));
   EXPECT_NE(Animator::StringToHash("IdleRifle"), Animator::StringToHash("IdlePistol"));

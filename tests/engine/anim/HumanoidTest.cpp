@@ -49,7 +49,7 @@ TEST(HumanoidClips, EveryTrackOfEveryPoseFindsItsBone) {
   HumanoidRig::Build(*body);
   for (const AnimationClipPtr& clip : AllClips()) {
     EXPECT_GT(clip->length(), 0.0f) << clip->name;
-    for (Transform* bone : clip->Bind(body->transform())) EXPECT_NE(bone, nullptr) << clip->name;
+    for (const auto& bone : clip->Bind(body->transform())) EXPECT_TRUE(bone) << clip->name;
   }
 }
 
