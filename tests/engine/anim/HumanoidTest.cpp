@@ -3,6 +3,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/anim/HumanoidClips.h"
 #include "engine/anim/HumanoidRig.h"
 #include "engine/core/Engine.h"
@@ -98,6 +99,50 @@ TEST(HumanoidClips, ARunCycleSwingsTheLegsInOppositionAndComesBackToItsStart) {
   engine.Frame(run->length() / 2.0f);
   EXPECT_LT(left->position().z, -0.2f);
   EXPECT_GT(right->position().z, 0.2f);
+}
+
+// An upper-body layer as a soldier uses it: hold, shoot on a trigger, reload at the
+// speed the "RelaodTime" ratio asks for, back to the hold at the end of each.
+TEST(HumanoidClips, AnUpperBodyLayerShootsOnceAndReloadsInTheWantedTime) {
+  using Mode = AnimatorController::ConditionMode;
+  using Type = AnimatorController::ParameterType;
+  auto c = std::make_shared<AnimatorController>();
+  const int shootHash = c->AddParameter("RifleShoot", Type::Trigger);
+  const int reloadHash = c->AddParameter("ReloadRifle", Type::Trigger);
+  const int reloadTime = c->AddParameter("RelaodTime", Type::Float, 1.0f);
+  c->AddState(0, "Stand", Clips::Stand());
+  const int upper = c->AddLayer("Upper", 1.0f, HumanoidRig::UpperBodyMask());
+  const int idle = c->AddState(upper, "IdleRifle", Clips::HoldIdle(Clips::Hold::Rifle));
+  const int shoot = c->AddState(upper, "RifleShoot", Clips::Shoot(Clips::Hold::Rifle), false);
+  const int reload = c->AddState(upper, "ReloadRifle", Clips::Reload(Clips::Hold::Rifle), false);
+  c->state(upper, reload).speedParameterHash = reloadTime;
+  c->AddAnyStateTransition(upper, shoot, {{shootHash, Mode::If}}, 0.0f).canTransitionToSelf = true;
+  c->AddAnyStateTransition(upper, reload, {{reloadHash, Mode::If}}, 0.05f);
+  c->AddExitTransition(upper, shoot, idle, 1.0f, 0.05f);
+  c->AddExitTransition(upper, reload, idle, 1.0f, 0.05f);
+
+  Engine engine;
+  GameObject* body = engine.CreateObject("body");
+  HumanoidRig::Build(*body);
+  auto* animator = body->AddComponent<Animator>();
+  animator->SetController(c);
+  const auto frames = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / 0.02 + 0.5); ++i) engine.Frame(0.02);
+  };
+  frames(0.1);
+  animator->SetTrigger(shootHash);
+  frames(0.02);
+  EXPECT_EQ(animator->currentStateHash(upper), Animator::StringToHash("RifleShoot"));
+  frames(0.35);  // 0.25 s of shot and a 0.05 s fade
+  EXPECT_EQ(animator->currentStateHash(upper), Animator::StringToHash("IdleRifle"));
+  EXPECT_EQ(animator->currentStateHash(0), Animator::StringToHash("Stand"));
+
+  animator->SetFloat(reloadTime, Clips::kRifleReloadSeconds / 1.0f);  // a one-second reload
+  animator->SetTrigger(reloadHash);
+  frames(0.9);
+  EXPECT_EQ(animator->currentStateHash(upper), Animator::StringToHash("ReloadRifle"));
+  frames(0.25);
+  EXPECT_EQ(animator->currentStateHash(upper), Animator::StringToHash("IdleRifle"));
 }
 
 }  // namespace
