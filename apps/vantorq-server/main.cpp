@@ -1,0 +1,116 @@
+// vantorq-server: the room-based multiplayer service over UDP.
+//
+//   vantorq-server --config config/server.json [--port 5055] [--region eu ...]
+//
+// Reads the config file, applies the command line over it, listens, and services
+// the rooms until SIGINT or SIGTERM (or --max-seconds), then says goodbye to every
+// client and exits.
+#include <CLI/CLI.hpp>
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "net/server/RoomServer.h"
+#include "net/transport/EnetTransport.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void OnSignal(int) { stopRequested = true; }
+
+struct Options {
+  std::string configPath = "config/server.json";
+  std::string address;
+  int port = 0;
+  std::vector<std::string> regions;
+  double maxSeconds = 0.0;
+  double statsSeconds = 60.0;
+};
+
+bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
+  CLI::App app{"vantorq-server: the room server of the multiplayer service"};
+  app.add_option("-c,--config", options.configPath, "JSON config file (missing: built-in defaults)");
+  app.add_option("-a,--address", options.address, "address to listen on (overrides the config)");
+  app.add_option("-p,--port", options.port, "UDP port (overrides the config)")->check(CLI::Range(1, 65535));
+  app.add_option("-r,--region", options.regions, "region served; repeat for several (overrides the config)");
+  app.add_option("--max-seconds", options.maxSeconds, "stop after this many seconds (0: run until a signal)");
+  app.add_option("--stats-seconds", options.statsSeconds, "log a stats line this often (0: never)");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    exitCode = app.exit(e);
+    return false;
+  }
+  return true;
+}
+
+bool LoadConfig(const Options& options, net::ServerConfig& config) {
+  if (std::filesystem::exists(options.configPath)) {
+    std::string error;
+    if (!net::LoadServerConfig(options.configPath, config, error)) {
+      engine::Log::Error("vantorq-server: " + error);
+      return false;
+    }
+  } else {
+    engine::Log::Warning("vantorq-server: no config file " + options.configPath + ", using defaults");
+  }
+  if (!options.address.empty()) config.address = options.address;
+  if (options.port != 0) config.port = options.port;
+  if (!options.regions.empty()) config.regions = options.regions;
+  return true;
+}
+
+void LogStats(const net::RoomServer& server) {
+  const net::ServerStats s = server.stats();
+  engine::Log::Info("vantorq-server: stats peers=" + std::to_string(s.peers) + " rooms=" + std::to_string(s.rooms) +
+                    " received=" + std::to_string(s.messagesReceived) + " relayed=" +
+                    std::to_string(s.messagesRelayed) + " refusals=" + std::to_string(s.refusals) +
+                    " dropped=" + std::to_string(s.peersDropped));
+}
+
+void Serve(net::RoomServer& server, const engine::Clock& clock, const Options& options) {
+  const int64_t start = clock.NowMicroseconds();
+  int64_t lastStats = start;
+  while (!stopRequested) {
+    server.Service(5);
+    const int64_t now = clock.NowMicroseconds();
+    if (options.maxSeconds > 0 && now - start > static_cast<int64_t>(options.maxSeconds * 1e6)) break;
+    if (options.statsSeconds > 0 && now - lastStats > static_cast<int64_t>(options.statsSeconds * 1e6)) {
+      LogStats(server);
+      lastStats = now;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  int exitCode = 0;
+  if (!ParseCommandLine(argc, argv, options, exitCode)) return exitCode;
+  net::ServerConfig config;
+  if (!LoadConfig(options, config)) return 1;
+
+  auto transport = net::CreateEnetServerTransport({config.address, config.port, config.limits.maxPeers,
+                                                   config.peerTimeoutMs});
+  if (!transport) return 1;
+  engine::SteadyClock clock;
+  net::RoomServer server(*transport, clock, config);
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::string regions;
+  for (const auto& r : config.regions) regions += (regions.empty() ? "" : ",") + r;
+  engine::Log::Info("vantorq-server: listening on " + config.address + ":" + std::to_string(config.port) +
+                    " regions=" + regions);
+
+  Serve(server, clock, options);
+
+  server.Shutdown();
+  LogStats(server);
+  engine::Log::Info("vantorq-server: stopped");
+  return 0;
+}

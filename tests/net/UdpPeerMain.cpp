@@ -1,0 +1,111 @@
+// net_udp_peer: one client process of the over-UDP test. Joins a room on a real
+// server, writes a property, sends a call and streams a state, and exits 0 once
+// it has seen the other member's property, call and stream (1 after a timeout).
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "net/client/NetClient.h"
+#include "net/client/NetView.h"
+#include "net/transport/EnetTransport.h"
+
+namespace {
+
+class Mover : public engine::Component, public net::NetObserved {
+ public:
+  int received = 0;
+  float x = 0;
+  void OnSerializeView(net::NetStream& stream, const net::MessageInfo&) override {
+    if (stream.isWriting()) {
+      stream.SendNext(engine::Vector3(x, 0, 0));
+      stream.SendNext(int32_t{7});
+    } else if (stream.ReceiveVector3().x >= 0 && stream.ReceiveInt() == 7) {
+      ++received;
+    }
+  }
+};
+
+struct Seen {
+  bool property = false;
+  bool call = false;
+  Mover* remote = nullptr;
+};
+
+void RegisterSoldier(engine::Engine& engine, Seen& seen) {
+  engine.templates().Register("Soldier", [&seen](engine::Engine& e) {
+    engine::GameObject* root = e.CreateObject("Soldier");
+    auto* view = root->AddComponent<net::NetView>();
+    auto* mover = root->AddComponent<Mover>();
+    view->SetObserved(mover);
+    view->synchronization = net::ViewSynchronization::Unreliable;
+    view->RegisterTypedCall<std::string>("Say", [&seen](const std::string& text, const net::MessageInfo& info) {
+      if (text.starts_with("hello") && info.senderActor != 0) seen.call = true;
+    });
+    return root;
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string server = "127.0.0.1:5055";
+  std::string name = "peer";
+  std::string version = "vantorqV1m-udp-test";
+  double timeoutSeconds = 60.0;
+  CLI::App app{"net_udp_peer"};
+  app.add_option("--server", server);
+  app.add_option("--name", name);
+  app.add_option("--version", version);
+  app.add_option("--timeout", timeoutSeconds);
+  CLI11_PARSE(app, argc, argv);
+
+  engine::Engine engine;
+  net::ClientSettings settings;
+  settings.regions = {{"eu", server}};
+  settings.transportFactory = [] { return net::CreateEnetClientTransport(5000); };
+  settings.rememberBestRegion = false;
+  settings.nickname = name;
+  auto& client = engine.AddSubsystem<net::NetClient>(&engine, settings);
+  Seen seen;
+  RegisterSoldier(engine, seen);
+
+  const auto start = std::chrono::steady_clock::now();
+  auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  engine::GameObject* mine = nullptr;
+  double doneAt = -1;
+  while (elapsed() < timeoutSeconds) {
+    engine.Frame(0.01);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (client.state() == net::ClientState::Disconnected) client.ConnectToRegion("eu", version);
+    if (client.isConnected() && !client.inRoom()) client.JoinOrCreateRoom("udp", {});
+    if (!client.inRoom() || client.playerList().size() < 2) continue;
+    if (mine == nullptr) {
+      client.localPlayer()->SetCustomProperties({{"Ready", net::Value(name)}});
+      mine = client.Instantiate("Soldier", engine::Vector3(0), engine::Quaternion(1, 0, 0, 0));
+      mine->GetComponent<net::NetView>()->RPC("Say", net::CallTarget::Others, "hello from " + name);
+    }
+    mine->GetComponent<Mover>()->x += 0.1f;
+    for (net::NetPlayer* other : client.otherPlayers()) {
+      if (other->customProperties().GetString("Ready").has_value()) seen.property = true;
+    }
+    for (engine::GameObject* root : engine.RootObjects()) {
+      if (root != mine && root->name == "Soldier") seen.remote = root->GetComponent<Mover>();
+    }
+    const bool streamed = seen.remote != nullptr && seen.remote->received >= 5;
+    if (seen.property && seen.call && streamed && doneAt < 0) doneAt = elapsed();
+    // Keep serving a little so the other member can finish too.
+    if (doneAt >= 0 && elapsed() - doneAt > 2.0) {
+      std::cout << name << ": ok, rtt " << client.GetPing() << " ms, states " << seen.remote->received << std::endl;
+      client.LeaveRoom();
+      for (int i = 0; i < 20; ++i) engine.Frame(0.01);
+      return 0;
+    }
+  }
+  std::cout << name << ": timed out: property " << seen.property << " call " << seen.call << " states "
+            << (seen.remote != nullptr ? seen.remote->received : -1) << " state " << net::ToString(client.state())
+            << std::endl;
+  return 1;
+}
