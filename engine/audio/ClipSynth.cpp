@@ -106,6 +106,52 @@ void AddTone(std::vector<float>& out, float start, float hz, float seconds, floa
   }
 }
 
+// A two-pole resonator: a formant of a voice.
+class Resonator {
+ public:
+  void Set(float hz, float bandwidthHz) {
+    const float r = std::exp(-3.14159265f * bandwidthHz / kRate);
+    a1_ = 2.0f * r * std::cos(kTwoPi * hz / kRate);
+    a2_ = -r * r;
+    gain_ = 1.0f - r;
+  }
+  float Process(float x) {
+    const float y = gain_ * x + a1_ * y1_ + a2_ * y2_;
+    y2_ = y1_;
+    y1_ = y;
+    return y;
+  }
+
+ private:
+  float a1_ = 0.0f, a2_ = 0.0f, gain_ = 0.0f, y1_ = 0.0f, y2_ = 0.0f;
+};
+
+struct Vowel {
+  float f1, f2, f3;
+};
+
+// A voiced syllable: a buzzing source gliding in pitch, shaped by the formants of
+// a vowel that may glide into another.
+void AddSyllable(std::vector<float>& out, float start, float seconds, float fromHz, float toHz, Vowel from, Vowel to,
+                 uint32_t seed) {
+  Noise breath(seed);
+  Resonator r1, r2, r3;
+  float phase = 0.0f;
+  const size_t begin = static_cast<size_t>(start * kRate);
+  const size_t end = std::min(out.size(), begin + static_cast<size_t>(seconds * kRate));
+  for (size_t i = begin; i < end; ++i) {
+    const float k = static_cast<float>(i - begin) / static_cast<float>(end - begin);
+    phase += (fromHz + (toHz - fromHz) * k) / kRate;
+    phase -= std::floor(phase);
+    const float source = 2.0f * phase - 1.0f + 0.15f * breath.Next();
+    r1.Set(from.f1 + (to.f1 - from.f1) * k, 90.0f);
+    r2.Set(from.f2 + (to.f2 - from.f2) * k, 120.0f);
+    r3.Set(from.f3 + (to.f3 - from.f3) * k, 200.0f);
+    const float envelope = std::min(1.0f, k / 0.08f) * std::min(1.0f, (1.0f - k) / 0.25f);
+    out[i] += envelope * (r1.Process(source) + 0.6f * r2.Process(source) + 0.25f * r3.Process(source));
+  }
+}
+
 AudioClipPtr Finish(std::string name, std::vector<float> samples, float level) {
   float peak = 0.0f;
   for (float s : samples) peak = std::max(peak, std::fabs(s));
@@ -283,6 +329,22 @@ AudioClipPtr ClipSynth::Reward() {
   return Finish("reward", std::move(out), 0.7f);
 }
 
+AudioClipPtr ClipSynth::Taunt(int variant) {
+  const Vowel a{800, 1150, 2900}, e{400, 1700, 2600}, o{450, 800, 2830};
+  std::vector<float> out = Silence(0.9f);
+  const auto seed = static_cast<uint32_t>(variant & 7) + 101u;
+  switch (variant & 3) {
+    case 0: AddSyllable(out, 0.02f, 0.35f, 190.0f, 140.0f, a, a, seed); break;  // "hah!"
+    case 1: AddSyllable(out, 0.02f, 0.4f, 170.0f, 210.0f, e, e, seed); break;   // "hey?"
+    case 2:                                                                     // "ho ho"
+      AddSyllable(out, 0.02f, 0.22f, 160.0f, 150.0f, o, o, seed);
+      AddSyllable(out, 0.32f, 0.3f, 150.0f, 120.0f, o, o, seed + 1);
+      break;
+    default: AddSyllable(out, 0.02f, 0.55f, 150.0f, 200.0f, e, a, seed); break;  // "yeah!"
+  }
+  return Finish("taunt." + std::to_string(variant), std::move(out), 0.8f);
+}
+
 AudioClipPtr ClipSynth::Click() {
   std::vector<float> out = Silence(0.03f);
   AddClick(out, 99, 0.0f, 3000.0f, 1.0f);
@@ -320,6 +382,7 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
       m["ladder." + std::to_string(i)] = [i] { return ClipSynth::LadderStep(i); };
     }
     for (int i = 0; i < 3; ++i) m["explosion." + std::to_string(i)] = [i] { return ClipSynth::Explosion(i); };
+    for (int i = 0; i < 4; ++i) m["taunt." + std::to_string(i)] = [i] { return ClipSynth::Taunt(i); };
     return m;
   }();
   return makers;

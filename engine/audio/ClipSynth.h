@@ -42,6 +42,8 @@ class ClipSynth {
   static AudioClipPtr Purchase();
   static AudioClipPtr CashRegister();
   static AudioClipPtr Reward();
+  // A short shouted taunt: a synthetic voice on one or two vowels (4 variants).
+  static AudioClipPtr Taunt(int variant);
   // An interface tick.
   static AudioClipPtr Click();
 
@@ -49,7 +51,7 @@ class ClipSynth {
   // "shot.machinegun", "shot.rocket", "shot.knife", "reload", "reload.pistol",
   // "takein", "footstep.0".."footstep.3", "ladder.0".."ladder.3", "jump", "land",
   // "hit", "explosion.0".."explosion.2", "sting.win", "sting.loss", "purchase",
-  // "cashregister", "reward", "click". Unknown names give none and an error line.
+  // "cashregister", "reward", "taunt.0".."taunt.3", "click". Unknown names give none and an error line.
   static AudioClipPtr Named(std::string_view name);
   static std::vector<std::string_view> Names();
 };
