@@ -1,0 +1,32 @@
+// Toggle: value, notification and check mark.
+#include "engine/ui/Toggle.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+void Toggle::SetIsOn(bool on) {
+  if (on == isOn_) return;
+  SetIsOnWithoutNotify(on);
+  onValueChanged.Invoke(on);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+  isOn_ = on;
+  ShowGraphic();
+}
+
+void Toggle::OnPointerClick(const PointerEventData&) {
+  if (IsInteractable()) SetIsOn(!isOn_);
+}
+
+void Toggle::OnEnable() {
+  Selectable::OnEnable();
+  ShowGraphic();
+}
+
+void Toggle::ShowGraphic() {
+  if (Graphic* mark = graphic.Get()) mark->SetEnabled(isOn_);
+}
+
+}  // namespace engine
