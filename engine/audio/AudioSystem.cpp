@@ -17,6 +17,16 @@ namespace engine {
 namespace {
 constexpr float kMinPitch = 0.05f;
 constexpr float kMaxPitch = 4.0f;
+constexpr float kKnee = 0.8f;
+
+// Leaves quiet samples exact and bends the loud ones smoothly towards full scale,
+// so a burst of shots overlapping does not crackle as hard clipping would.
+float SoftLimit(float sample) {
+  const float magnitude = std::fabs(sample);
+  if (magnitude <= kKnee) return sample;
+  const float bent = kKnee + (1.0f - kKnee) * std::tanh((magnitude - kKnee) / (1.0f - kKnee));
+  return std::copysign(bent, sample);
+}
 
 std::unique_ptr<AudioOutput> OpenOutput(AudioOutputKind kind) {
   if (kind == AudioOutputKind::Device) {
@@ -83,7 +93,7 @@ void AudioSystem::MixFrame() {
   lastPeak_ = 0.0f;
   if (!wantsSamples) return;
   for (float& sample : mix_) {
-    sample = std::clamp(sample, -1.0f, 1.0f);
+    sample = SoftLimit(sample);
     lastPeak_ = std::max(lastPeak_, std::fabs(sample));
   }
   output_->Submit(mix_.data(), frames);

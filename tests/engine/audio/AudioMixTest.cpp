@@ -70,15 +70,25 @@ TEST(AudioMix, ListenerVolumeIsClampedToZeroToOne) {
   EXPECT_EQ(AudioListener::volume(), 1.0f);
 }
 
-TEST(AudioMix, SourcesAddUpAndTheSumIsClippedAtFullScale) {
+TEST(AudioMix, SourcesAddUpAndLoudSumsBendBelowFullScale) {
   Mix mix;
   mix.Source(0.25f)->Play();
   mix.Source(0.25f)->Play();
   mix.engine.Frame(0.05);
   EXPECT_FLOAT_EQ(mix.Left(10), 0.5f);
+  mix.Source(0.3f)->Play();
+  mix.engine.Frame(0.05);
+  EXPECT_FLOAT_EQ(mix.engine.FindSubsystem<AudioSystem>()->lastPeak(), 0.8f);  // the knee: still exact
   mix.Source(0.9f)->Play();
   mix.engine.Frame(0.05);
-  EXPECT_FLOAT_EQ(mix.engine.FindSubsystem<AudioSystem>()->lastPeak(), 1.0f);
+  const float peak = mix.engine.FindSubsystem<AudioSystem>()->lastPeak();
+  EXPECT_GT(peak, 0.99f);
+  EXPECT_LT(peak, 1.0f);
+  mix.Source(-5.0f)->Play();
+  mix.output->ClearRecording();
+  mix.engine.Frame(0.05);
+  EXPECT_GT(mix.Left(10), -1.0f);
+  EXPECT_LT(mix.Left(10), -0.99f);
 }
 
 TEST(AudioMix, ADelayedStartIsSilentUntilItsSampleExactly) {
