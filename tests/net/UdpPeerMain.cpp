@@ -2,11 +2,13 @@
 // server, writes a property, sends a call and streams a state, and exits 0 once
 // it has seen the other member's property, call and stream (1 after a timeout).
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "net/client/NetClient.h"
 #include "net/client/NetView.h"
@@ -31,7 +33,8 @@ class Mover : public engine::Component, public net::NetObserved {
 struct Seen {
   bool property = false;
   bool call = false;
-  Mover* remote = nullptr;
+  engine::Handle<Mover> remote;
+  int remoteStates = 0;
 };
 
 void RegisterSoldier(engine::Engine& engine, Seen& seen) {
@@ -92,20 +95,21 @@ int main(int argc, char** argv) {
       if (other->customProperties().GetString("Ready").has_value()) seen.property = true;
     }
     for (engine::GameObject* root : engine.RootObjects()) {
-      if (root != mine && root->name == "Soldier") seen.remote = root->GetComponent<Mover>();
+      if (root != mine && root->name == "Soldier" && !root->isDestroyed()) seen.remote = root->GetComponent<Mover>();
     }
-    const bool streamed = seen.remote != nullptr && seen.remote->received >= 5;
+    if (seen.remote) seen.remoteStates = std::max(seen.remoteStates, seen.remote->received);
+    const bool streamed = seen.remoteStates >= 5;
     if (seen.property && seen.call && streamed && doneAt < 0) doneAt = elapsed();
     // Keep serving a little so the other member can finish too.
     if (doneAt >= 0 && elapsed() - doneAt > 2.0) {
-      std::cout << name << ": ok, rtt " << client.GetPing() << " ms, states " << seen.remote->received << std::endl;
+      std::cout << name << ": ok, rtt " << client.GetPing() << " ms, states " << seen.remoteStates << std::endl;
       client.LeaveRoom();
       for (int i = 0; i < 20; ++i) engine.Frame(0.01);
       return 0;
     }
   }
   std::cout << name << ": timed out: property " << seen.property << " call " << seen.call << " states "
-            << (seen.remote != nullptr ? seen.remote->received : -1) << " state " << net::ToString(client.state())
-            << std::endl;
+            << seen.remoteStates << " players " << client.playerList().size() << " state "
+            << net::ToString(client.state()) << std::endl;
   return 1;
 }

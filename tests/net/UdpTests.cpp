@@ -63,15 +63,17 @@ void Stop(pid_t pid) {
 TEST(Udp, OneServerAndTwoClientProcessesExchangePropertiesCallsAndStreams) {
   const std::string port = std::to_string(FreeUdpPort());
   const pid_t server = Spawn({VANTORQ_SERVER_BINARY, "--config", "/nonexistent", "--address", "127.0.0.1", "--port",
-                              port, "--region", "eu", "--max-seconds", "115"});
+                              port, "--region", "eu", "--max-seconds", "110"});
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ASSERT_EQ(WaitFor(server, 0.1), -1) << "the server did not stay up on port " << port;
   const std::string address = "127.0.0.1:" + port;
   const std::string version = "vantorqV1m-udp-" + port;
-  const pid_t a = Spawn({NET_UDP_PEER_BINARY, "--server", address, "--name", "A", "--version", version});
-  const pid_t b = Spawn({NET_UDP_PEER_BINARY, "--server", address, "--name", "B", "--version", version});
-  const int codeA = WaitFor(a, 90.0);
-  const int codeB = WaitFor(b, 15.0);
+  const pid_t a =
+      Spawn({NET_UDP_PEER_BINARY, "--server", address, "--name", "A", "--version", version, "--timeout", "45"});
+  const pid_t b =
+      Spawn({NET_UDP_PEER_BINARY, "--server", address, "--name", "B", "--version", version, "--timeout", "45"});
+  const int codeA = WaitFor(a, 60.0);
+  const int codeB = WaitFor(b, 60.0);
   if (codeA == -1) Stop(a);
   if (codeB == -1) Stop(b);
   Stop(server);
