@@ -100,6 +100,7 @@ void AudioSystem::MixFrame() {
 }
 
 void AudioSystem::MixSource(AudioSource& source, size_t frames, float* out) {
+  if (!source.isPlaying()) return;
   const Gains gains = SourceGains(source);
   const float pitch = std::clamp(source.pitch, kMinPitch, kMaxPitch);
   const auto stepFor = [&](const AudioSource::Voice& voice) {
