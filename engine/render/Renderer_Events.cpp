@@ -1,0 +1,129 @@
+// Renderer: the window's events, handed to Input and Screen for the next frame.
+#include <optional>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/internal/RendererState.h"
+
+namespace engine {
+
+namespace {
+
+std::optional<KeyCode> KeyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
+    default: return std::nullopt;
+  }
+}
+
+int ButtonOf(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+// The lowest identifier no finger holds.
+int FreeFingerId(const std::map<SDL_FingerID, int>& fingers) {
+  for (int id = 0;; ++id) {
+    bool used = false;
+    for (const auto& [sdl, ours] : fingers) used = used || ours == id;
+    if (!used) return id;
+  }
+}
+
+}  // namespace
+
+void Renderer::PumpEvents() {
+  State& s = *state_;
+  Input& input = Input::Of(engine_);
+  Screen& screen = Screen::Of(engine_);
+  if (input.textInputActive() != s.textInputOn) {
+    s.textInputOn = input.textInputActive();
+    s.textInputOn ? SDL_StartTextInput() : SDL_StopTextInput();
+  }
+  int windowW = 1, windowH = 1, drawW = 1, drawH = 1;
+  SDL_GetWindowSize(s.window, &windowW, &windowH);
+  SDL_GL_GetDrawableSize(s.window, &drawW, &drawH);
+  const float sx = static_cast<float>(drawW) / static_cast<float>(std::max(1, windowW));
+  const float sy = static_cast<float>(drawH) / static_cast<float>(std::max(1, windowH));
+  // Window coordinates have their origin at the top-left; ours at the bottom-left.
+  auto toScreen = [&](int x, int y) {
+    return Vector2(static_cast<float>(x) * sx, static_cast<float>(drawH) - static_cast<float>(y) * sy);
+  };
+  auto fingerPosition = [&](float x, float y) {
+    return Vector2(x * static_cast<float>(drawW), (1.0f - y) * static_cast<float>(drawH));
+  };
+
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) {
+    switch (e.type) {
+      case SDL_QUIT: engine_.RequestStop(); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          SDL_GL_GetDrawableSize(s.window, &drawW, &drawH);
+          screen.OnResized(drawW, drawH, (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) != 0);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          input.CancelAll();
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) input.MoveMouse(toScreen(e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int button = ButtonOf(e.button.button);
+        if (e.button.which == SDL_TOUCH_MOUSEID || button < 0) break;
+        const Vector2 at = toScreen(e.button.x, e.button.y);
+        e.type == SDL_MOUSEBUTTONDOWN ? input.PressMouseButton(button, at) : input.ReleaseMouseButton(button, at);
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        input.ScrollMouse({static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip});
+        break;
+      }
+      case SDL_FINGERDOWN: {
+        const int id = FreeFingerId(s.fingers);
+        s.fingers[e.tfinger.fingerId] = id;
+        input.BeginTouch(id, fingerPosition(e.tfinger.x, e.tfinger.y));
+        break;
+      }
+      case SDL_FINGERMOTION:
+        if (auto it = s.fingers.find(e.tfinger.fingerId); it != s.fingers.end()) {
+          input.MoveTouch(it->second, fingerPosition(e.tfinger.x, e.tfinger.y));
+        }
+        break;
+      case SDL_FINGERUP:
+        if (auto it = s.fingers.find(e.tfinger.fingerId); it != s.fingers.end()) {
+          input.EndTouch(it->second, fingerPosition(e.tfinger.x, e.tfinger.y));
+          s.fingers.erase(it);
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (e.key.repeat != 0) break;
+        if (const auto key = KeyOf(e.key.keysym.sym)) {
+          e.type == SDL_KEYDOWN ? input.PressKey(*key) : input.ReleaseKey(*key);
+        }
+        break;
+      case SDL_TEXTINPUT: input.TypeText(e.text.text); break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace engine

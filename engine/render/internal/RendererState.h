@@ -1,0 +1,65 @@
+// The renderer's window, context, programs and uploaded resources.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/internal/GlApi.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+struct Renderer::State {
+  struct GpuMesh {
+    std::weak_ptr<Mesh> source;
+    uint64_t revision = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+  };
+  struct GpuTexture {
+    std::weak_ptr<Texture> source;
+    uint64_t revision = 0;
+    GLuint id = 0;
+  };
+  struct MeshProgram {
+    GLuint id = 0;
+    GLint model = -1, normalMatrix = -1, viewProjection = -1, color = -1, hasTexture = -1, texture = -1,
+          hasNormalMap = -1, normalMap = -1, unlit = -1, ambient = -1, sunDirection = -1, sunColor = -1,
+          pointCount = -1, pointPosition = -1, pointColor = -1, pointRange = -1, cameraPosition = -1;
+  };
+  struct UiProgram {
+    GLuint id = 0;
+    GLint screenSize = -1, texture = -1;
+  };
+
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  gl::Api gl;
+  std::string deviceName;
+  MeshProgram mesh;
+  UiProgram ui;
+  GLuint uiVao = 0, uiVbo = 0;
+  GLuint whiteTexture = 0;
+  std::unordered_map<const Mesh*, GpuMesh> meshes;
+  std::unordered_map<const Texture*, GpuTexture> textures;
+  UiDrawList uiList;
+  uint64_t appliedScreenRevision = UINT64_MAX;
+  std::map<SDL_FingerID, int> fingers;  // SDL's finger to our small identifier
+  bool textInputOn = false;
+  int64_t framesDrawn = 0;
+
+  ~State();
+  // The GL names of a mesh or a texture, uploaded when new or changed.
+  const GpuMesh& MeshFor(const std::shared_ptr<Mesh>& mesh);
+  GLuint TextureFor(const std::shared_ptr<Texture>& texture);
+};
+
+}  // namespace engine
