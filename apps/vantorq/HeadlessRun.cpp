@@ -1,18 +1,49 @@
-// Headless run: the menu scene and the frame loop, without a window.
+// Headless run: the scenes, the network client when a server is given, and the
+// frame loop, without a window.
 #include "HeadlessRun.h"
 
 #include <chrono>
 #include <cstdio>
 
+#include "MatchBot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "GameScenes.h"
+#include "engine/core/Random.h"
+#include "match/MatchTemplates.h"
+#include "net/client/NetClient.h"
+#include "net/transport/EnetTransport.h"
+#include "scenery/GameScenes.h"
+
+namespace {
+
+void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
+  net::ClientSettings settings;
+  settings.regions = {{"local", options.server}};
+  settings.transportFactory = [] { return net::CreateEnetClientTransport(); };
+  settings.rememberBestRegion = false;
+  settings.nickname =
+      options.name.empty() ? "Guest " + std::to_string(engine::Random::Global().Range(11111, 99999)) : options.name;
+  engine.AddSubsystem<net::NetClient>(&engine, settings);
+
+  engine::GameObject* botObject = engine.CreateObject("MatchBot");
+  auto* bot = botObject->AddComponent<MatchBot>();
+  bot->roomName = options.room;
+  bot->settings.mapName = options.map;
+  bot->settings.gameMode = options.mode;
+  bot->settings.roundDuration = options.roundSeconds;
+  bot->settings.killLimit = options.mode == "FFA" ? options.killLimit : -1;
+  bot->settings.maxPlayers = options.maxPlayers;
+}
+
+}  // namespace
 
 HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig_atomic_t& stopSignal) {
   engine::Engine engine;
   HeadlessReport report;
   RegisterGameScenes(engine);
+  RegisterMatchTemplates(engine);
   engine.scenes().LoadScene(0);
+  if (!options.server.empty()) AddNetworkPlayer(engine, options);
   engine.AddStageHook(engine::FrameStage::PhysicsStep, [&] { ++report.physicsSteps; });
   // Signals only raise a flag; the loop notices it between frames.
   engine.AddStageHook(engine::FrameStage::Render, [&] {
@@ -28,6 +59,11 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
   report.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   report.frames = engine.time().frameCount();
   report.gameSeconds = engine.time().timeAsDouble();
+  if (auto* bot = engine.FindObjectOfType<MatchBot>()) report.exitCode = bot->exitCode;
+  if (net::NetClient* client = net::NetClient::Of(engine); client != nullptr && client->inRoom()) {
+    client->LeaveRoom();
+    for (int i = 0; i < 10; ++i) client->Service();  // let the goodbye go out
+  }
   return report;
 }
 

@@ -12,6 +12,7 @@ struct HeadlessReport {
   double gameSeconds = 0.0;
   double realSeconds = 0.0;
   bool stoppedBySignal = false;
+  int exitCode = 0;  // non-zero when the headless player failed
 };
 
 // Runs frames until a bound of the options is reached or stopSignal turns non-zero.

@@ -30,5 +30,5 @@ int main(int argc, char** argv) {
   }
   const HeadlessReport report = RunHeadless(options, stopSignal);
   PrintReport(report);
-  return 0;
+  return report.exitCode;
 }

@@ -58,6 +58,11 @@ class PhysicsWorld {
 
   // Whether queries with QueryTriggers::UseGlobal hit trigger volumes.
   bool queriesHitTriggers = true;
+  // Whether each query first reads in transforms moved since the last one (about a
+  // microsecond per 500 colliders). Off, queries see the poses of the last physics
+  // step, character move or SyncTransforms call: for bursts of queries in a frame
+  // in which nothing moves in between (a shotgun's pellets).
+  bool autoSyncTransforms = true;
 
   // Units per second squared (default 0, -9.81, 0).
   Vector3 gravity() const;
@@ -111,6 +116,7 @@ class PhysicsWorld {
   void Rebuild(physics_internal::Body& body);
   void RemoveFromLibrary(physics_internal::Body& body);
   void SyncBody(physics_internal::Body& body);
+  void SyncBeforeQuery();
   void ApplyRigidbodySettings(float stepSeconds);
   void WriteBackRigidbodies(float stepSeconds);
   // PhysicsWorld_Events.cpp: pairs and notifications.

@@ -2,6 +2,7 @@
 // between transforms and the library in both directions.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -97,6 +98,12 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, const Vect
   return std::make_unique<btEmptyShape>();
 }
 
+// Bitwise equality: branch-free, and stricter than float equality only for -0 and NaN.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 bool CanBeSimulated(const Collider& collider) {
   const ColliderShape shape = collider.shape();
   return !collider.isTrigger() && shape != ColliderShape::Mesh && shape != ColliderShape::Character;
@@ -121,6 +128,7 @@ void PhysicsWorld::Register(Collider& collider) {
   auto body = std::make_unique<Body>();
   body->id = impl_->nextId++;
   body->collider = &collider;
+  body->transform = &collider.transform();
   impl_->byCollider[&collider] = body.get();
   impl_->bodies.push_back(std::move(body));
   impl_->anyRebuild = true;
@@ -289,8 +297,22 @@ void PhysicsWorld::SyncTransforms() {
   for (auto& body : impl_->bodies) SyncBody(*body);
 }
 
+void PhysicsWorld::SyncBeforeQuery() {
+  if (autoSyncTransforms) {
+    SyncTransforms();
+  } else {
+    RebuildPending();
+  }
+}
+
 void PhysicsWorld::SyncBody(Body& body) {
-  const Transform& transform = body.collider->transform();
+  const Transform& transform = *body.transform;
+  // Most colliders sit on root objects, whose world pose is their local one: that
+  // check is cheap, and it runs for every collider before every query.
+  if (transform.parent() == nullptr && SameBits(transform.localPosition(), body.position) &&
+      SameBits(transform.localRotation(), body.rotation) && SameBits(transform.localScale(), body.scale)) {
+    return;
+  }
   const Vector3 position = transform.position();
   const Quaternion rotation = transform.rotation();
   const Vector3 scale = transform.lossyScale();

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/RayShapes.h"
 #include "engine/physics/internal/WorldState.h"
 
 namespace engine {
@@ -26,19 +27,6 @@ struct QueryFilter {
     if (!hitTriggers && body->collider->isTrigger()) return nullptr;
     return body;
   }
-};
-
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-  ClosestRay(const btVector3& from, const btVector3& to, QueryFilter f)
-      : ClosestRayResultCallback(from, to), filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy) != nullptr; }
-  QueryFilter filter;
-};
-
-struct AllRay : btCollisionWorld::AllHitsRayResultCallback {
-  AllRay(const btVector3& from, const btVector3& to, QueryFilter f) : AllHitsRayResultCallback(from, to), filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy) != nullptr; }
-  QueryFilter filter;
 };
 
 // Skips what the sphere already touches at its origin and surfaces it moves away from.
@@ -74,6 +62,81 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   std::set<uint64_t> found;
 };
 
+// Walks the broadphase along a ray: exact tests for boxes, spheres and capsules,
+// the library's own for meshes. Keeps the nearest hit, or the nearest per collider.
+class RayWalker : public btBroadphaseRayCallback {
+ public:
+  RayWalker(const btVector3& from, const btVector3& unit, float maxDistance, QueryFilter filter, bool all)
+      : from_(from), unit_(unit), maxDistance_(maxDistance), filter_(filter), all_(all) {
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = unit[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / unit[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = maxDistance;
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const Body* body = filter_.Accept(proxy);
+    if (body == nullptr) return true;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const float limit = all_ || hits_.empty() ? maxDistance_ : std::min(maxDistance_, hits_.front().distance);
+    RayShapeHit hit;
+    if (HasExactRayTest(*object->getCollisionShape())) {
+      if (RayHitsShape(*object, from_, unit_, limit, hit)) Keep(*body, hit);
+    } else if (LibraryRay(*object, limit, hit)) {
+      Keep(*body, hit);
+    }
+    return true;
+  }
+
+  // Nearest first; equal distances in the order of enabling.
+  std::vector<RaycastHit> Hits() {
+    std::sort(order_.begin(), order_.end());
+    std::vector<RaycastHit> sorted;
+    for (const auto& entry : order_) sorted.push_back(hits_[entry.second]);
+    return sorted;
+  }
+
+ private:
+  bool LibraryRay(const btCollisionObject& object, float limit, RayShapeHit& hit) const {
+    const btVector3 to = from_ + unit_ * limit;
+    btCollisionWorld::ClosestRayResultCallback nearest(from_, to);
+    btCollisionWorld::rayTestSingle(
+        btTransform(btQuaternion::getIdentity(), from_), btTransform(btQuaternion::getIdentity(), to),
+        const_cast<btCollisionObject*>(&object), object.getCollisionShape(), object.getWorldTransform(), nearest);
+    if (!nearest.hasHit()) return false;
+    hit.distance = nearest.m_closestHitFraction * limit;
+    hit.normal = nearest.m_hitNormalWorld.normalized();
+    return true;
+  }
+
+  void Keep(const Body& body, const RayShapeHit& shapeHit) {
+    RaycastHit hit;
+    hit.point = FromBt(from_ + unit_ * shapeHit.distance);
+    hit.normal = FromBt(shapeHit.normal);
+    hit.distance = shapeHit.distance;
+    hit.collider = body.collider;
+    if (all_) {
+      order_.push_back({{hit.distance, body.id}, hits_.size()});
+      hits_.push_back(hit);
+      return;
+    }
+    const bool better = hits_.empty() || hit.distance < hits_.front().distance ||
+                        (hit.distance == hits_.front().distance && body.id < order_.front().first.second);
+    if (!better) return;
+    hits_.assign(1, hit);
+    order_.assign(1, {{hit.distance, body.id}, 0});
+  }
+
+  btVector3 from_;
+  btVector3 unit_;
+  float maxDistance_;
+  QueryFilter filter_;
+  bool all_;
+  std::vector<RaycastHit> hits_;
+  std::vector<std::pair<std::pair<float, uint64_t>, size_t>> order_;
+};
+
 QueryFilter MakeFilter(uint32_t layerMask, QueryTriggers triggers, bool hitTriggersByDefault) {
   const bool hit = triggers == QueryTriggers::UseGlobal ? hitTriggersByDefault : triggers == QueryTriggers::Collide;
   return QueryFilter{layerMask, hit};
@@ -102,52 +165,29 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vec
                                                 uint32_t layerMask, QueryTriggers triggers) {
   Vector3 unit;
   if (!PrepareRay(direction, maxDistance, unit)) return std::nullopt;
-  SyncTransforms();
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + unit * maxDistance);
-  ClosestRay callback(from, to, MakeFilter(layerMask, triggers, queriesHitTriggers));
-  impl_->world.rayTest(from, to, callback);
-  if (!callback.hasHit()) return std::nullopt;
-  return MakeHit(callback.m_collisionObject, callback.m_hitPointWorld, callback.m_hitNormalWorld,
-                 callback.m_closestHitFraction * maxDistance);
+  SyncBeforeQuery();
+  RayWalker walker(ToBt(origin), ToBt(unit), maxDistance, MakeFilter(layerMask, triggers, queriesHitTriggers), false);
+  impl_->broadphase.rayTest(ToBt(origin), ToBt(origin + unit * maxDistance), walker);
+  std::vector<RaycastHit> hits = walker.Hits();
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                                  uint32_t layerMask, QueryTriggers triggers) {
-  std::vector<RaycastHit> hits;
   Vector3 unit;
-  if (!PrepareRay(direction, maxDistance, unit)) return hits;
-  SyncTransforms();
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + unit * maxDistance);
-  AllRay callback(from, to, MakeFilter(layerMask, triggers, queriesHitTriggers));
-  impl_->world.rayTest(from, to, callback);
-  // The library reports one hit per triangle of a mesh; keep each collider's nearest.
-  std::vector<std::pair<uint64_t, RaycastHit>> byBody;
-  for (int i = 0; i < callback.m_collisionObjects.size(); ++i) {
-    const btCollisionObject* object = callback.m_collisionObjects[i];
-    RaycastHit hit = MakeHit(object, callback.m_hitPointWorld[i], callback.m_hitNormalWorld[i],
-                             callback.m_hitFractions[i] * maxDistance);
-    const uint64_t id = WorldState::BodyOf(object)->id;
-    auto same = std::find_if(byBody.begin(), byBody.end(), [id](const auto& e) { return e.first == id; });
-    if (same == byBody.end()) {
-      byBody.emplace_back(id, hit);
-    } else if (hit.distance < same->second.distance) {
-      same->second = hit;
-    }
-  }
-  std::sort(byBody.begin(), byBody.end(), [](const auto& a, const auto& b) {
-    return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
-  });
-  for (const auto& entry : byBody) hits.push_back(entry.second);
-  return hits;
+  if (!PrepareRay(direction, maxDistance, unit)) return {};
+  SyncBeforeQuery();
+  RayWalker walker(ToBt(origin), ToBt(unit), maxDistance, MakeFilter(layerMask, triggers, queriesHitTriggers), true);
+  impl_->broadphase.rayTest(ToBt(origin), ToBt(origin + unit * maxDistance), walker);
+  return walker.Hits();
 }
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
                                                    float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
   Vector3 unit;
   if (!PrepareRay(direction, maxDistance, unit) || !(radius > 0.0f)) return std::nullopt;
-  SyncTransforms();
+  SyncBeforeQuery();
   btSphereShape sphere(radius);
   const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
   const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * maxDistance));
@@ -162,7 +202,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
                                                    QueryTriggers triggers) {
   std::vector<Collider*> colliders;
   if (!(radius >= 0.0f)) return colliders;
-  SyncTransforms();
+  SyncBeforeQuery();
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);

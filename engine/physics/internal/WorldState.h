@@ -33,7 +33,8 @@ enum Group : int {
 struct Body {
   uint64_t id = 0;  // order of enabling; keys every sort and pair
   Collider* collider = nullptr;
-  Rigidbody* rigidbody = nullptr;  // set when a rigid body simulates this collider
+  const Transform* transform = nullptr;  // the collider's, for the pose checks
+  Rigidbody* rigidbody = nullptr;        // set when a rigid body simulates this collider
   std::unique_ptr<btTriangleMesh> mesh;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when rigidbody is set

@@ -1,5 +1,6 @@
 // Ray casts, sphere casts and overlap spheres against real colliders.
 #include <algorithm>
+#include <cmath>
 
 #include "PhysicsFixture.h"
 
@@ -42,6 +43,63 @@ TEST_F(Queries, ARayHitsTheNearestOfSeveralBoxesAndTheTriggerInFrontOfThem) {
 
   EXPECT_FALSE(world().Raycast(Vector3(0), engine::math::kForward, 2.0f).has_value());
   EXPECT_FALSE(world().Raycast(Vector3(0), engine::math::kBack, 100.0f).has_value());
+}
+
+TEST_F(Queries, RaysMeetEachShapeAtItsSurface) {
+  // Shapes centred at (0, 0, 10); a ray along +Z from the origin at a sideways offset.
+  struct Case {
+    const char* shape;
+    float offsetX;  // of the ray
+    bool hits;
+    float distance;  // expected, when it hits
+    Vector3 normal;
+  };
+  const float side = 10.0f - std::sqrt(1.0f - 0.6f * 0.6f);  // sphere of radius 1 met 0.6 off its centre
+  const Case cases[] = {
+      {"box", 0.0f, true, 9.0f, Vector3(0, 0, -1)},
+      {"box", 1.1f, false, 0.0f, Vector3(0)},
+      {"turnedBox", 0.1f, true, 10.1f - std::sqrt(2.0f), Vector3(0.7071f, 0, -0.7071f)},  // just right of the edge
+      {"sphere", 0.0f, true, 9.0f, Vector3(0, 0, -1)},
+      {"sphere", 0.6f, true, side, Vector3(0.6f, 0, -0.8f)},
+      {"sphere", 1.1f, false, 0.0f, Vector3(0)},
+      {"capsule", 0.0f, true, 9.5f, Vector3(0, 0, -1)},  // upright, radius 0.5: the cylinder
+      {"lyingCapsule", 0.0f, true, 9.5f, Vector3(0, 0, -1)},
+      {"lyingCapsule", 1.7f, true, 10.0f - std::sqrt(0.25f - 0.2f * 0.2f), Vector3(0.4f, 0, -0.9165f)},  // an end
+      {"lyingCapsule", 2.1f, false, 0.0f, Vector3(0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.offsetX));
+    engine::Engine fresh;
+    engine::GameObject* object = fresh.CreateObject(c.shape);
+    object->transform().SetPosition(Vector3(0, 0, 10));
+    const std::string shape = c.shape;
+    if (shape == "box") object->AddComponent<engine::BoxCollider>()->SetSize(Vector3(2.0f));
+    if (shape == "turnedBox") {
+      object->AddComponent<engine::BoxCollider>()->SetSize(Vector3(2.0f));
+      object->transform().SetRotation(engine::math::Euler(0, 45, 0));
+    }
+    if (shape == "sphere") object->AddComponent<engine::SphereCollider>()->SetRadius(1.0f);
+    if (shape == "capsule") object->AddComponent<engine::CapsuleCollider>();
+    if (shape == "lyingCapsule") {
+      auto* capsule = object->AddComponent<engine::CapsuleCollider>();
+      capsule->SetHeight(4.0f);
+      capsule->SetDirection(engine::CapsuleCollider::Axis::X);  // ends at x = +-1.5
+    }
+    auto hit = engine::PhysicsWorld::Of(fresh).Raycast(Vector3(c.offsetX, 0, 0), engine::math::kForward, 50.0f);
+    ASSERT_EQ(hit.has_value(), c.hits);
+    if (!c.hits) continue;
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit->point.z, c.distance, 1e-3f);
+    EXPECT_NEAR(hit->normal.x, c.normal.x, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, c.normal.z, 1e-3f);
+  }
+}
+
+TEST_F(Queries, ARayStartingInsideAColliderDoesNotHitIt) {
+  Box("Room", Vector3(0), Vector3(4.0f));
+  Sphere("Bubble", Vector3(0), 1.0f);
+  Box("Wall", Vector3(0, 0, 6));
+  EXPECT_EQ(world().Raycast(Vector3(0), engine::math::kForward)->collider->gameObject().name, "Wall");
 }
 
 TEST_F(Queries, TheWorldWideTriggerSettingDecidesForUseGlobal) {

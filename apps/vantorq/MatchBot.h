@@ -1,0 +1,51 @@
+// MatchBot: the headless player. It connects to the room server, joins or
+// creates the room, loads the room's map, wires the match into it, chooses a
+// team once the match controller is up, and prints what it sees: kill-feed
+// lines, the round clock, status changes and its spawns.
+#pragma once
+
+#include <string>
+
+#include "lobby/RoomSettings.h"
+#include "net/client/NetCallbacks.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+class RoomController;
+namespace net {
+class NetClient;
+}
+
+class MatchBot : public engine::Component, public net::NetCallbacks {
+ public:
+  std::string roomName;
+  RoomSettings settings;
+  int exitCode = 0;  // non-zero after a failure that ended the run
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void OnConnectedToMaster() override;
+  void OnConnectionFailed(const std::string& reason) override;
+  void OnDisconnected(const std::string& reason) override;
+  void OnJoinedRoom() override;
+  void OnCreateRoomFailed(int code, const std::string& message) override;
+  void OnJoinRoomFailed(int code, const std::string& message) override;
+
+ private:
+  void Print(const std::string& line) const;
+  void Fail(const std::string& line);
+  void ChooseTeam();
+  void ReportMatch();
+
+  net::NetClient* client_ = nullptr;
+  engine::Handle<RoomController> rc_;
+  bool teamChosen_ = false;
+  int lastStatus_ = -1;
+  int lastClockSecond_ = -1;
+  int feedSeen_ = 0;
+  bool hadSoldier_ = false;
+  size_t soldiersSeen_ = 0;
+};
