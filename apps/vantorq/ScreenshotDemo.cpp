@@ -2,6 +2,7 @@
 #include "apps/vantorq/ScreenshotDemo.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -138,11 +139,22 @@ int RunScreenshotDemo(const std::string& pngPath, int frames) {
   }
   BuildScreenshotScene(engine);
   frames = std::max(1, frames);
-  for (int i = 1; i < frames; ++i) engine.Frame(kFrameSeconds);
+  double drawMilliseconds = 0.0;
+  for (int i = 1; i < frames; ++i) {
+    engine.Frame(kFrameSeconds);
+    drawMilliseconds += renderer->lastFrameMilliseconds();
+  }
   renderer->RequestCapture();
   engine.Frame(kFrameSeconds);
   const auto frame = renderer->capturedFrame();
   if (!frame || !PngWriter::Write(*frame, pngPath)) return 1;
+  if (frames > 1) {
+    char line[160];
+    std::snprintf(line, sizeof(line), "Screenshot: %d frames drawn at %d x %d, %.2f ms a frame on average (%s)",
+                  frames - 1, frame->width(), frame->height(), drawMilliseconds / (frames - 1),
+                  renderer->deviceName().c_str());
+    Log::Info(line);
+  }
   Log::Info("Screenshot written: " + pngPath);
   return 0;
 }

@@ -110,6 +110,13 @@ bool OpenWindow(Renderer::State& s, const WindowOptions& options) {
     Log::Warning(std::string("Renderer: no display, running headless: ") + SDL_GetError());
     return false;
   }
+  // One extra load that is never undone: closing the last window would otherwise
+  // unload the GL driver, whose caches then read as leaks of unknown origin.
+  static const bool driverLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+  if (!driverLoaded) {
+    Log::Warning(std::string("Renderer: no OpenGL driver, running headless: ") + SDL_GetError());
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -157,8 +164,8 @@ Renderer::State::~State() {
     SDL_GL_DeleteContext(context);
   }
   if (window != nullptr) SDL_DestroyWindow(window);
-  // The video subsystem stays up for the life of the process: quitting it would
-  // unload the GL driver, whose caches then read as leaks of unknown origin.
+  // The video subsystem stays up for the life of the process, for the reason the
+  // driver stays loaded (OpenWindow).
 }
 
 Renderer* Renderer::Open(Engine& engine, const WindowOptions& options) {

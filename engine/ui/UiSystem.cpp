@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/VerticalLayout.h"
 
 namespace engine {
 
@@ -43,6 +44,9 @@ H* As(const Handle<Component>& handle) {
 
 void SyncTree(const Transform& t) {
   if (auto* rt = t.gameObject().GetComponent<RectTransform>()) rt->Sync();
+  if (auto* layout = t.gameObject().GetComponent<VerticalLayout>(); layout != nullptr && layout->isActiveAndEnabled()) {
+    layout->Arrange();
+  }
   for (const Transform* child : t.children()) SyncTree(*child);
 }
 

@@ -1,6 +1,7 @@
 // Rect layout in screen pixels: anchors, pivots, sizes, rotation, canvas scale.
 #include "UiFixture.h"
 #include "engine/math/Rotation.h"
+#include "engine/ui/VerticalLayout.h"
 
 using namespace engine;
 using testing_support::UiFixture;
@@ -127,4 +128,26 @@ TEST_F(RectLayout, AReferenceResolutionScalesTheCanvasToTheScreen) {
   Screen::Of(engine).SetResolution(1280, 360, false);
   canvas->matchWidthOrHeight = 0.5f;  // between 2 (width) and 1 (height)
   EXPECT_NEAR(canvas->scale(), std::sqrt(2.0f), 1e-5f);
+}
+
+TEST_F(RectLayout, AVerticalLayoutStacksActiveRowsFromTheTopAndFitsItsHeight) {
+  RectTransform& list = Element("scrollParent", {0, 1}, {0, 1}, {300, 10});
+  list.SetAnchoredPosition({0, 0});
+  auto* layout = list.gameObject().AddComponent<VerticalLayout>();
+  layout->paddingTop = 10;
+  layout->paddingBottom = 10;
+  layout->paddingLeft = 4;
+  layout->paddingRight = 6;
+  layout->spacing = 5;
+  layout->fitHeight = true;
+  std::vector<RectTransform*> rows;
+  for (const char* name : {"Row 1", "Row 2", "Hidden row", "Row 3"}) {
+    rows.push_back(&Element(name, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 30}, &list.gameObject()));
+  }
+  rows[2]->gameObject().SetActive(false);
+  engine.Frame(kFrame);
+  EXPECT_NEAR(list.size().y, 10 + 3 * 30 + 2 * 5 + 10, 1e-3f);
+  ExpectRect(rows[0]->screenRect(), {4, 720 - 10 - 30, 290, 30});
+  ExpectRect(rows[1]->screenRect(), {4, 720 - 45 - 30, 290, 30});
+  ExpectRect(rows[3]->screenRect(), {4, 720 - 80 - 30, 290, 30});
 }
