@@ -49,6 +49,10 @@ void BM_RayCasts10000AgainstAMapOf500Boxes(benchmark::State& state) {
   engine::Engine engine;
   BuildMap(engine);
   engine::PhysicsWorld& world = engine::PhysicsWorld::Of(engine);
+  // Argument 0: the world reads transforms in before every ray (the default);
+  // 1: once, as a caller may ask for a burst of rays in which nothing moves.
+  world.autoSyncTransforms = state.range(0) == 0;
+  world.SyncTransforms();
   std::mt19937 random(10000);
   std::uniform_real_distribution<float> place(-kMapHalfSize, kMapHalfSize);
   std::uniform_real_distribution<float> height(0.5f, 3.0f);
@@ -71,7 +75,7 @@ void BM_RayCasts10000AgainstAMapOf500Boxes(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rays.size()));
   state.counters["hit_fraction"] = static_cast<double>(hits) / (state.iterations() * 10000.0);
 }
-BENCHMARK(BM_RayCasts10000AgainstAMapOf500Boxes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RayCasts10000AgainstAMapOf500Boxes)->ArgName("syncOnce")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_TwentyCharacterControllersMoveForOneStep(benchmark::State& state) {
   engine::Engine engine;

@@ -27,6 +27,12 @@ bool Body::isTrigger() const { return collider != nullptr && collider->isTrigger
 bool Body::isDynamic() const { return rigidbody != nullptr && !builtKinematic; }
 bool Body::isMobile() const { return rigidbody != nullptr || isCharacter() || moved; }
 
+size_t WorldState::IndexOf(const Body& body) const {
+  auto it = std::lower_bound(bodies.begin(), bodies.end(), body.id,
+                             [](const auto& b, uint64_t v) { return b->id < v; });
+  return static_cast<size_t>(it - bodies.begin());
+}
+
 Body* WorldState::Find(uint64_t id) const {
   auto it = std::lower_bound(bodies.begin(), bodies.end(), id, [](const auto& b, uint64_t v) { return b->id < v; });
   return it != bodies.end() && (*it)->id == id ? it->get() : nullptr;
@@ -131,6 +137,7 @@ void PhysicsWorld::Register(Collider& collider) {
   body->transform = &collider.transform();
   impl_->byCollider[&collider] = body.get();
   impl_->bodies.push_back(std::move(body));
+  impl_->records.push_back(PoseRecord{&collider.transform()});
   impl_->anyRebuild = true;
   collider.world_ = this;
   // A rigid body waiting on this object without a collider takes this one.
@@ -150,8 +157,9 @@ void PhysicsWorld::Unregister(Collider& collider) {
   Rigidbody* rigidbody = body->rigidbody;
   RemoveFromLibrary(*body);
   impl_->byCollider.erase(&collider);
-  const uint64_t id = body->id;
-  std::erase_if(impl_->bodies, [id](const auto& b) { return b->id == id; });
+  const size_t index = impl_->IndexOf(*body);
+  impl_->bodies.erase(impl_->bodies.begin() + static_cast<std::ptrdiff_t>(index));
+  impl_->records.erase(impl_->records.begin() + static_cast<std::ptrdiff_t>(index));
   // Another solid collider on the object may carry the rigid body on.
   if (rigidbody != nullptr) {
     for (auto& other : impl_->bodies) {
@@ -226,6 +234,7 @@ void PhysicsWorld::RemoveFromLibrary(Body& body) {
 
 void PhysicsWorld::Rebuild(Body& body) {
   body.needsRebuild = false;
+  impl_->Invalidate(body);
   Collider& collider = *body.collider;
   Transform& transform = collider.transform();
   body.position = transform.position();
@@ -294,7 +303,20 @@ void PhysicsWorld::Rebuild(Body& body) {
 
 void PhysicsWorld::SyncTransforms() {
   RebuildPending();
-  for (auto& body : impl_->bodies) SyncBody(*body);
+  auto& records = impl_->records;
+  for (size_t i = 0; i < records.size(); ++i) {
+    PoseRecord& record = records[i];
+    const Transform& t = *record.transform;
+    // Most colliders sit on root objects, whose world pose is their local one, and
+    // most have not moved: that check runs for every collider before every query.
+    if (record.valid && t.parent() == nullptr && SameBits(t.localPosition(), record.position) &&
+        SameBits(t.localRotation(), record.rotation) && SameBits(t.localScale(), record.scale)) {
+      continue;
+    }
+    Body& body = *impl_->bodies[i];
+    SyncBody(body);
+    record = PoseRecord{&t, body.position, body.rotation, body.scale, t.parent() == nullptr};
+  }
 }
 
 void PhysicsWorld::SyncBeforeQuery() {
@@ -307,12 +329,6 @@ void PhysicsWorld::SyncBeforeQuery() {
 
 void PhysicsWorld::SyncBody(Body& body) {
   const Transform& transform = *body.transform;
-  // Most colliders sit on root objects, whose world pose is their local one: that
-  // check is cheap, and it runs for every collider before every query.
-  if (transform.parent() == nullptr && SameBits(transform.localPosition(), body.position) &&
-      SameBits(transform.localRotation(), body.rotation) && SameBits(transform.localScale(), body.scale)) {
-    return;
-  }
   const Vector3 position = transform.position();
   const Quaternion rotation = transform.rotation();
   const Vector3 scale = transform.lossyScale();
@@ -400,6 +416,7 @@ void PhysicsWorld::WriteBackRigidbodies(float stepSeconds) {
     // Remember what the transform now reads, so the next sync sees no teleport.
     body->position = transform.position();
     body->rotation = transform.rotation();
+    impl_->Invalidate(*body);
   }
 }
 

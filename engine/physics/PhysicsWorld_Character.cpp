@@ -297,6 +297,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& controller, cons
   transform.SetPosition(newPosition);
   body->position = transform.position();
   body->moved = true;
+  impl_->Invalidate(*body);
   impl_->world.updateSingleAabb(body->object.get());
 
   const float dt = engine_.time().deltaTime();

@@ -56,6 +56,17 @@ struct Body {
   bool isDynamic() const;  // simulated by forces
 };
 
+// What a root collider's transform read when last synced, kept contiguous so the
+// check before each query touches little memory. Valid only while the body's pose
+// has not been written from elsewhere since.
+struct PoseRecord {
+  const Transform* transform = nullptr;
+  Vector3 position{0.0f};
+  Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Vector3 scale{1.0f};
+  bool valid = false;
+};
+
 struct PairState {
   bool trigger = false;
   bool entered = false;  // the enter notification went out
@@ -77,6 +88,7 @@ struct WorldState {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
   std::vector<std::unique_ptr<Body>> bodies;                // by id
+  std::vector<PoseRecord> records;                          // one per body, same order
   std::vector<Rigidbody*> rigidbodies;                      // enabling order
   std::unordered_map<const Collider*, Body*> byCollider;    // look-up only
   std::unordered_map<const Rigidbody*, Body*> byRigidbody;  // look-up only
@@ -90,6 +102,9 @@ struct WorldState {
   // The body a rigid body simulates, or none (no solid collider on its object).
   Body* Find(const Rigidbody& rigidbody) const;
   static Body* BodyOf(const btCollisionObject* object);
+  size_t IndexOf(const Body& body) const;
+  // The body's pose was written outside the sync: check it in full next time.
+  void Invalidate(const Body& body) { records[IndexOf(body)].valid = false; }
 };
 
 }  // namespace physics_internal

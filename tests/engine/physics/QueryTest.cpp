@@ -227,6 +227,19 @@ TEST_F(Queries, CollidersFollowTheirObjectsAndLeaveWithThem) {
   EXPECT_EQ(world().colliderCount(), 0u);
 }
 
+TEST_F(Queries, WithoutAutomaticSyncQueriesSeeThePosesOfTheLastSync) {
+  engine::BoxCollider* box = Box("Mover", Vector3(0, 0, 5));
+  world().autoSyncTransforms = false;
+  EXPECT_NEAR(world().Raycast(Vector3(0), engine::math::kForward)->distance, 4.5f, kTolerance);
+  box->transform().SetPosition(Vector3(0, 0, 8));
+  EXPECT_NEAR(world().Raycast(Vector3(0), engine::math::kForward)->distance, 4.5f, kTolerance);
+  world().SyncTransforms();
+  EXPECT_NEAR(world().Raycast(Vector3(0), engine::math::kForward)->distance, 7.5f, kTolerance);
+  box->transform().SetPosition(Vector3(0, 0, 3));
+  engine.Frame(0.02);  // a physics step reads transforms in
+  EXPECT_NEAR(world().Raycast(Vector3(0), engine::math::kForward)->distance, 2.5f, kTolerance);
+}
+
 TEST_F(Queries, AChildColliderMovesAndTurnsWithItsParent) {
   engine::GameObject* soldier = engine.CreateObject("Soldier");
   engine::GameObject* head = engine.CreateObject("Head", &soldier->transform());
