@@ -72,6 +72,7 @@ std::vector<Canvas*> UiSystem::canvases() const {
 
 void UiSystem::UpdateLayout() {
   for (Canvas* canvas : canvases_) {
+    if (!canvas->isRootCanvas()) continue;
     canvas->UpdateRoot();
     SyncTree(canvas->transform());
   }
@@ -100,7 +101,10 @@ void UiSystem::WalkObject(const GameObject& object, const Canvas& canvas, const 
 
 template <class Visit>
 void UiSystem::Walk(Visit&& visit) const {
-  for (const Canvas* canvas : canvases()) WalkObject(canvas->gameObject(), *canvas, nullptr, visit);
+  // A canvas under another one is drawn as part of its root canvas's tree.
+  for (const Canvas* canvas : canvases()) {
+    if (canvas->isRootCanvas()) WalkObject(canvas->gameObject(), *canvas, nullptr, visit);
+  }
 }
 
 Graphic* UiSystem::Raycast(Vector2 point) const {

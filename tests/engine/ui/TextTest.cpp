@@ -126,3 +126,12 @@ TEST(ProceduralSprites, ShapesAreOpaqueInsideAndClearOutside) {
     EXPECT_LT(coverage, 32.0f * 32.0f * 0.8f) << static_cast<int>(shape);
   }
 }
+
+TEST_F(TextLayout, ACanvasInsideAnotherIsDrawnOnceWithItsParent) {
+  RectTransform& inner = Element("Inner canvas", {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10});
+  inner.gameObject().AddComponent<Canvas>();
+  inner.gameObject().AddComponent<Image>();
+  UiDrawList list;
+  UiSystem::Of(engine).BuildDrawList(list);
+  EXPECT_EQ(list.vertices.size(), 6u);
+}
