@@ -184,6 +184,30 @@ TEST_F(CharacterControllerTest, ShrinksForACrouchAndGrowsBack) {
   EXPECT_NEAR(top->point.y, 2.0f, kSkin);
 }
 
+TEST_F(CharacterControllerTest, TheStandUpSphereCastAndTheGroundProbeIgnoreTheOwnCapsule) {
+  Floor();
+  engine::CharacterController* player = Character(Vector3(0, 0, 0));
+  player->gameObject().layer = engine::LayerMask::kIgnoreRaycastLayer;
+  Walk(*player, Vector3(0, -1, 0), 2);
+  const Vector3 root = player->transform().position();
+  const float rayDistance = player->height() * 0.5f + player->radius();
+
+  // Ground probe: straight down from the feet.
+  auto ground = world().Raycast(root, engine::math::kDown, rayDistance);
+  ASSERT_TRUE(ground.has_value());
+  EXPECT_EQ(ground->collider->gameObject().name, "Floor");
+  EXPECT_NEAR(engine::math::Angle(ground->normal, engine::math::kUp), 0.0f, 0.1f);
+
+  // Stand-up test: nothing above, then a low ceiling 1.8 above the feet.
+  EXPECT_FALSE(world().SphereCast(root, player->radius() + 0.05f, engine::math::kUp, rayDistance).has_value());
+  Box("Ceiling", Vector3(0, 2.3f, 0), Vector3(10, 1, 10));
+  auto above = world().SphereCast(root, player->radius() + 0.05f, engine::math::kUp, rayDistance);
+  ASSERT_TRUE(above.has_value());
+  EXPECT_EQ(above->collider->gameObject().name, "Ceiling");
+  EXPECT_NEAR(above->point.y, 1.8f, kSkin);
+  EXPECT_LT(engine::math::Distance(above->point, root), 2.3f);
+}
+
 TEST_F(CharacterControllerTest, HitsTheCeilingAboveWhenJumping) {
   Floor();
   Box("Ceiling", Vector3(0, 3.5f, 0), Vector3(10, 1, 10));  // underside at 3

@@ -63,12 +63,14 @@ TEST_F(Rigidbodies, ABodyFallsLandsAndRestsOnTheFloor) {
   engine::BoxCollider* crate = Box("Crate", Vector3(0, 3, 0));
   auto* body = crate->gameObject().AddComponent<engine::Rigidbody>();
   body->freezeRotation = true;
+  ContactLog* log = crate->gameObject().AddComponent<ContactLog>();
   engine.Frame(0.2);
   EXPECT_LT(crate->transform().position().y, 3.0f);
   for (int i = 0; i < 100; ++i) engine.Frame(0.02);
   EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
   EXPECT_NEAR(body->velocity().y, 0.0f, 0.05f);
   EXPECT_EQ(crate->transform().rotation(), engine::math::kIdentity);
+  EXPECT_EQ(log->Count("collision"), 1);  // resting does not flicker in and out
 }
 
 TEST_F(Rigidbodies, DragSlowsAndNoGravityFloats) {
