@@ -80,13 +80,13 @@ void Renderer::PumpEvents() {
           input.CancelAll();
         }
         break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) input.MoveMouse(toScreen(e.motion.x, e.motion.y));
-        break;
+      // On a touch screen the system also reports the first finger as the mouse;
+      // Input keeps it a mouse only (fingers are reported as touches already).
+      case SDL_MOUSEMOTION: input.MoveMouse(toScreen(e.motion.x, e.motion.y)); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         const int button = ButtonOf(e.button.button);
-        if (e.button.which == SDL_TOUCH_MOUSEID || button < 0) break;
+        if (button < 0) break;
         const Vector2 at = toScreen(e.button.x, e.button.y);
         e.type == SDL_MOUSEBUTTONDOWN ? input.PressMouseButton(button, at) : input.ReleaseMouseButton(button, at);
         break;
