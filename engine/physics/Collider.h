@@ -7,8 +7,9 @@
 // object's (GameObject::layer, GameObject::tag).
 //
 // A trigger collider blocks nothing; it reports OnTriggerEnter and OnTriggerExit to
-// the components of both objects when a character controller, a rigid body or a
-// moving collider starts or stops overlapping it. Queries hit triggers by default.
+// the enabled components of both objects when a character controller, a rigid body
+// or a moving collider starts or stops overlapping it (PhysicsWorld.h says when).
+// Queries hit triggers by default.
 //
 // Shape settings are in the object's local space and scaled by its scale. Frame
 // thread only, like the rest of the engine.
