@@ -92,10 +92,13 @@ void UiSystem::WalkObject(const GameObject& object, const Canvas& canvas, const 
     combined = clip != nullptr ? Intersect(*clip, *own) : *own;
     clip = &combined;
   }
+  // Collected first: a graphic may add its rect transform to the object while visited.
+  std::vector<Graphic*> graphics;
   for (const auto& component : object.components()) {
     auto* graphic = dynamic_cast<Graphic*>(component.get());
-    if (graphic != nullptr && graphic->enabled() && !graphic->isDestroyed()) visit(*graphic, canvas, clip);
+    if (graphic != nullptr && graphic->enabled() && !graphic->isDestroyed()) graphics.push_back(graphic);
   }
+  for (Graphic* graphic : graphics) visit(*graphic, canvas, clip);
   for (const Transform* child : object.transform().children()) WalkObject(child->gameObject(), canvas, clip, visit);
 }
 

@@ -135,3 +135,14 @@ TEST_F(TextLayout, ACanvasInsideAnotherIsDrawnOnceWithItsParent) {
   UiSystem::Of(engine).BuildDrawList(list);
   EXPECT_EQ(list.vertices.size(), 6u);
 }
+
+TEST_F(TextLayout, AGraphicWithoutARectTransformGetsOneWhenFirstDrawn) {
+  GameObject* object = engine.CreateObject("Bare", &canvas->transform());
+  object->AddComponent<Image>();
+  object->AddComponent<Text>()->text = "x";
+  UiDrawList list;
+  UiSystem::Of(engine).BuildDrawList(list);
+  EXPECT_NE(object->GetComponent<RectTransform>(), nullptr);
+  EXPECT_EQ(list.vertices.size(), 12u);  // the image and one glyph, 100 x 100 at the centre
+  EXPECT_EQ(list.vertices[0].position, Vector2(590, 310));
+}
