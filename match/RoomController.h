@@ -1,31 +1,56 @@
-// The match controller: lives from the map scene's load until the client has
-// left the room. It owns the menu flags of the in-match interface, the kill feed
-// and hit indicator, and the match cash with its leader-point rewards. The round
-// state machine, roster and spawning join it as the match is built.
+// The match controller: exactly one per client while it is in a room, from the
+// map scene's load until the client has left. It runs the round state machine
+// that every client follows from the room's properties (the master client
+// decides the transitions), the roster and ping, the kill feed and hit
+// indicator, the match cash with its leader-point rewards, and the menu flags of
+// the in-match interface.
 //
-// Split by aspect: RoomController.cpp (menus), RoomController_Cash.cpp,
-// RoomController_KillFeed.cpp. Frame thread only.
+// Split by aspect: RoomController.cpp (start-up, per-frame and per-step work,
+// menus), _Round.cpp (status changes, win checks, rewards, arms race),
+// _Roster.cpp (members, ranking, ping), _Cash.cpp, _KillFeed.cpp. Frame thread only.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Color.h"
 #include "match/ActionReport.h"
-
-#include "engine/audio/AudioClip.h"
+#include "net/client/NetBehaviour.h"
 
 namespace engine {
 class AudioSource;
 }
+namespace net {
+class NetPlayer;
+}
 class BuyMenu;
+class MultiplayerChat;
+class OptionsSettings;
+class PlayerNetwork;
+class Scoreboard;
 
-class RoomController : public engine::Component {
+class RoomController : public net::NetBehaviour {
  public:
-  // Menu flags.
+  static constexpr int kViewId = 100;
+
+  // Scene content ------------------------------------------------------------
+  std::vector<std::string> playerPrefabOptions;  // soldier template per politician
+  std::string playerPrefab;                      // soldier template of the next spawn
+  engine::Handle<engine::GameObject> welcomeCamera;
+  engine::AudioClipPtr buySound;           // an ammunition refill
+  engine::AudioClipPtr cashRegisterSound;  // a weapon purchase
+  std::vector<engine::Handle<engine::GameObject>> teamASpawnPoints;  // wired from the map
+  std::vector<engine::Handle<engine::GameObject>> teamBSpawnPoints;
+
+  // Roster (members of team 1 and team 2, most kills first) -------------------
+  std::vector<net::NetPlayer*> teamAPlayers;
+  std::vector<net::NetPlayer*> teamBPlayers;
+  std::string spectatorNames;
+
+  // Menu flags -----------------------------------------------------------------
   bool showScoreBoard = false;
   bool eneteredBuySpot = false;
   bool leavingRoom = false;
@@ -33,7 +58,14 @@ class RoomController : public engine::Component {
   bool showBuyMenu = false;
   bool showOptions = false;
 
-  // Hit indicator, drawn by the HUD.
+  // Soldiers -------------------------------------------------------------------
+  engine::Handle<PlayerNetwork> ourPlayer;
+  std::vector<engine::Handle<PlayerNetwork>> otherPlayers;
+  engine::Handle<engine::GameObject> welcomeCameraTransform;
+  engine::Vector3 defaultCamPos{0.0f};
+  engine::Quaternion defaultCamRot{1.0f, 0.0f, 0.0f, 0.0f};
+
+  // Hit indicator, drawn by the HUD ---------------------------------------------
   float distance = 0.0f;  // crosshair gap
   float redScreenFade = 0.0f;
   float hitTopFade = 0.0f;
@@ -42,68 +74,159 @@ class RoomController : public engine::Component {
   float hitRightFade = 0.0f;
   bool doingHitDetector = false;
 
+  // Round ----------------------------------------------------------------------
+  float roundDuration = 0.0f;
+  float referenceTime = 0.0f;  // room clock at the last status change
+  float currentRoundTime = 0.0f;
+  float seconds = 0.0f;
+  float minutes = 0.0f;
+  std::string roundTimeString = "00:00";
+  int teamAScore = 0;
+  int teamBScore = 0;
   int ourTeam = 0;
+  std::string currentGameMode;
+  int currentRespawnTime = -1;
+  int currentGameStatus = 0;
+  int currentKillLimit = 0;
+  net::NetPlayer* winningPlayer = nullptr;
 
-  // Match cash, held masked (GameSettings::MaskAmount).
+  // Cash (held masked, GameSettings::MaskAmount) ----------------------------------
   int totalCash = 0;
-  int startMoney = 0;
+  int currentHP = 0;
   std::string scoreToAddTmp = "+ 300";
   engine::Color currentAddingCashColor;
   engine::Color currentTotalCashColor;
+  int previousGameStatus = 0;
+  bool doneSetup = false;
+  const int waitBeforeRespawn = 5;
   const engine::Color addingColor{0.0f, 1.0f, 0.0f, 0.75f};
   const engine::Color substractingColor{1.0f, 0.71f, 0.109f, 0.75f};
   engine::Color addingColorFadeTo{0.0f, 0.0f, 0.0f, 0.0f};
   bool addingKillCash = false;
+
+  // Arms race ladder -------------------------------------------------------------
+  int killNr = 0;
+  int selectedPrimary = 0;
+  int selectedSecondary = 0;
+  int currentWeapon = 1;  // ladder position 1..9
+  int stepArms = 0;
+
+  std::vector<ActionReport> actionReports;  // kill feed, oldest first
+  int actionReportsPosted = 0;              // lines ever added, for watchers of the feed
+
+  // Sibling components, found at start-up ------------------------------------------
+  engine::Handle<MultiplayerChat> mc;
+  engine::Handle<OptionsSettings> os;
+  engine::Handle<Scoreboard> sb;
+  engine::Handle<BuyMenu> bm;
+  engine::Handle<engine::AudioSource> audioSource;
+
+  int timeToPurchase = 0;
+  bool isRpgOnly = false;
+  bool isSniperOnly = false;
+  bool isPistolOnly = false;
+  bool isArms = false;
   bool canSave = true;
   bool rewardWin = true;
-
-  // Scene content.
   std::string leaderPointPrefab;  // template of the leader-points pop-up
   std::string badLuckPrefab;      // template of the bad-luck pop-up
   engine::Handle<engine::GameObject> canvasTransform;  // parent of both pop-ups
-  engine::Handle<engine::AudioSource> audioSource;
-  engine::AudioClipPtr buySound;           // an ammunition refill
-  engine::AudioClipPtr cashRegisterSound;  // a weapon purchase
-  engine::Handle<BuyMenu> bm;
+  int startMoney = 0;  // masked
+  int myPing = 0;
+  bool masterChange = true;
 
-  // Kill feed, oldest first.
-  std::vector<ActionReport> actionReports;
+  // Start-up, frames, steps (RoomController.cpp) -----------------------------------
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
 
-  // Menus --------------------------------------------------------------------
-  // Clears the buy menu and options flags and toggles the scoreboard; refreshes
-  // the roster when that turned the scoreboard on.
+  // Menus ---------------------------------------------------------------------------
   void ShowScoreboard();
-  // Rebuilds the team lists from the room's members.
-  void RefreshPlayerList();
-  // How many times the roster was rebuilt; the scoreboard redraws when it changes.
-  int rosterVersion = 0;
+  void OnShowScroeBoardClick();
+  void OpenBuyMenu();
+  // The scoreboard's leave button.
+  void LeaveRoom();
 
-  // Cash and leader points ---------------------------------------------------
+  // Round (RoomController_Round.cpp) -------------------------------------------------
+  // Master client only: starts a new phase with a status and a winner (or none).
+  void ResetGameStatus(int statusIndex, net::NetPlayer* wp);
+  void GetTeamScores();
+  void RewardIfWinner();
+  void AllowBeeingAMaster();
+  void ResetArmsRace();
+  // A kill credited to the local player in an arms race: steps the ladder.
+  void AdvanceArmsRace();
+
+  // Teams and spawning (RoomController_Spawn.cpp) ------------------------------------
+  // A team choice (team 0, 1 or 2, wasSwitched) or the local soldier's death
+  // (team = minus the killer's actor number).
+  void PrepareRespawn(int team, bool wasSwitched, int politician);
+  void SpawnPlayer(int team, bool resetweapon);
+  engine::GameObject* FindSpawnPointWithNoPlayer(int team, bool isRandom);
+  static void ShuffleList(std::vector<engine::Handle<engine::GameObject>>& list);
+  void JoinedTeam(int team);
+
+  // Roster (RoomController_Roster.cpp) -------------------------------------------------
+  void RefreshPlayerList();
+  void RefreshPing();
+  static int SortPlayers(const net::NetPlayer& a, const net::NetPlayer& b);
+  int rosterVersion = 0;  // grows with every rebuild; the scoreboard redraws on change
+
+  // Cash (RoomController_Cash.cpp) -------------------------------------------------------
   int GetCash() const;
-  // Sets the cash of a new round (or of the match start) from an unmasked amount.
   void SetCash(int amount);
-  // Kill cash by the body part of the killing hit: 0 head, 1 torso, 2 limbs;
-  // -1 flashes a zero gain; below -1 earns nothing.
   void AddKillCash(int bodyPart);
-  // -1 an ammunition refill of 100; 1, 2, 3 a weapon purchase at the buy menu's price.
   void SubstractCash(int type);
   void RewardLeaderPoints(int pointsToReward);
-  // Saves the profile, at most once every 30 seconds.
   void SaveGame();
   void AllowSave();
-  // The free-for-all winner's flash: a zero gain 0.35 s after the round ends.
   void StartWinnerFlash();
 
-  // Kill feed and hit indicator ----------------------------------------------
+  // Kill feed and hit indicator (RoomController_KillFeed.cpp) --------------------------------
   void PostActivityRemote(const std::string& leftText, const std::string& middleText, const std::string& rightText,
                           int leftColorRef, int rightColorRef);
-  // Ages the feed by one physics step; expired lines are removed.
+  void ReportKill(const std::string& killedName, const std::string& weaponName, int killedTeam);
   void AgeActionReports(float stepSeconds);
   void DoHitDetector(int direction);
 
+  // Network callbacks.
+  void OnRoomPropertiesChanged(const net::PropertyTable& changed) override;
+  void OnPlayerPropertiesChanged(net::NetPlayer& player, const net::PropertyTable& changed) override;
+  void OnPlayerEnteredRoom(net::NetPlayer& player) override;
+  void OnPlayerLeftRoom(net::NetPlayer& player) override;
+  void OnLeftRoom() override;
+
+  // The room clock as the round arithmetic reads it (single precision).
+  float NetTimeNow() const;
+  // The local member's name on the service.
+  std::string LocalName() const;
+
  private:
+  engine::Routine StartUp();
+  void StartUpFindComponents();
+  void StartUpWriteLocalProperties();
+  void StartUpRoundState();
+  void StartUpReadRoom();
+  void StepPostRound(float elapsed);
+  void StepRunningRound(float elapsed);
+  void HandOverOnBadPing();
+  void CheckWins();
+  void OnRoundOver();
+  void OnNewRound();
+  void ApplyAdvertisementRewards(int& cashBonus, bool& healthFlag);
+  void DestroyOurSoldier();
+  void ParkWelcomeCamera();
+  engine::Routine ResetKillsAndDeaths();
+  engine::Routine RespawnCountdown();
+  engine::Routine PurchaseTimer();
+  void LookAtKiller(int killerActor);
+  void CreateOurSoldier(int team, bool resetweapon);
+  bool IsSpawnPointOccupied(const engine::GameObject& point, int team) const;
   engine::Routine AnimateCashColors();
   engine::Routine FadeHitIndicator();
   engine::Routine AddCashDelayed();
   void PlayPurchaseSound(const engine::AudioClipPtr& clip);
+  net::NetPlayer* LocalPlayer() const;
 };

@@ -37,6 +37,7 @@ void RoomController::AddKillCash(int bodyPart) {
   } else {
     GameController& profile = GameController::Instance();
     ++profile.totalKills;
+    profile.CheckKillAchievements();
     RewardLeaderPoints(20);
     const int gain = bodyPart == 0 ? 400 : 300;
     totalCash -= gain;  // masked: adding cash lowers the stored number

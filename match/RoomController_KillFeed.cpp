@@ -1,5 +1,7 @@
 // Kill feed lines and the damage-direction indicator.
 #include "engine/core/Engine.h"
+#include "match/MatchKeys.h"
+#include "net/client/NetView.h"
 #include "match/RoomController.h"
 #include "settings/GameSettings.h"
 
@@ -20,6 +22,7 @@ void RoomController::PostActivityRemote(const std::string& leftText, const std::
   if (static_cast<int>(actionReports.size()) > GameSettings::actionReportsLimit) {
     actionReports.erase(actionReports.begin());
   }
+  ++actionReportsPosted;
   GameSettings::updateActionReports = true;
 }
 
@@ -56,4 +59,11 @@ engine::Routine RoomController::FadeHitIndicator() {
   }
   redScreenFade = hitTopFade = hitBottomFade = hitLeftFade = hitRightFade = 0.0f;
   doingHitDetector = false;
+}
+
+void RoomController::ReportKill(const std::string& killedName, const std::string& weaponName, int killedTeam) {
+  net::NetView* view = netView();
+  if (view == nullptr) return;
+  view->RPC(keys::kPostActivityRemote, net::CallTarget::All, LocalName(), weaponName, killedName,
+            static_cast<int32_t>(ourTeam), static_cast<int32_t>(killedTeam));
 }

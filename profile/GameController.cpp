@@ -87,3 +87,15 @@ std::string_view GameController::TitleName(int index) {
   if (index < 0 || index >= static_cast<int>(titlesName.size())) return {};
   return titlesName[static_cast<size_t>(index)];
 }
+
+void GameController::ShowInterstitial() {
+  if (showInterstitialAd) showInterstitialAd();
+}
+
+void GameController::CheckKillAchievements() {
+  if (onKillMilestones) onKillMilestones();
+}
+
+void GameController::CheckStreakAchievements(const std::string& gameMode, bool won, bool rpgOnly) {
+  if (onStreakMilestones) onStreakMilestones(gameMode, won, rpgOnly);
+}

@@ -74,6 +74,17 @@ class GameController {
   void DataFromString(const std::string& s);
   // Shows the leader points on the lobby's label, when the lobby and label exist.
   void ShowInfo();
+  // Shows the interstitial advertisement through the advertising service, when
+  // one is wired (showInterstitialAd); without one there is nothing to show.
+  void ShowInterstitial();
+  std::function<void()> showInterstitialAd;
+  // Milestone checks; they report through the games service once achievements
+  // are wired, and do nothing before.
+  void CheckKillAchievements();
+  void CheckStreakAchievements(const std::string& gameMode, bool won, bool rpgOnly);
+  std::function<void()> onKillMilestones;
+  std::function<void(const std::string&, bool, bool)> onStreakMilestones;
+
   // Display name of a title index, empty for an index that names no title.
   static std::string_view TitleName(int index);
 

@@ -10,6 +10,14 @@ class BuyMenu : public engine::Component {
 
   int lastSelectedWeapon = 0;
   BuySection buySection = BuySection::Primary;
+  int selectedPrimary = 0;
+  int selectedSecondary = 0;
+  int selectedSpecial = 0;
+
+  // At each death the selections return to the first weapon of every slot.
+  void ResetSelectedWeapons();
+  // Gives the local soldier the selected weapons (its primary choice so far).
+  void ApplySelectedWeapons();
 
   // Unmasked price of the selected weapon of a slot (1 primary, 2 secondary,
   // 3 special); -1 when the slot has nothing to sell.

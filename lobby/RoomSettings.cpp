@@ -1,0 +1,26 @@
+// Room settings to room options.
+#include "lobby/RoomSettings.h"
+
+#include <algorithm>
+
+#include "match/MatchKeys.h"
+#include "settings/GameSettings.h"
+
+net::RoomOptions RoomSettings::ToRoomOptions() const {
+  net::RoomOptions options;
+  options.maxPlayers = static_cast<uint8_t>(std::clamp(maxPlayers, 0, 255));
+  options.isVisible = true;
+  options.isOpen = true;
+  options.cleanupCacheOnLeave = true;
+  options.customProperties = {{keys::kMapName, mapName},          {keys::kGameMode, gameMode},
+                              {keys::kRoundDuration, roundDuration}, {keys::kRpgOnly, rpgOnly},
+                              {keys::kSniperOnly, sniperOnly},      {keys::kPistolOnly, pistolOnly},
+                              {keys::kIsArms, isArms}};
+  options.lobbyKeys = {keys::kMapName,   keys::kGameMode,   keys::kRoundDuration, keys::kRpgOnly,
+                       keys::kSniperOnly, keys::kPistolOnly, keys::kIsArms};
+  if (killLimit > 0) {
+    options.customProperties.Set(keys::kKillLimit, isArms ? GameSettings::armsRaceNumber : killLimit);
+    options.lobbyKeys.push_back(keys::kKillLimit);
+  }
+  return options;
+}

@@ -1,0 +1,114 @@
+// Template builders. Values that are scene content (sounds, soldier shapes,
+// camera settings) are set here.
+#include "match/MatchTemplates.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipSynth.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "match/Politicians.h"
+#include "match/RoomController.h"
+#include "net/client/NetView.h"
+#include "player/FPSMouseLook.h"
+#include "player/PlayerNetwork.h"
+#include "settings/OptionsSettings.h"
+#include "ui/BuyMenu.h"
+#include "ui/MultiplayerChat.h"
+#include "ui/Scoreboard.h"
+#include "weapons/AmmoSpot.h"
+
+namespace {
+
+constexpr int kIgnoreRaycastLayer = 2;
+
+engine::GameObject* BuildMatchController(engine::Engine& engine) {
+  engine::GameObject* root = engine.CreateObject("RoomController");
+  root->AddComponent<net::NetView>();
+  root->AddComponent<engine::AudioSource>();
+  auto* chat = root->AddComponent<MultiplayerChat>();
+  chat->winSound = engine::ClipSynth::WinSting();
+  chat->lostSound = engine::ClipSynth::LossSting();
+  root->AddComponent<OptionsSettings>();
+  root->AddComponent<Scoreboard>();
+  root->AddComponent<BuyMenu>();
+  auto* rc = root->AddComponent<RoomController>();
+  for (const Politician& politician : kPoliticians) rc->playerPrefabOptions.emplace_back(politician.templateName);
+  rc->playerPrefab = rc->playerPrefabOptions.front();
+  rc->buySound = engine::ClipSynth::Purchase();
+  rc->cashRegisterSound = engine::ClipSynth::CashRegister();
+
+  engine::GameObject* camera = engine.CreateObject("WelcomeCamera", &root->transform());
+  camera->AddComponent<engine::Camera>();
+  camera->AddComponent<FPSMouseLook>()->axes = FPSMouseLook::RotationAxes::MouseOrbit;
+  rc->welcomeCamera = camera;
+  return root;
+}
+
+engine::GameObject* BuildBuySpot(engine::Engine& engine) {
+  engine::GameObject* root = engine.CreateObject("BuySpot");
+  root->layer = kIgnoreRaycastLayer;
+  auto* volume = root->AddComponent<engine::BoxCollider>();
+  volume->SetSize({3.0f, 3.0f, 3.0f});
+  volume->SetCenter({0.0f, 1.5f, 0.0f});
+  volume->SetIsTrigger(true);
+  root->AddComponent<AmmoSpot>();
+  engine::GameObject* crate = engine.CreateObject("AmmoCrate", &root->transform());
+  crate->transform().SetLocalPosition({0.0f, 0.4f, 0.0f});
+  crate->AddComponent<engine::MeshRenderer>(engine::Mesh::Box({1.2f, 0.8f, 0.8f}),
+                                            engine::Material::Create({0.3f, 0.45f, 0.2f, 1.0f}, "AmmoCrate"));
+  return root;
+}
+
+void AddHitZone(engine::Engine& engine, engine::GameObject& root, const char* name, const engine::Vector3& centre,
+                float radius, float height) {
+  engine::GameObject* zone = engine.CreateObject(name, &root.transform());
+  zone->tag = "Body";
+  zone->transform().SetLocalPosition(centre);
+  auto* capsule = zone->AddComponent<engine::CapsuleCollider>();
+  capsule->SetRadius(radius);
+  capsule->SetHeight(height);
+  capsule->SetIsTrigger(true);
+}
+
+engine::GameObject* BuildSoldier(engine::Engine& engine, const Politician& politician, const engine::Color& suit) {
+  engine::GameObject* root = engine.CreateObject(std::string(politician.templateName));
+  root->tag = "Player";
+  auto* controller = root->AddComponent<engine::CharacterController>();
+  controller->SetHeight(2.0f);
+  controller->SetRadius(0.4f);
+  controller->SetCenter({0.0f, 1.0f, 0.0f});
+  auto* view = root->AddComponent<net::NetView>();
+  auto* soldier = root->AddComponent<PlayerNetwork>();
+  view->SetObserved(soldier);
+  view->synchronization = net::ViewSynchronization::Unreliable;
+  AddHitZone(engine, *root, "Head", {0.0f, 1.75f, 0.0f}, 0.15f, 0.3f);
+  AddHitZone(engine, *root, "Torso", {0.0f, 1.2f, 0.0f}, 0.3f, 0.8f);
+  AddHitZone(engine, *root, "Legs", {0.0f, 0.45f, 0.0f}, 0.25f, 0.9f);
+  engine::GameObject* body = engine.CreateObject("Model", &root->transform());
+  body->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+  body->AddComponent<engine::MeshRenderer>(engine::Mesh::Capsule(0.4f, 2.0f),
+                                           engine::Material::Create(suit, std::string(politician.name)));
+  engine::GameObject* sounds = engine.CreateObject("Sounds", &root->transform());
+  sounds->transform().SetLocalPosition({0.0f, 1.6f, 0.0f});
+  sounds->AddComponent<engine::AudioSource>();
+  return root;
+}
+
+}  // namespace
+
+void RegisterMatchTemplates(engine::Engine& engine) {
+  engine.templates().Register(kMatchControllerTemplate, BuildMatchController);
+  engine.templates().Register(kBuySpotTemplate, BuildBuySpot);
+  const engine::Color suits[] = {{0.2f, 0.25f, 0.5f, 1.0f}, {0.55f, 0.15f, 0.15f, 1.0f}, {0.2f, 0.45f, 0.25f, 1.0f},
+                                 {0.45f, 0.4f, 0.2f, 1.0f}};
+  for (size_t i = 0; i < kPoliticians.size(); ++i) {
+    const Politician politician = kPoliticians[i];
+    const engine::Color suit = suits[i];
+    engine.templates().Register(std::string(politician.templateName),
+                                [politician, suit](engine::Engine& e) { return BuildSoldier(e, politician, suit); });
+  }
+}

@@ -1,0 +1,12 @@
+// Object templates of a match: the match controller, the buy spot and one
+// soldier per politician.
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+inline constexpr const char* kMatchControllerTemplate = "RoomController";
+inline constexpr const char* kBuySpotTemplate = "BuySpot";
+
+void RegisterMatchTemplates(engine::Engine& engine);

@@ -1,0 +1,201 @@
+// Teams, spawning and respawn of the local player.
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "match/MatchKeys.h"
+#include "match/RoomController.h"
+#include "net/client/NetClient.h"
+#include "net/client/NetView.h"
+#include "player/FPSMouseLook.h"
+#include "player/PlayerNetwork.h"
+#include "profile/GameController.h"
+#include "settings/GameSettings.h"
+#include "ui/BuyMenu.h"
+
+namespace {
+constexpr float kSpawnClearRadius = 50.0f;
+}
+
+void RoomController::PrepareRespawn(int team, bool wasSwitched, int politician) {
+  if (wasSwitched) {
+    showScoreBoard = showBuyMenu = showOptions = false;
+  } else if (bm) {
+    bm->ResetSelectedWeapons();
+  }
+  if (team < 0) {
+    LookAtKiller(-team);
+  } else {
+    DestroyOurSoldier();
+    ParkWelcomeCamera();
+    if (net::NetPlayer* local = LocalPlayer()) {
+      local->SetCustomProperties({{keys::kTeam, team},
+                                  {keys::kPlayerHP, -1},
+                                  {keys::kPolitic, politician},
+                                  {keys::kTitleNr, GameController::Instance().titleNr}});
+    }
+  }
+  if (currentGameStatus == 0) StartRoutine("Respawn", RespawnCountdown());
+  if (wasSwitched) JoinedTeam(team);
+}
+
+void RoomController::LookAtKiller(int killerActor) {
+  engine::Transform* target = nullptr;
+  for (auto it = otherPlayers.rbegin(); it != otherPlayers.rend();) {
+    if (!*it) {
+      it = decltype(it)(otherPlayers.erase(std::next(it).base()));
+      continue;
+    }
+    if ((*it)->playerID() == killerActor) target = (*it)->SoundTransform();
+    ++it;
+  }
+  if (ourPlayer) {
+    if (welcomeCamera) welcomeCamera->transform().SetPosition(ourPlayer->transform().position());
+    if (target == nullptr) target = ourPlayer->SoundTransform();
+  }
+  if (!welcomeCamera) return;
+  welcomeCamera->SetActive(true);
+  if (auto* look = welcomeCamera->GetComponent<FPSMouseLook>()) look->AssignTarget(target);
+}
+
+void RoomController::JoinedTeam(int team) {
+  const std::string teamName = team == 1 ? GameSettings::teamAName : team == 2 ? GameSettings::teamBName : "Spectators";
+  if (net::NetView* view = netView()) {
+    view->RPC(keys::kPostActivityRemote, net::CallTarget::All, std::string(), LocalName() + " joined", teamName,
+              static_cast<int32_t>(0), static_cast<int32_t>(team));
+  }
+}
+
+engine::Routine RoomController::RespawnCountdown() {
+  currentRespawnTime = waitBeforeRespawn;
+  while (true) {
+    if (currentRespawnTime < 2) {
+      net::NetPlayer* local = LocalPlayer();
+      SpawnPlayer(local != nullptr ? local->customProperties().GetInt(keys::kTeam).value_or(0) : 0, false);
+      co_return;
+    }
+    --currentRespawnTime;
+    co_await engine::Seconds(1.0);
+  }
+}
+
+void RoomController::SpawnPlayer(int team, bool resetweapon) {
+  DestroyOurSoldier();
+  if (team != 1 && team != 2) {
+    ParkWelcomeCamera();
+    if (welcomeCamera) {
+      if (auto* look = welcomeCamera->GetComponent<FPSMouseLook>()) look->AssignTarget(nullptr);
+    }
+    team = 0;
+  } else {
+    CreateOurSoldier(team, resetweapon);
+  }
+  net::NetPlayer* local = LocalPlayer();
+  if (local != nullptr && local->customProperties().GetInt(keys::kTeam) != team) {
+    local->SetCustomProperties({{keys::kTeam, team}});
+  }
+  currentRespawnTime = -1;
+}
+
+void RoomController::CreateOurSoldier(int team, bool resetweapon) {
+  engine::GameObject* point = FindSpawnPointWithNoPlayer(team, resetweapon);
+  net::NetPlayer* local = LocalPlayer();
+  const int politic = local != nullptr ? local->customProperties().GetInt(keys::kPolitic).value_or(-1) : -1;
+  if (politic >= 0 && politic < static_cast<int>(playerPrefabOptions.size())) {
+    playerPrefab = playerPrefabOptions[static_cast<size_t>(politic)];
+  }
+  if (point == nullptr || client() == nullptr) return;
+  engine::GameObject* soldier =
+      client()->Instantiate(playerPrefab, point->transform().position(), point->transform().rotation());
+  ourPlayer = soldier != nullptr ? soldier->GetComponent<PlayerNetwork>() : nullptr;
+
+  if (resetweapon) {
+    const int primary = isRpgOnly ? 3 : isSniperOnly ? 2 : isArms ? selectedPrimary : 0;
+    if (ourPlayer) ourPlayer->SetPrimaryWeapon(primary);
+    if (bm) bm->selectedPrimary = primary;
+    GameController& profile = GameController::Instance();
+    if (profile.badLuckProtection > 4) {
+      totalCash -= 1000;  // masked: +1000 cash
+      if (!badLuckPrefab.empty()) {
+        engine::Transform* parent = canvasTransform ? &canvasTransform->transform() : nullptr;
+        engine().Instantiate(badLuckPrefab, engine::math::kZero, engine::math::kIdentity, parent);
+      }
+      profile.badLuckProtection = 0;
+    }
+  } else if (isArms) {
+    if (ourPlayer) ourPlayer->SetPrimaryWeapon(selectedPrimary);
+    if (bm) bm->selectedPrimary = selectedPrimary;
+  }
+  if (bm) {
+    bm->lastSelectedWeapon = 1;
+    bm->Invoke("ApplySelectedWeapons", 0.035f, [menu = bm.Get()] { menu->ApplySelectedWeapons(); });
+  }
+  if (welcomeCamera) welcomeCamera->SetActive(false);
+  StartRoutine("PurchaseTimer", PurchaseTimer());
+}
+
+engine::Routine RoomController::PurchaseTimer() {
+  timeToPurchase = (isRpgOnly || isSniperOnly || isPistolOnly || isArms) ? 0 : 15;
+  while (timeToPurchase > 0) {
+    co_await engine::Seconds(1.0);
+    --timeToPurchase;
+  }
+}
+
+bool RoomController::IsSpawnPointOccupied(const engine::GameObject& point, int team) const {
+  for (engine::Collider* collider :
+       engine::PhysicsWorld::Of(engine()).OverlapSphere(point.transform().position(), kSpawnClearRadius)) {
+    if (!collider->CompareTag("Body")) continue;
+    if (currentGameMode != "TDM") return true;
+    const PlayerNetwork* soldier = collider->gameObject().GetComponentInParent<PlayerNetwork>();
+    if (soldier != nullptr && soldier->Team() != team) return true;
+  }
+  return false;
+}
+
+engine::GameObject* RoomController::FindSpawnPointWithNoPlayer(int team, bool isRandom) {
+  const bool teamMode = currentGameMode == "TDM";
+  std::vector<engine::Handle<engine::GameObject>>& own = team == 1 ? teamASpawnPoints : teamBSpawnPoints;
+  if (!isRandom) {
+    std::vector<engine::Handle<engine::GameObject>> candidates;
+    if (teamMode) {
+      ShuffleList(own);
+      candidates = own;
+    } else {
+      candidates = teamASpawnPoints;
+      for (const auto& point : teamBSpawnPoints) {
+        if (std::find(candidates.begin(), candidates.end(), point) == candidates.end()) candidates.push_back(point);
+      }
+      ShuffleList(candidates);
+    }
+    for (const auto& point : candidates) {
+      if (point && !IsSpawnPointOccupied(*point, team)) return point.Get();
+    }
+  }
+  engine::Random& random = engine::Random::Global();
+  if (teamMode) return own.empty() ? nullptr : own[static_cast<size_t>(random.Range(0, static_cast<int>(own.size())))].Get();
+  // Free-for-all fallback, drawn as every client of the game draws it: k = |r|
+  // for r in [2 - a, a - 2) never reaches the last point of team 2's list and
+  // draws the inner points twice as often. Maps with fewer than three points
+  // take the last point there is.
+  std::vector<engine::Handle<engine::GameObject>> all = teamASpawnPoints;
+  all.insert(all.end(), teamBSpawnPoints.begin(), teamBSpawnPoints.end());
+  const int a = static_cast<int>(all.size());
+  if (a == 0) return nullptr;
+  const int k = std::abs(random.Range(2 - a, a - 2));
+  return all[static_cast<size_t>(std::min(k, a - 1))].Get();
+}
+
+void RoomController::ShuffleList(std::vector<engine::Handle<engine::GameObject>>& list) {
+  std::mt19937 generator{std::random_device{}()};  // a new generator for every shuffle
+  size_t n = list.size();
+  while (n > 1) {
+    const size_t k = std::uniform_int_distribution<size_t>(0, n - 1)(generator) % n;
+    --n;
+    std::swap(list[k], list[n]);
+  }
+}
