@@ -3,6 +3,16 @@
 #include "profile/GameController.h"
 #include "settings/GameSettings.h"
 
+namespace {
+// The colour animation takes its first step at once, in the frame of the change.
+void ExpectNear(const engine::Color& a, const engine::Color& b) {
+  EXPECT_NEAR(a.r, b.r, 0.02f);
+  EXPECT_NEAR(a.g, b.g, 0.02f);
+  EXPECT_NEAR(a.b, b.b, 0.02f);
+  EXPECT_NEAR(a.a, b.a, 0.02f);
+}
+}  // namespace
+
 TEST_F(MatchFixture, KillsPayByTheBodyPartOfTheKillingHit) {
   struct Case {
     int bodyPart;
@@ -27,8 +37,8 @@ TEST_F(MatchFixture, AHeadshotFlashesTheCounterGreenAndItFadesBackToTheHudColour
   rc->SetCash(300);
   rc->currentTotalCashColor = GameSettings::HUDColor;
   rc->AddKillCash(0);
-  EXPECT_EQ(rc->currentTotalCashColor, rc->addingColor);
-  EXPECT_EQ(rc->currentAddingCashColor, rc->addingColor);
+  ExpectNear(rc->currentTotalCashColor, rc->addingColor);
+  ExpectNear(rc->currentAddingCashColor, rc->addingColor);
   EXPECT_TRUE(rc->addingKillCash);
   EXPECT_EQ(GameController::Instance().leaderPoints, 20);
   Run(2.0);
@@ -45,8 +55,8 @@ TEST_F(MatchFixture, ARefillWithTooLittleCashChangesNothingButTheColours) {
   EXPECT_EQ(rc->GetCash(), 99);
   EXPECT_EQ(rc->scoreToAddTmp, "");
   EXPECT_FALSE(audio->isPlaying());
-  EXPECT_EQ(rc->currentTotalCashColor, rc->substractingColor);
-  EXPECT_EQ(rc->currentAddingCashColor, rc->substractingColor);
+  ExpectNear(rc->currentTotalCashColor, rc->substractingColor);
+  ExpectNear(rc->currentAddingCashColor, rc->substractingColor);
 
   rc->SetCash(150);
   rc->SubstractCash(-1);

@@ -26,6 +26,7 @@ class MatchFixture : public ::testing::Test {
     rc->audioSource = audio;
     rc->buySound = engine::ClipSynth::Purchase();
     rc->cashRegisterSound = engine::ClipSynth::CashRegister();
+    Run(0.1);  // the controller's start-up (no room: it sets the match cash and the colours)
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
   void Run(double seconds, double frameSeconds = 1.0 / 60.0) {

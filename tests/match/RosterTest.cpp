@@ -1,0 +1,53 @@
+// The roster and the lines every client writes for itself.
+#include "MatchRoom.h"
+
+namespace {
+bool FeedHas(const RoomController& rc, const std::string& middle) {
+  for (const ActionReport& line : rc.actionReports) {
+    if (line.middleText == middle) return true;
+  }
+  return false;
+}
+}  // namespace
+
+TEST_F(MatchRoom, MembersAreRankedByKillsAndTheOnesWithoutATeamAreSpectators) {
+  MatchPeer& a = Join("A", Settings("FFA", 300.0f, 50));
+  MatchPeer& b = Join("B", Settings("FFA", 300.0f, 50));
+  MatchPeer& c = Join("C", Settings("FFA", 300.0f, 50));
+  MatchPeer& d = Join("D", Settings("FFA", 300.0f, 50));
+  for (MatchPeer* p : {&a, &b, &c}) p->local()->SetCustomProperties({{keys::kTeam, 1}});
+  MasterWrites(a, a, {{keys::kKills, 5}});
+  MasterWrites(a, b, {{keys::kKills, 9}});
+  MasterWrites(a, c, {{keys::kKills, 2}});
+  RunFor(0.5);
+  const RoomController& view = *d.rc;
+  ASSERT_EQ(view.teamAPlayers.size(), 3u);
+  EXPECT_EQ(view.teamAPlayers[0]->nickname(), "B");
+  EXPECT_EQ(view.teamAPlayers[1]->nickname(), "A");
+  EXPECT_EQ(view.teamAPlayers[2]->nickname(), "C");
+  EXPECT_EQ(view.spectatorNames, "D");
+  EXPECT_EQ(a.rc->ourTeam, 1);
+}
+
+TEST_F(MatchRoom, JoinAndLeaveLinesAreWrittenLocallyAndNeverSent) {
+  MatchPeer& a = Join("A", Settings("TDM"));
+  MatchPeer& b = Join("B", Settings("TDM"));
+  RunFor(0.5);
+  EXPECT_TRUE(FeedHas(*a.rc, "A joined room"));
+  EXPECT_TRUE(FeedHas(*a.rc, "B joined room"));
+  EXPECT_TRUE(FeedHas(*b.rc, "B joined room"));
+  EXPECT_FALSE(FeedHas(*b.rc, "A joined room")) << "A joined before B was there";
+  b.client->LeaveRoom();
+  RunFor(0.5);
+  EXPECT_TRUE(FeedHas(*a.rc, "B left room"));
+}
+
+TEST_F(MatchRoom, PingPoliticianAndTitleAreRepublishedEveryThreeAndAHalfSeconds) {
+  MatchPeer& a = Join("A", Settings("TDM"));
+  GameController::Instance().titleNr = 16;
+  GameController::Instance().politicianNr = 2;
+  RunFor(3.6);
+  EXPECT_EQ(a.Prop(keys::kTitleNr), 16);
+  EXPECT_EQ(a.Prop(keys::kPolitic), 2);
+  EXPECT_GE(a.Prop(keys::kPing), 0);
+}
