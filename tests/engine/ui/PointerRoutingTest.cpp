@@ -1,4 +1,6 @@
 // Pointer routing: top-most widget, pass-through, blocking, drags and focus.
+#include <set>
+
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -252,4 +254,31 @@ TEST_F(PointerRouting, APressElsewhereEndsTheEdit) {
   Click({900, 500});  // on nothing
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(ends, 1);
+}
+
+TEST_F(PointerRouting, AFocusedFieldHidesItsPlaceholderAndShowsABlinkingCaret) {
+  RectTransform& rt = Element("Field", {0, 0}, {0, 0}, {300, 40});
+  rt.gameObject().AddComponent<Image>();
+  auto* field = rt.gameObject().AddComponent<InputField>();
+  RectTransform& label = Element("Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {280, 30}, &rt.gameObject());
+  field->textComponent = label.gameObject().AddComponent<Text>();
+  RectTransform& hint = Element("Placeholder", {0.5f, 0.5f}, {0.5f, 0.5f}, {280, 30}, &rt.gameObject());
+  auto* placeholder = hint.gameObject().AddComponent<Text>();
+  placeholder->text = "ROOM NAME";
+  field->placeholder = placeholder;
+  Frame();
+  EXPECT_TRUE(placeholder->enabled());
+  input().BeginTouch(0, {10, 10});
+  Frame();
+  EXPECT_FALSE(placeholder->enabled());
+  std::set<int> carets;
+  for (int i = 0; i < 60; ++i) {  // one second of frames
+    Frame();
+    carets.insert(field->textComponent->caretIndex);
+  }
+  EXPECT_EQ(carets, (std::set<int>{-1, 0}));
+  field->DeactivateInputField();
+  Frame();
+  EXPECT_EQ(field->textComponent->caretIndex, -1);
+  EXPECT_TRUE(placeholder->enabled());
 }
