@@ -30,7 +30,11 @@ NetClient::NetClient(engine::Engine* engine, ClientSettings settings, const engi
 
 NetClient::~NetClient() {
   if (engine_ != nullptr) engine_->RemoveStageHook(hookId_);
-  if (connection_) connection_->Disconnect();
+  // Say goodbye now, so the server need not wait for a timeout.
+  if (connection_) {
+    connection_->Disconnect();
+    connection_->Flush();
+  }
 }
 
 NetClient* NetClient::Of(const engine::Engine& engine) { return engine.FindSubsystem<NetClient>(); }

@@ -242,6 +242,18 @@ TEST(Rooms, ARegionTheServerDoesNotServeFailsTheConnection) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "room-server: drop peer=1"));
 }
 
+TEST(Rooms, ANicknameSetInTheRoomReachesEveryMember) {
+  LoopbackRoom net;
+  TestPeer& a = net.InRoom("A", "R");
+  TestPeer& b = net.InRoom("Guest 12345", "R");
+  net.RunFor(0.2);
+  EXPECT_EQ(a.client->FindPlayer(2)->nickname(), "Guest 12345");
+  b.client->SetNickname("Bob");
+  EXPECT_EQ(b.client->localPlayer()->nickname(), "Bob");
+  net.RunFor(0.2);
+  EXPECT_EQ(a.client->FindPlayer(2)->nickname(), "Bob");
+}
+
 TEST(Rooms, JoinsLeavesAndRoomsAreLoggedByTheServer) {
   engine::ScopedLogCapture log;
   {

@@ -82,6 +82,13 @@ int main(int argc, char** argv) {
   while (elapsed() < timeoutSeconds) {
     engine.Frame(0.01);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Keep serving a little so the other member can finish too; it may leave first.
+    if (doneAt >= 0 && elapsed() - doneAt > 2.0) {
+      std::cout << name << ": ok, rtt " << client.GetPing() << " ms, states " << seen.remoteStates << std::endl;
+      client.LeaveRoom();
+      for (int i = 0; i < 20; ++i) engine.Frame(0.01);
+      return 0;
+    }
     if (client.state() == net::ClientState::Disconnected) client.ConnectToRegion("eu", version);
     if (client.isConnected() && !client.inRoom()) client.JoinOrCreateRoom("udp", {});
     if (!client.inRoom() || client.playerList().size() < 2) continue;
@@ -100,13 +107,6 @@ int main(int argc, char** argv) {
     if (seen.remote) seen.remoteStates = std::max(seen.remoteStates, seen.remote->received);
     const bool streamed = seen.remoteStates >= 5;
     if (seen.property && seen.call && streamed && doneAt < 0) doneAt = elapsed();
-    // Keep serving a little so the other member can finish too.
-    if (doneAt >= 0 && elapsed() - doneAt > 2.0) {
-      std::cout << name << ": ok, rtt " << client.GetPing() << " ms, states " << seen.remoteStates << std::endl;
-      client.LeaveRoom();
-      for (int i = 0; i < 20; ++i) engine.Frame(0.01);
-      return 0;
-    }
   }
   std::cout << name << ": timed out: property " << seen.property << " call " << seen.call << " states "
             << seen.remoteStates << " players " << client.playerList().size() << " state "
