@@ -16,6 +16,7 @@ void ReadLimits(const nlohmann::json& j, ServerLimits& l) {
   Read(j, "maxPeers", l.maxPeers);
   Read(j, "maxRoomsPerClient", l.maxRoomsPerClient);
   Read(j, "maxPropertiesPerTable", l.maxPropertiesPerTable);
+  Read(j, "maxCachedEvents", l.maxCachedEvents);
   Read(j, "maxMessageBytes", l.maxMessageBytes);
   Read(j, "callsPerSecond", l.callsPerSecond);
   Read(j, "callBurst", l.callBurst);

@@ -54,14 +54,12 @@ void ServerCore::SendCorrection(ServerPeer& peer, ServerRoom& room, const SetPro
   const RoomMember* target = msg.targetActor == 0 ? nullptr : room.FindMember(msg.targetActor);
   if (msg.targetActor != 0 && target == nullptr) return;
   const PropertyTable& table = target == nullptr ? room.options.customProperties : target->properties;
-  {
-    PropertiesChangedMsg correction{msg.targetActor, 0, {}};
-    for (const auto& [key, value] : msg.properties.entries()) {
-      const Value* current = table.Find(key);
-      correction.changed.Set(key, current != nullptr ? *current : Value());
-    }
-    Send(peer.id, correction);
+  PropertiesChangedMsg correction{msg.targetActor, 0, {}};
+  for (const auto& [key, value] : msg.properties.entries()) {
+    const Value* current = table.Find(key);
+    correction.changed.Set(key, current != nullptr ? *current : Value());
   }
+  Send(peer.id, correction);
 }
 
 void ServerCore::Handle(ServerPeer& peer, const SetPropertiesMsg& msg) {
@@ -98,6 +96,9 @@ void ServerCore::Handle(ServerPeer& peer, const CallMsg& msg) {
     return;
   }
   if (msg.target == CallTarget::AllBuffered || msg.target == CallTarget::OthersBuffered) {
+    if (room->cache.size() >= static_cast<size_t>(config_.limits.maxCachedEvents)) {
+      return Refuse(peer, MessageType::Call, Reason::RateLimited, "the room's event cache is full");
+    }
     room->cache.push_back({peer.actorNumber, msg.viewId, event});
   }
   // A call to all ran on the sender's client when it was made.
@@ -108,6 +109,9 @@ void ServerCore::Handle(ServerPeer& peer, const InstantiateMsg& msg) {
   ServerRoom* room = RoomForRequest(peer, MessageType::Instantiate);
   if (room == nullptr) return;
   if (msg.viewIds.empty()) return Refuse(peer, MessageType::Instantiate, Reason::InvalidViewId, "no view ids");
+  if (room->cache.size() >= static_cast<size_t>(config_.limits.maxCachedEvents)) {
+    return Refuse(peer, MessageType::Instantiate, Reason::RateLimited, "the room's event cache is full");
+  }
   for (int32_t id : msg.viewIds) {
     const bool own = id > 0 && ViewOwnerActor(id) == peer.actorNumber && id % kViewIdsPerActor != 0;
     if (!own || room->viewOwners.contains(id)) {
