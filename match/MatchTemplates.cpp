@@ -10,6 +10,9 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "match/Politicians.h"
 #include "match/RoomController.h"
 #include "net/client/NetView.h"
@@ -24,6 +27,29 @@
 namespace {
 
 constexpr int kIgnoreRaycastLayer = 2;
+
+constexpr float kPopupSeconds = 2.0f;
+
+engine::Text& AddText(engine::GameObject& object, const engine::Vector2& anchor, const engine::Vector2& size,
+                      int fontSize, const engine::Color& color) {
+  engine::RectTransform& rect = engine::RectTransform::Of(object);
+  rect.SetAnchor(anchor);
+  rect.SetSize(size);
+  auto* text = object.AddComponent<engine::Text>();
+  text->fontSize = fontSize;
+  text->color = color;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  return *text;
+}
+
+// A short-lived interface line (the leader points awarded, the bad-luck bonus).
+engine::GameObject* BuildPopup(engine::Engine& engine, const char* name, const char* text,
+                               const engine::Color& color) {
+  engine::GameObject* popup = engine.CreateObject(name);
+  AddText(*popup, {0.5f, 0.62f}, {400.0f, 60.0f}, 36, color).text = text;
+  engine.Destroy(popup, kPopupSeconds);
+  return popup;
+}
 
 engine::GameObject* BuildMatchController(engine::Engine& engine) {
   engine::GameObject* root = engine.CreateObject("RoomController");
@@ -40,6 +66,16 @@ engine::GameObject* BuildMatchController(engine::Engine& engine) {
   rc->playerPrefab = rc->playerPrefabOptions.front();
   rc->buySound = engine::ClipSynth::Purchase();
   rc->cashRegisterSound = engine::ClipSynth::CashRegister();
+  rc->leaderPointPrefab = kLeaderPointPopupTemplate;
+  rc->badLuckPrefab = kBadLuckPopupTemplate;
+
+  engine::GameObject* canvas = engine.CreateObject("Canvas", &root->transform());
+  canvas->AddComponent<engine::Canvas>()->referenceResolution = {1280.0f, 720.0f};
+  rc->canvasTransform = canvas;
+  engine::GameObject* banner = engine.CreateObject("RoundBanner", &canvas->transform());
+  chat->winTextWidget = &AddText(*banner, {0.5f, 0.7f}, {900.0f, 160.0f}, 48, engine::kWhite);
+  chat->banner = banner;
+  banner->SetActive(false);
 
   engine::GameObject* camera = engine.CreateObject("WelcomeCamera", &root->transform());
   camera->AddComponent<engine::Camera>();
@@ -103,6 +139,12 @@ engine::GameObject* BuildSoldier(engine::Engine& engine, const Politician& polit
 void RegisterMatchTemplates(engine::Engine& engine) {
   engine.templates().Register(kMatchControllerTemplate, BuildMatchController);
   engine.templates().Register(kBuySpotTemplate, BuildBuySpot);
+  engine.templates().Register(kLeaderPointPopupTemplate, [](engine::Engine& e) {
+    return BuildPopup(e, "LeaderPointPopup", "+0", {0.2f, 1.0f, 0.3f, 1.0f});
+  });
+  engine.templates().Register(kBadLuckPopupTemplate, [](engine::Engine& e) {
+    return BuildPopup(e, "BadLuckPopup", "BAD LUCK BONUS +1000", {1.0f, 0.8f, 0.2f, 1.0f});
+  });
   const engine::Color suits[] = {{0.2f, 0.25f, 0.5f, 1.0f}, {0.55f, 0.15f, 0.15f, 1.0f}, {0.2f, 0.45f, 0.25f, 1.0f},
                                  {0.45f, 0.4f, 0.2f, 1.0f}};
   for (size_t i = 0; i < kPoliticians.size(); ++i) {

@@ -8,5 +8,7 @@ class Engine;
 
 inline constexpr const char* kMatchControllerTemplate = "RoomController";
 inline constexpr const char* kBuySpotTemplate = "BuySpot";
+inline constexpr const char* kLeaderPointPopupTemplate = "LeaderPointPopup";
+inline constexpr const char* kBadLuckPopupTemplate = "BadLuckPopup";
 
 void RegisterMatchTemplates(engine::Engine& engine);

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
 #include "match/RoomController.h"
 #include "profile/GameController.h"
 #include "settings/GameSettings.h"
@@ -96,7 +97,7 @@ void RoomController::RewardLeaderPoints(int pointsToReward) {
     engine::Transform* parent = canvasTransform ? &canvasTransform->transform() : nullptr;
     if (engine::GameObject* popup =
             engine().Instantiate(leaderPointPrefab, engine::math::kZero, engine::math::kIdentity, parent)) {
-      popup->name = "+" + std::to_string(pointsToReward);
+      if (auto* text = popup->GetComponentInChildren<engine::Text>()) text->text = "+" + std::to_string(pointsToReward);
     }
   }
   GameController::Instance().leaderPoints += pointsToReward;

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Text.h"
 #include "match/RoomController.h"
 #include "net/client/NetPlayer.h"
 #include "settings/GameSettings.h"
@@ -58,6 +59,10 @@ void MultiplayerChat::ShowBanner(const std::string& text, const engine::Color& c
   if (banner && !banner->activeSelf()) banner->SetActive(true);
   winText = Upper(text);
   winTextColor = color;
+  if (winTextWidget) {
+    winTextWidget->text = winText;
+    winTextWidget->color = color;
+  }
   if (!playsOnce || !showScoreOnce || rc->currentRoundTime <= 2.0f) return;
   if (sound && audioSourceTouse) {
     audioSourceTouse->clip = sound;

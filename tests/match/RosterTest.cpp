@@ -1,5 +1,6 @@
 // The roster and the lines every client writes for itself.
 #include "MatchRoom.h"
+#include "engine/ui/Text.h"
 
 namespace {
 bool FeedHas(const RoomController& rc, const std::string& middle) {
@@ -50,4 +51,17 @@ TEST_F(MatchRoom, PingPoliticianAndTitleAreRepublishedEveryThreeAndAHalfSeconds)
   EXPECT_EQ(a.Prop(keys::kTitleNr), 16);
   EXPECT_EQ(a.Prop(keys::kPolitic), 2);
   EXPECT_GE(a.Prop(keys::kPing), 0);
+}
+
+TEST_F(MatchRoom, AKillShowsTheLeaderPointsPopUpOnTheMatchCanvasForTwoSeconds) {
+  MatchPeer& a = Join("A", Settings("TDM"));
+  a.rc->AddKillCash(1);
+  RunFor(0.1);
+  engine::GameObject* popup = a.engine->Find("LeaderPointPopup");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->transform().parent(), &a.rc->canvasTransform->transform());
+  ASSERT_NE(popup->GetComponent<engine::Text>(), nullptr);
+  EXPECT_EQ(popup->GetComponent<engine::Text>()->text, "+20");
+  RunFor(2.0);
+  EXPECT_EQ(a.engine->Find("LeaderPointPopup"), nullptr);
 }
