@@ -21,6 +21,8 @@ struct ClientOptions {
   int maxPlayers = 10;
   std::string name;  // nickname; empty: a guest name
 
+  std::string screenshot;  // render the test scene in a window and write it here as PNG
+
   void AddTo(CLI::App& app) {
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
@@ -34,5 +36,6 @@ struct ClientOptions {
     app.add_option("--kill-limit", killLimit, "Free-for-all kill limit of a created room (-1: none)");
     app.add_option("--max-players", maxPlayers, "Player limit of a created room")->check(CLI::Range(1, 100));
     app.add_option("--name", name, "Nickname");
+    app.add_option("--screenshot", screenshot, "Render the test scene and write the frame as a PNG file");
   }
 };

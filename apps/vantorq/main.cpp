@@ -6,6 +6,7 @@
 
 #include "ClientOptions.h"
 #include "HeadlessRun.h"
+#include "ScreenshotDemo.h"
 
 namespace {
 
@@ -24,8 +25,11 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
+  if (!options.screenshot.empty()) {
+    return vantorq::RunScreenshotDemo(options.screenshot, options.frames > 0 ? static_cast<int>(options.frames) : 10);
+  }
   if (!options.headless) {
-    std::fprintf(stderr, "vantorq: only --headless is available in this build\n");
+    std::fprintf(stderr, "vantorq: choose --headless or --screenshot FILE.png; the windowed game is not built yet\n");
     return 2;
   }
   const HeadlessReport report = RunHeadless(options, stopSignal);
