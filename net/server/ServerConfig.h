@@ -11,6 +11,7 @@ struct ServerLimits {
   int maxPeers = 1000;
   int maxRoomsPerClient = 4;       // live rooms created by one client
   int maxPropertiesPerTable = 64;  // keys of one room or member table
+  int maxCachedEvents = 4096;      // object creations and buffered calls kept per room
   int maxMessageBytes = 8192;      // one incoming packet
   double callsPerSecond = 100.0;   // calls, property writes, creations per member
   double callBurst = 200.0;
