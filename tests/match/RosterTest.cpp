@@ -2,14 +2,6 @@
 #include "MatchRoom.h"
 #include "engine/ui/Text.h"
 
-namespace {
-bool FeedHas(const RoomController& rc, const std::string& middle) {
-  for (const ActionReport& line : rc.actionReports) {
-    if (line.middleText == middle) return true;
-  }
-  return false;
-}
-}  // namespace
 
 TEST_F(MatchRoom, MembersAreRankedByKillsAndTheOnesWithoutATeamAreSpectators) {
   MatchPeer& a = Join("A", Settings("FFA", 300.0f, 50));

@@ -6,16 +6,6 @@
 #include "player/PlayerNetwork.h"
 #include "profile/GameController.h"
 
-namespace {
-
-bool FeedHas(const RoomController& rc, const std::string& middle, const std::string& right) {
-  for (const ActionReport& line : rc.actionReports) {
-    if (line.middleText == middle && line.rightText == right) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 TEST_F(MatchRoom, ChoosingATeamWhileAliveRespawnsAfterTheFourSecondCountdown) {
   MatchPeer& a = Join("A", Settings("TDM"));
