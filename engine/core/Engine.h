@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -88,6 +89,9 @@ class Engine {
   TemplateRegistry& templates() { return templates_; }
   RoutineScheduler& routines() { return routines_; }
   CallScheduler& calls() { return calls_; }
+  // Goes up whenever a transform's pose or parent is set (it may not have changed);
+  // equal values mean no transform of this engine moved in between.
+  uint64_t transformVersion() const { return transformVersion_; }
 
   // Hooks of the subsystems into the frame; returns an id for RemoveStageHook.
   int AddStageHook(FrameStage stage, std::function<void()> hook);
@@ -112,6 +116,7 @@ class Engine {
  private:
   friend class GameObject;
   friend class Component;
+  friend class Transform;  // counts transformVersion_ up
   struct DestroyRequest {
     std::weak_ptr<GameObject> object;
     std::weak_ptr<Component> component;
@@ -158,6 +163,7 @@ class Engine {
   std::vector<DestroyRequest> destroyRequests_;
   std::vector<StageHook> hooks_;
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> subsystems_;
+  uint64_t transformVersion_ = 0;
   int buildDepth_ = 0;
   int nextHookId_ = 1;
   bool needsFree_ = false;

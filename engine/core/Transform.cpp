@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace engine {
+
+// The object has its engine before its transform (member order in GameObject).
+Transform::Transform(GameObject& owner) : gameObject_(&owner), version_(&owner.engine().transformVersion_) {}
 
 Matrix4 Transform::localToWorldMatrix() const {
   Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -23,6 +27,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& position) {
   localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(position) : position;
+  Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -32,6 +37,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(const Quaternion& rotation) {
   const Quaternion normalized = glm::normalize(rotation);
   localRotation_ = parent_ != nullptr ? glm::normalize(glm::inverse(parent_->rotation()) * normalized) : normalized;
+  Touch();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
@@ -94,6 +100,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_ != nullptr) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
+  // The world pose changes with the parent unless it is kept, and localScale_ is
+  // written directly below: count it here in either case.
+  Touch();
   if (worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);

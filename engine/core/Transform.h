@@ -1,7 +1,12 @@
 // Transform: position, rotation and scale of a scene object, and its place in the
 // hierarchy. Local values are relative to the parent; world values are derived.
+//
+// Every setter of a pose and SetParent count up the engine's transform version
+// (Engine::transformVersion), so that readers such as the physics can tell at once
+// that nothing moved.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,18 +19,27 @@ class GameObject;
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+  explicit Transform(GameObject& owner);
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
   GameObject& gameObject() const { return *gameObject_; }
 
   const Vector3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
+  void SetLocalPosition(const Vector3& position) {
+    localPosition_ = position;
+    Touch();
+  }
   const Quaternion& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quaternion& rotation) { localRotation_ = glm::normalize(rotation); }
+  void SetLocalRotation(const Quaternion& rotation) {
+    localRotation_ = glm::normalize(rotation);
+    Touch();
+  }
   const Vector3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+  void SetLocalScale(const Vector3& scale) {
+    localScale_ = scale;
+    Touch();
+  }
   Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
   void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(math::Euler(degrees)); }
 
@@ -72,7 +86,11 @@ class Transform {
 
  private:
   friend class Engine;
+  // A pose changed: one increment of the engine's counter, no call.
+  void Touch() { ++*version_; }
+
   GameObject* gameObject_;
+  uint64_t* version_;  // the owning engine's transform version
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_{0.0f};

@@ -58,10 +58,11 @@ class PhysicsWorld {
 
   // Whether queries with QueryTriggers::UseGlobal hit trigger volumes.
   bool queriesHitTriggers = true;
-  // Whether each query first reads in transforms moved since the last one (about a
-  // microsecond per 500 colliders). Off, queries see the poses of the last physics
-  // step, character move or SyncTransforms call: for bursts of queries in a frame
-  // in which nothing moves in between (a shotgun's pellets).
+  // Whether each query first reads in transforms moved since the last one. The check
+  // looks at every collider (about two microseconds per 500), and only when some
+  // transform of the engine was set since the last check. Off, queries see the poses
+  // of the last physics step, character move or SyncTransforms call: for bursts of
+  // queries in a frame in which only unrelated transforms move in between.
   bool autoSyncTransforms = true;
 
   // Units per second squared (default 0, -9.81, 0).

@@ -139,6 +139,7 @@ void PhysicsWorld::Register(Collider& collider) {
   impl_->bodies.push_back(std::move(body));
   impl_->records.push_back(PoseRecord{&collider.transform()});
   impl_->anyRebuild = true;
+  impl_->needsPoseCheck = true;
   collider.world_ = this;
   // A rigid body waiting on this object without a collider takes this one.
   for (auto& other : impl_->bodies) {
@@ -303,6 +304,9 @@ void PhysicsWorld::Rebuild(Body& body) {
 
 void PhysicsWorld::SyncTransforms() {
   RebuildPending();
+  // No transform of the engine was set since the last check: nothing to read in.
+  const uint64_t version = engine_.transformVersion();
+  if (!impl_->needsPoseCheck && version == impl_->checkedTransformVersion) return;
   auto& records = impl_->records;
   for (size_t i = 0; i < records.size(); ++i) {
     PoseRecord& record = records[i];
@@ -317,6 +321,9 @@ void PhysicsWorld::SyncTransforms() {
     SyncBody(body);
     record = PoseRecord{&t, body.position, body.rotation, body.scale, t.parent() == nullptr};
   }
+  // Reading poses sets no transform, so the version read above still holds.
+  impl_->checkedTransformVersion = version;
+  impl_->needsPoseCheck = false;
 }
 
 void PhysicsWorld::SyncBeforeQuery() {

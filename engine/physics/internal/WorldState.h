@@ -95,6 +95,10 @@ struct WorldState {
   std::map<std::pair<uint64_t, uint64_t>, PairState> pairs;
   uint64_t nextId = 1;
   bool anyRebuild = false;
+  // The engine's transform version at the end of the last pose check, and whether a
+  // record was invalidated since: with neither changed, no collider can have moved.
+  uint64_t checkedTransformVersion = 0;
+  bool needsPoseCheck = true;
   Vector3 gravity{0.0f, -9.81f, 0.0f};
 
   Body* Find(uint64_t id) const;
@@ -104,7 +108,10 @@ struct WorldState {
   static Body* BodyOf(const btCollisionObject* object);
   size_t IndexOf(const Body& body) const;
   // The body's pose was written outside the sync: check it in full next time.
-  void Invalidate(const Body& body) { records[IndexOf(body)].valid = false; }
+  void Invalidate(const Body& body) {
+    records[IndexOf(body)].valid = false;
+    needsPoseCheck = true;
+  }
 };
 
 }  // namespace physics_internal
