@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "MatchBot.h"
 #include "engine/core/Engine.h"
@@ -61,8 +62,14 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
   report.gameSeconds = engine.time().timeAsDouble();
   if (auto* bot = engine.FindObjectOfType<MatchBot>()) report.exitCode = bot->exitCode;
   if (net::NetClient* client = net::NetClient::Of(engine); client != nullptr && client->inRoom()) {
+    // Leave and say goodbye, so the others see a clean leave rather than a time-out.
     client->LeaveRoom();
-    for (int i = 0; i < 10; ++i) client->Service();  // let the goodbye go out
+    for (int i = 0; i < 20 && client->inRoom(); ++i) {
+      client->Service();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    client->Disconnect();
+    for (int i = 0; i < 5; ++i) client->Service();
   }
   return report;
 }
