@@ -15,6 +15,7 @@
 #include "settings/OptionsSettings.h"
 #include "ui/BuyMenu.h"
 #include "ui/MultiplayerChat.h"
+#include "ui/RoomUI.h"
 #include "ui/Scoreboard.h"
 
 void RoomController::Awake() {
@@ -74,6 +75,7 @@ engine::Routine RoomController::StartUp() {
   co_await engine::EndOfFrame();
 
   doneSetup = true;
+  if (roomUi) roomUi->AddMobileButtons();
 }
 
 void RoomController::StartUpFindComponents() {

@@ -30,6 +30,7 @@ class BuyMenu;
 class MultiplayerChat;
 class OptionsSettings;
 class PlayerNetwork;
+class RoomUI;
 class Scoreboard;
 
 class RoomController : public net::NetBehaviour {
@@ -134,6 +135,7 @@ class RoomController : public net::NetBehaviour {
   int startMoney = 0;  // masked
   int myPing = 0;
   bool masterChange = true;
+  engine::Handle<RoomUI> roomUi;  // touch controls and HUD
 
   // Start-up, frames, steps (RoomController.cpp) -----------------------------------
   void Awake() override;
