@@ -167,6 +167,9 @@ void NetClient::OnConnectionLost(const std::string& reason) {
   connection_.reset();
   const bool hadRoom = room_ != nullptr;
   if (hadRoom) ClearRoom();
+  joining_ = false;
+  leaving_ = false;
+  queue_.clear();
   roomList_.clear();
   SetState(ClientState::Disconnected);
   if (was == ClientState::Connecting) {

@@ -70,6 +70,22 @@ TEST(Client, AMemberWhoDisconnectsLeavesTheRoomForEveryoneElse) {
   EXPECT_FALSE(b.client->inRoom());
 }
 
+TEST(Client, AClientCutOffInTheMiddleOfAJoinCanConnectAndJoinAgain) {
+  LoopbackRoom net;
+  TestPeer& b = net.Connected("B");
+  ASSERT_TRUE(b.client->JoinOrCreateRoom("R", {}));
+  net.server.reset();  // the server goes away before it answers
+  net.serverTransport.reset();
+  ASSERT_TRUE(net.RunUntil([&] { return b.client->state() == ClientState::Disconnected; }));
+  EXPECT_EQ(b.recorder.lines.back(), "disconnected: server closed");
+  net.serverTransport = net.network.Listen("loop-eu");
+  net.server = std::make_unique<RoomServer>(*net.serverTransport, net.clock, LoopbackRoom::DefaultConfig());
+  b.client->ConnectToRegion("eu", LoopbackRoom::kVersion);
+  ASSERT_TRUE(net.RunUntil([&] { return b.client->isConnected(); }));
+  EXPECT_TRUE(b.client->JoinOrCreateRoom("R", {}));
+  EXPECT_TRUE(net.RunUntil([&] { return b.client->inRoom(); }));
+}
+
 TEST(Client, ObjectsOfTheRoomWaitWhileTheQueueIsPausedAcrossTheSceneChange) {
   LoopbackRoom net;
   TestPeer& a = net.InRoom("A", "R");

@@ -90,7 +90,7 @@ TestPeer& LoopbackRoom::InRoom(const std::string& nickname, const std::string& r
 
 void LoopbackRoom::Step(double seconds) {
   clock.AdvanceSeconds(seconds);
-  server->Service();
+  if (server) server->Service();
   for (auto& peer : peers) peer->engine->Frame(seconds);
 }
 
