@@ -208,9 +208,14 @@ void NetClient::SendCall(NetView& view, std::string_view method, CallTarget targ
   if (runsHere) view.ReceiveCall(msg.method, msg.args, MessageInfo{localPlayer(), localActor_, time(), &view});
 }
 
+// The old master stops acting as master at once, so none of its master-only
+// writes race the server's switch; the callback comes with the server's word.
 bool NetClient::SetMasterClient(NetPlayer* player) {
-  if (player == nullptr || room_ == nullptr || !isMasterClient()) return false;
-  return Send(SetMasterMsg{player->actorNumber()});
+  if (player == nullptr || room_ == nullptr || !isMasterClient() || player->hasLeft()) return false;
+  if (!Send(SetMasterMsg{player->actorNumber()})) return false;
+  room_->SetMasterActor(player->actorNumber());
+  masterSwitchPending_ = true;
+  return true;
 }
 
 void NetClient::SetSendRate(int messagesPerSecond) { sendRate_ = std::clamp(messagesPerSecond, 1, 100); }

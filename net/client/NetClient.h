@@ -93,7 +93,8 @@ class NetClient {
   NetPlayer* localPlayer() const;
   NetPlayer* masterClient() const;
   bool isMasterClient() const;
-  // Hands the master role over; only the master may.
+  // Hands the master role over; only the master may. This client stops being
+  // master at once; OnMasterClientSwitched follows when the server confirms.
   bool SetMasterClient(NetPlayer* player);
   // The room's members in the service's order; empty outside a room.
   std::vector<NetPlayer*> playerList() const;
@@ -232,6 +233,7 @@ class NetClient {
   int64_t roomEpochServerMicros_ = 0;
   bool joining_ = false;
   bool leaving_ = false;
+  bool masterSwitchPending_ = false;  // handed the master role over, not yet confirmed
 
   std::deque<Incoming> queue_;
   bool queueRunning_ = true;

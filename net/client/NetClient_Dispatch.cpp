@@ -77,6 +77,7 @@ void NetClient::Handle(const LeftRoomMsg&) {
 
 void NetClient::ClearRoom() {
   DestroyAllObjects();
+  masterSwitchPending_ = false;
   lastRoom_ = std::move(room_);
   localActor_ = 0;
   leaving_ = false;
@@ -146,7 +147,9 @@ void NetClient::Handle(const StateEventMsg& msg) {
 }
 
 void NetClient::Handle(const MasterChangedMsg& msg) {
-  if (room_ == nullptr || room_->masterClientActor() == msg.masterActor) return;
+  if (room_ == nullptr) return;
+  if (room_->masterClientActor() == msg.masterActor && !masterSwitchPending_) return;
+  masterSwitchPending_ = false;
   room_->SetMasterActor(msg.masterActor);
   if (NetPlayer* master = masterClient()) ForEachTarget([&](NetCallbacks& t) { t.OnMasterClientSwitched(*master); });
 }

@@ -159,6 +159,8 @@ TEST(Rooms, TheMasterHandsItsRoleOverAndNoOneElseCan) {
   net.RunFor(0.2);
   EXPECT_FALSE(b.client->SetMasterClient(b.client->localPlayer()));
   ASSERT_TRUE(a.client->SetMasterClient(a.client->FindPlayer(2)));
+  EXPECT_FALSE(a.client->isMasterClient()) << "the old master stops acting as one at once";
+  EXPECT_FALSE(a.recorder.Has("master 2")) << "the callback waits for the server";
   ASSERT_TRUE(net.RunUntil([&] { return b.client->isMasterClient() && !a.client->isMasterClient(); }));
   EXPECT_TRUE(a.recorder.Has("master 2"));
   EXPECT_TRUE(b.recorder.Has("master 2"));
