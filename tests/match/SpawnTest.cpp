@@ -3,6 +3,7 @@
 
 #include "MatchFixture.h"
 #include "MatchRoom.h"
+#include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
 #include "profile/GameController.h"
 
@@ -118,4 +119,24 @@ TEST_F(MatchFixture, TheFreeForAllFallbackNeverDrawsTheLastPointOfTeamTwo) {
   for (int i = 1; i <= 5; ++i) EXPECT_GT(draws[points[i]], draws[points[0]]) << i;
   EXPECT_GT(draws[points[0]], 200);
   EXPECT_GT(draws[points[6]], 200);
+}
+
+TEST_F(MatchRoom, AfterADeathTheCameraLooksAtTheKillerOrAtTheOwnBodyAndTheCountdownRuns) {
+  MatchPeer& a = Join("A", Settings("TDM"));
+  MatchPeer& b = Join("B", Settings("TDM"));
+  a.rc->PrepareRespawn(1, true, 0);
+  b.rc->PrepareRespawn(2, true, 0);
+  RunFor(4.5);
+  ASSERT_TRUE(a.rc->ourPlayer);
+  ASSERT_EQ(a.rc->otherPlayers.size(), 1u);
+  auto* look = a.rc->welcomeCamera->GetComponent<FPSMouseLook>();
+  ASSERT_NE(look, nullptr);
+
+  a.rc->PrepareRespawn(-b.local()->actorNumber(), false, -1);
+  EXPECT_TRUE(a.rc->welcomeCamera->activeSelf());
+  EXPECT_EQ(look->target.Get(), &a.rc->otherPlayers.front()->SoundTransform()->gameObject());
+  EXPECT_EQ(a.rc->currentRespawnTime, 4);
+
+  a.rc->PrepareRespawn(-a.local()->actorNumber(), false, -1);  // killed by its own rocket
+  EXPECT_EQ(look->target.Get(), &a.rc->ourPlayer->SoundTransform()->gameObject());
 }
