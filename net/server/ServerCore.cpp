@@ -41,6 +41,8 @@ void ServerCore::HandleEvent(TransportEvent& event) {
         transport_.Disconnect(event.peer);
         return;
       }
+      // A slot the transport hands out again starts afresh.
+      ForgetPeer(event.peer, "connection replaced");
       ServerPeer& peer = peers_[event.peer];
       peer.id = event.peer;
       peer.calls = TokenBucket(config_.limits.callsPerSecond, config_.limits.callBurst);
