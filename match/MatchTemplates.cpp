@@ -128,6 +128,10 @@ engine::GameObject* BuildSoldier(engine::Engine& engine, const Politician& polit
   body->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
   body->AddComponent<engine::MeshRenderer>(engine::Mesh::Capsule(0.4f, 2.0f),
                                            engine::Material::Create(suit, std::string(politician.name)));
+  engine::GameObject* eyes = engine.CreateObject("PlayerCamera", &root->transform());
+  eyes->transform().SetLocalPosition({0.0f, 1.7f, 0.0f});
+  eyes->AddComponent<engine::Camera>()->depth = 1.0f;
+  eyes->AddComponent<FPSMouseLook>()->axes = FPSMouseLook::RotationAxes::MouseY;
   engine::GameObject* sounds = engine.CreateObject("Sounds", &root->transform());
   sounds->transform().SetLocalPosition({0.0f, 1.6f, 0.0f});
   sounds->AddComponent<engine::AudioSource>();

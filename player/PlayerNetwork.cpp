@@ -43,9 +43,14 @@ static RoomController* MatchOf(const PlayerNetwork& soldier) {
 }
 
 void PlayerNetwork::Start() {
+  // The owner looks through the soldier's camera and does not draw its own body;
+  // every other client draws the body and has no use for the camera.
+  const bool mine = isMine();
+  if (engine::Transform* eyes = transform().Find("PlayerCamera")) eyes->gameObject().SetActive(mine);
+  if (engine::Transform* model = transform().Find("Model")) model->gameObject().SetActive(!mine);
   // Every other member's soldier joins the match's list when it is created here.
   RoomController* rc = MatchOf(*this);
-  if (!isMine() && rc != nullptr) rc->otherPlayers.push_back(this);
+  if (!mine && rc != nullptr) rc->otherPlayers.push_back(this);
 }
 
 void PlayerNetwork::OnDestroy() {

@@ -21,7 +21,9 @@ struct ClientOptions {
   int maxPlayers = 10;
   std::string name;  // nickname; empty: a guest name
 
-  std::string screenshot;  // render the test scene in a window and write it here as PNG
+  std::string screenshot;  // render the test scene (or, with a server, the match) and write it here as PNG
+  bool window = false;     // with a server: show the match in a window
+  bool spectate = false;   // join as a spectator instead of choosing a team
 
   void AddTo(CLI::App& app) {
     app.add_flag("--headless", headless, "Run without a window");
@@ -36,6 +38,9 @@ struct ClientOptions {
     app.add_option("--kill-limit", killLimit, "Free-for-all kill limit of a created room (-1: none)");
     app.add_option("--max-players", maxPlayers, "Player limit of a created room")->check(CLI::Range(1, 100));
     app.add_option("--name", name, "Nickname");
-    app.add_option("--screenshot", screenshot, "Render the test scene and write the frame as a PNG file");
+    app.add_option("--screenshot", screenshot,
+                   "Write a frame as a PNG file: the test scene, or with --server the match after --seconds");
+    app.add_flag("--window", window, "With --server: show the match in a window");
+    app.add_flag("--spectate", spectate, "With --server: watch from the welcome camera instead of playing");
   }
 };

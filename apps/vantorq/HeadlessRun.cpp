@@ -10,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Renderer.h"
 #include "match/MatchTemplates.h"
 #include "net/client/NetClient.h"
 #include "net/transport/EnetTransport.h"
@@ -29,6 +31,7 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   engine::GameObject* botObject = engine.CreateObject("MatchBot");
   auto* bot = botObject->AddComponent<MatchBot>();
   bot->roomName = options.room;
+  bot->spectate = options.spectate;
   bot->settings.mapName = options.map;
   bot->settings.gameMode = options.mode;
   bot->settings.roundDuration = options.roundSeconds;
@@ -45,6 +48,11 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
   RegisterMatchTemplates(engine);
   engine.scenes().LoadScene(0);
   if (!options.server.empty()) AddNetworkPlayer(engine, options);
+  engine::Renderer* renderer = nullptr;
+  if (options.window || !options.screenshot.empty()) {
+    renderer = engine::Renderer::Open(engine, {"Vantorq - " + options.room, 1280, 720, false, false});
+    if (renderer == nullptr) engine::Log::Warning("vantorq: no window could be opened; running headless");
+  }
   engine.AddStageHook(engine::FrameStage::PhysicsStep, [&] { ++report.physicsSteps; });
   // Signals only raise a flag; the loop notices it between frames.
   engine.AddStageHook(engine::FrameStage::Render, [&] {
@@ -61,6 +69,16 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
   report.frames = engine.time().frameCount();
   report.gameSeconds = engine.time().timeAsDouble();
   if (auto* bot = engine.FindObjectOfType<MatchBot>()) report.exitCode = bot->exitCode;
+  if (renderer != nullptr && !options.screenshot.empty()) {
+    renderer->RequestCapture();
+    engine.Frame(1.0 / options.targetFrameRate);
+    const auto frame = renderer->capturedFrame();
+    if (frame && engine::PngWriter::Write(*frame, options.screenshot)) {
+      engine::Log::Info("Screenshot written: " + options.screenshot);
+    } else {
+      report.exitCode = 1;
+    }
+  }
   if (net::NetClient* client = net::NetClient::Of(engine); client != nullptr && client->inRoom()) {
     // Leave and say goodbye, so the others see a clean leave rather than a time-out.
     client->LeaveRoom();

@@ -77,13 +77,13 @@ void MatchBot::Update() {
 void MatchBot::ChooseTeam() {
   teamChosen_ = true;
   const int actor = client_->localPlayer() != nullptr ? client_->localPlayer()->actorNumber() : 1;
-  const int team = rc_->currentGameMode == "FFA" ? 1 : (actor % 2 == 1 ? 1 : 2);
+  const int team = spectate ? 0 : rc_->currentGameMode == "FFA" ? 1 : (actor % 2 == 1 ? 1 : 2);
   // Any politician but the locked one (index 1).
   const int politicians[] = {0, 2, 3};
   const int politician = politicians[engine::Random::Global().Range(0, 3)];
   GameController::Instance().politicianNr = politician;
   Print("chooses team " + std::to_string(team) + " as politician " + std::to_string(politician));
-  rc_->PrepareRespawn(team, true, politician);
+  rc_->PrepareRespawn(team, true, spectate ? -1 : politician);
 }
 
 void MatchBot::ReportMatch() {

@@ -20,6 +20,7 @@ class MatchBot : public engine::Component, public net::NetCallbacks {
  public:
   std::string roomName;
   RoomSettings settings;
+  bool spectate = false;  // chooses spectating instead of a team
   int exitCode = 0;  // non-zero after a failure that ended the run
 
   void Awake() override;
