@@ -47,6 +47,7 @@ void NetClient::SetState(ClientState state) {
 
 bool NetClient::ConnectToRegion(const std::string& region, const std::string& appVersion) {
   if (state_ != ClientState::Disconnected) return false;
+  viaRememberedRegion_ = false;
   appVersion_ = appVersion;
   return StartConnection(region);
 }
@@ -138,6 +139,7 @@ void NetClient::CheckTimeouts() {
   const auto timeout = static_cast<int64_t>(settings_.connectTimeoutSeconds * 1e6);
   if (state_ == ClientState::Connecting && now() - connectStartMicros_ > timeout) {
     engine::Log::Warning("net: connection to region \"" + region_ + "\" timed out");
+    ForgetRememberedRegion();
     connection_.reset();
     SetState(ClientState::Disconnected);
     ForEachTarget([](NetCallbacks& t) { t.OnConnectionFailed("connection timed out"); });

@@ -165,6 +165,7 @@ class NetClient {
   void StartRegionProbes();
   void ServiceRegionProbes();
   void FinishRegionProbes();
+  void ForgetRememberedRegion();
   const RegionAddress* FindRegion(const std::string& code) const;
 
   // NetClient_Dispatch.cpp: one handler per server message.
@@ -222,6 +223,7 @@ class NetClient {
 
   std::vector<RegionProbe> probes_;
   std::map<std::string, int> regionPings_;
+  bool viaRememberedRegion_ = false;  // the connection under way goes to the remembered region
 
   std::vector<RoomInfo> roomList_;
   int countOfPlayers_ = 0;

@@ -24,6 +24,7 @@ void NetClient::Handle(const WelcomeMsg& msg) {
   if (state_ != ClientState::Connecting) return;
   TakeClockSample(msg.echoClientTimeMicros, msg.serverTimeMicros);
   lastPingMicros_ = now();
+  viaRememberedRegion_ = false;
   SetState(ClientState::Connected);
   engine::Log::Info("net: connected to region " + region_ + " (" + std::to_string(GetPing()) + " ms)");
   ForEachTarget([](NetCallbacks& t) { t.OnConnectedToMaster(); });
@@ -176,6 +177,7 @@ void NetClient::OnConnectionLost(const std::string& reason) {
   roomList_.clear();
   SetState(ClientState::Disconnected);
   if (was == ClientState::Connecting) {
+    ForgetRememberedRegion();
     ForEachTarget([&](NetCallbacks& t) { t.OnConnectionFailed(why); });
     return;
   }

@@ -18,13 +18,27 @@ bool NetClient::ConnectToBestRegion(const std::string& appVersion) {
   if (state_ != ClientState::Disconnected) return false;
   appVersion_ = appVersion;
   const std::string remembered = bestRegion();
-  if (!remembered.empty() && FindRegion(remembered) != nullptr) return StartConnection(remembered);
+  if (!remembered.empty() && FindRegion(remembered) != nullptr) {
+    viaRememberedRegion_ = StartConnection(remembered);
+    return viaRememberedRegion_;
+  }
   if (settings_.regions.empty()) {
     engine::Log::Error("net: no regions to choose from");
     return false;
   }
   StartRegionProbes();
   return true;
+}
+
+// A remembered best region that cannot be reached is forgotten, so the next
+// connection to the best region measures them all again.
+void NetClient::ForgetRememberedRegion() {
+  if (!viaRememberedRegion_) return;
+  viaRememberedRegion_ = false;
+  engine::Prefs& prefs = settings_.prefs != nullptr ? *settings_.prefs : engine::Prefs::Global();
+  engine::Log::Warning("net: the remembered best region " + region_ + " did not answer; forgetting it");
+  prefs.DeleteKey(kBestRegionPrefsKey);
+  prefs.Save();
 }
 
 void NetClient::StartRegionProbes() {

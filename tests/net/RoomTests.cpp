@@ -233,6 +233,21 @@ TEST(Rooms, TheBestRegionIsTheOneWithTheShortestRoundTripAndItIsRemembered) {
   EXPECT_FALSE(peer.client->regionPings().contains("kr"));
 }
 
+TEST(Rooms, ARememberedBestRegionThatDoesNotAnswerIsForgottenAndMeasuredAgain) {
+  LoopbackRoom net;
+  net.prefs->SetString(kBestRegionPrefsKey, "us");
+  TestPeer& peer = net.AddPeer("P", {{"us", "loop-gone"}, {"eu", "loop-eu"}});
+  ASSERT_TRUE(peer.client->ConnectToBestRegion(LoopbackRoom::kVersion));
+  EXPECT_EQ(peer.client->region(), "us") << "the remembered region is tried without measuring";
+  ASSERT_TRUE(net.RunUntil([&] { return !peer.recorder.lines.empty(); }));
+  EXPECT_EQ(peer.recorder.lines[0], "connection failed: no server at loop-gone");
+  EXPECT_EQ(peer.client->bestRegion(), "");
+  ASSERT_TRUE(peer.client->ConnectToBestRegion(LoopbackRoom::kVersion));
+  ASSERT_TRUE(net.RunUntil([&] { return peer.client->isConnected(); }));
+  EXPECT_EQ(peer.client->region(), "eu");
+  EXPECT_EQ(peer.client->bestRegion(), "eu");
+}
+
 TEST(Rooms, ARegionTheServerDoesNotServeFailsTheConnection) {
   LoopbackRoom net;
   TestPeer& peer = net.AddPeer("P", {{"jp", "loop-eu"}});
