@@ -67,8 +67,8 @@ bool LoadConfig(const Options& options, net::ServerConfig& config) {
 void LogStats(const net::RoomServer& server) {
   const net::ServerStats s = server.stats();
   engine::Log::Info("vantorq-server: stats peers=" + std::to_string(s.peers) + " rooms=" + std::to_string(s.rooms) +
-                    " received=" + std::to_string(s.messagesReceived) + " relayed=" +
-                    std::to_string(s.messagesRelayed) + " refusals=" + std::to_string(s.refusals) +
+                    " received=" + std::to_string(s.messagesReceived) +
+                    " relayed=" + std::to_string(s.messagesRelayed) + " refusals=" + std::to_string(s.refusals) +
                     " dropped=" + std::to_string(s.peersDropped));
 }
 
@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
   net::ServerConfig config;
   if (!LoadConfig(options, config)) return 1;
 
-  auto transport = net::CreateEnetServerTransport({config.address, config.port, config.limits.maxPeers,
-                                                   config.peerTimeoutMs});
+  auto transport =
+      net::CreateEnetServerTransport({config.address, config.port, config.limits.maxPeers, config.peerTimeoutMs});
   if (!transport) return 1;
   engine::SteadyClock clock;
   net::RoomServer server(*transport, clock, config);
