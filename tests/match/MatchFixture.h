@@ -13,13 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "match/RoomController.h"
+#include "tests/support/TestSupport.h"
 
 class MatchFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vantorq-match-XXXXXX";
-    folder_ = ::mkdtemp(pattern);
-    engine::Prefs::UseGlobalFolder(folder_);
+    engine::Prefs::UseGlobalFolder(folder_.path());
     engine::GameObject* object = engine.CreateObject("RoomController");
     audio = object->AddComponent<engine::AudioSource>();
     rc = object->AddComponent<RoomController>();
@@ -28,7 +27,6 @@ class MatchFixture : public ::testing::Test {
     rc->cashRegisterSound = engine::ClipSynth::CashRegister();
     Run(0.1);  // the controller's start-up (no room: it sets the match cash and the colours)
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
   void Run(double seconds, double frameSeconds = 1.0 / 60.0) {
     const int frames = static_cast<int>(seconds / frameSeconds + 0.5);
     for (int i = 0; i < frames; ++i) engine.Frame(frameSeconds);
@@ -40,5 +38,5 @@ class MatchFixture : public ::testing::Test {
   RoomController* rc = nullptr;
 
  private:
-  std::filesystem::path folder_;
+  testing_support::TempFolder folder_{"vantorq-match"};
 };

@@ -26,6 +26,7 @@
 #include "net/server/RoomServer.h"
 #include "net/transport/LoopbackNetwork.h"
 #include "scenery/GameScenes.h"
+#include "tests/support/TestSupport.h"
 
 struct MatchPeer {
   std::unique_ptr<engine::Engine> engine;
@@ -54,9 +55,7 @@ class MatchRoom : public ::testing::Test {
   MatchRoom() : network(clock, net::LinkConditions{10.0, 0.0, 0.0, false, 1}) {}
 
   void SetUp() override {
-    char pattern[] = "/tmp/vantorq-matchroom-XXXXXX";
-    folder = ::mkdtemp(pattern);
-    engine::Prefs::UseGlobalFolder(folder);
+    engine::Prefs::UseGlobalFolder(folder.path());
     clock.Set(1'000'000);
     serverTransport = network.Listen("loop-local");
     net::ServerConfig config;
@@ -69,7 +68,6 @@ class MatchRoom : public ::testing::Test {
   void TearDown() override {
     peers.clear();
     server.reset();
-    std::filesystem::remove_all(folder);
   }
 
   // A client that joins (or creates) the room, loads its map and wires the match.
@@ -133,6 +131,6 @@ class MatchRoom : public ::testing::Test {
   std::unique_ptr<net::ServerTransport> serverTransport;
   std::unique_ptr<net::RoomServer> server;
   std::vector<std::unique_ptr<MatchPeer>> peers;
-  std::filesystem::path folder;
+  testing_support::TempFolder folder{"vantorq-matchroom"};
   engine::ScopedLogCapture log;
 };

@@ -10,18 +10,14 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "profile/GameController.h"
+#include "tests/support/TestSupport.h"
 
 class ProfileFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vantorq-profile-XXXXXX";
-    folder_ = ::mkdtemp(pattern);
-    engine::Prefs::UseGlobalFolder(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void SetUp() override { engine::Prefs::UseGlobalFolder(folder_.path()); }
   GameController& gc() { return GameController::Instance(); }
   engine::ScopedLogCapture log;
 
  private:
-  std::filesystem::path folder_;
+  testing_support::TempFolder folder_{"vantorq-profile"};
 };

@@ -1,17 +1,15 @@
 // Transforms: local and world poses, directions, point transforms and look-at.
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 using namespace engine;
+using testing_support::ExpectNear;
 
 namespace {
-void ExpectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
 }  // namespace
 
 TEST(Transforms, AChildFollowsItsParentsPositionRotationAndScale) {

@@ -1,17 +1,15 @@
 // Rotation conventions: Euler order, handedness, look rotation.
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
+
 #include "engine/math/Rotation.h"
 
 using namespace engine;
 using namespace engine::math;
+using testing_support::ExpectNear;
 
 namespace {
-void ExpectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
 }  // namespace
 
 TEST(Rotation, PositiveYawTurnsForwardToTheRight) { ExpectNear(Euler(0, 90, 0) * kForward, kRight); }

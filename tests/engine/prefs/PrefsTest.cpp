@@ -11,24 +11,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
+#include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 using engine::Prefs;
 
 namespace {
 
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/vantorq-prefs-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using testing_support::TempFolder;
 
 // Two whole, recognisable contents for the crash test.
 void Fill(Prefs& prefs, char generation) {

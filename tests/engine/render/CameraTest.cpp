@@ -1,6 +1,8 @@
 // Camera projection, screen rays and per-layer culling, all headless.
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
+
 #include "engine/core/Engine.h"
 #include "engine/input/Screen.h"
 #include "engine/math/Rotation.h"
@@ -9,6 +11,7 @@
 #include "engine/render/RenderWorld.h"
 
 using namespace engine;
+using testing_support::ExpectNear;
 
 namespace {
 
@@ -23,11 +26,6 @@ struct CameraFixture : testing::Test {
   }
 };
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 }  // namespace
 
