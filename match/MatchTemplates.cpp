@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -25,8 +26,6 @@
 #include "weapons/AmmoSpot.h"
 
 namespace {
-
-constexpr int kIgnoreRaycastLayer = 2;
 
 constexpr float kPopupSeconds = 2.0f;
 
@@ -86,7 +85,7 @@ engine::GameObject* BuildMatchController(engine::Engine& engine) {
 
 engine::GameObject* BuildBuySpot(engine::Engine& engine) {
   engine::GameObject* root = engine.CreateObject("BuySpot");
-  root->layer = kIgnoreRaycastLayer;
+  root->layer = engine::LayerMask::kIgnoreRaycastLayer;
   auto* volume = root->AddComponent<engine::BoxCollider>();
   volume->SetSize({3.0f, 3.0f, 3.0f});
   volume->SetCenter({0.0f, 1.5f, 0.0f});

@@ -38,6 +38,8 @@ float RoomController::NetTimeNow() const { return static_cast<float>(net::NetTim
 
 net::NetPlayer* RoomController::LocalPlayer() const { return client() != nullptr ? client()->localPlayer() : nullptr; }
 
+net::NetRoom* RoomController::CurrentRoom() const { return client() != nullptr ? client()->currentRoom() : nullptr; }
+
 std::string RoomController::LocalName() const {
   net::NetPlayer* local = LocalPlayer();
   return local != nullptr ? local->nickname() : std::string();
@@ -109,7 +111,7 @@ void RoomController::StartUpWriteLocalProperties() {
 }
 
 void RoomController::StartUpRoundState() {
-  net::NetRoom* room = client() != nullptr ? client()->currentRoom() : nullptr;
+  net::NetRoom* room = CurrentRoom();
   if (room == nullptr) return;
   if (client()->isMasterClient()) {
     currentGameStatus = 0;
@@ -128,7 +130,7 @@ void RoomController::StartUpRoundState() {
 }
 
 void RoomController::StartUpReadRoom() {
-  net::NetRoom* room = client() != nullptr ? client()->currentRoom() : nullptr;
+  net::NetRoom* room = CurrentRoom();
   if (room == nullptr) return;
   const net::PropertyTable& props = room->customProperties();
   currentGameMode = props.GetString(keys::kGameMode).value_or("");
@@ -203,7 +205,7 @@ void RoomController::StepRunningRound(float elapsed) {
     ResetGameStatus(status, winner);
   } else if (referenceTime < 1.0f) {
     referenceTime = NetTimeNow();
-    if (net::NetRoom* room = client()->currentRoom()) room->SetCustomProperties({{keys::kReferenceTime, referenceTime}});
+    if (net::NetRoom* room = CurrentRoom()) room->SetCustomProperties({{keys::kReferenceTime, referenceTime}});
     engine::Log::Info("Reference time missing, setting it again");
   }
 }

@@ -25,6 +25,7 @@ class AudioSource;
 }
 namespace net {
 class NetPlayer;
+class NetRoom;
 }
 class BuyMenu;
 class MultiplayerChat;
@@ -231,4 +232,5 @@ class RoomController : public net::NetBehaviour {
   engine::Routine AddCashDelayed();
   void PlayPurchaseSound(const engine::AudioClipPtr& clip);
   net::NetPlayer* LocalPlayer() const;
+  net::NetRoom* CurrentRoom() const;
 };

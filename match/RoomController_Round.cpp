@@ -11,7 +11,7 @@
 #include "settings/GameSettings.h"
 
 void RoomController::ResetGameStatus(int statusIndex, net::NetPlayer* wp) {
-  net::NetRoom* room = client() != nullptr ? client()->currentRoom() : nullptr;
+  net::NetRoom* room = CurrentRoom();
   if (room == nullptr) return;
   referenceTime = NetTimeNow();
   net::PropertyTable update{{keys::kReferenceTime, referenceTime}, {keys::kGameStatus, statusIndex}};
@@ -24,7 +24,7 @@ void RoomController::ResetGameStatus(int statusIndex, net::NetPlayer* wp) {
 }
 
 void RoomController::GetTeamScores() {
-  net::NetRoom* room = client() != nullptr ? client()->currentRoom() : nullptr;
+  net::NetRoom* room = CurrentRoom();
   if (room == nullptr) return;
   teamAScore = room->customProperties().GetInt(keys::kTeamAScore).value_or(0);
   teamBScore = room->customProperties().GetInt(keys::kTeamBScore).value_or(0);
@@ -33,7 +33,7 @@ void RoomController::GetTeamScores() {
 void RoomController::AllowBeeingAMaster() { masterChange = true; }
 
 void RoomController::OnRoomPropertiesChanged(const net::PropertyTable& /*changed*/) {
-  net::NetRoom* room = client() != nullptr ? client()->currentRoom() : nullptr;
+  net::NetRoom* room = CurrentRoom();
   if (room == nullptr) return;
   const net::PropertyTable& props = room->customProperties();
   GetTeamScores();

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
@@ -60,7 +61,7 @@ void BuildReferencePoints(engine::Engine& engine, const json& map) {
   engine::GameObject* ladders = engine.CreateObject("Ladders", root);
   for (const json& ladder : map.at("ladders")) {
     engine::GameObject* object = PlacedObject(engine, ladder, &ladders->transform());
-    object->layer = kIgnoreRaycastLayer;
+    object->layer = engine::LayerMask::kIgnoreRaycastLayer;
     AddBox(*object, ReadVector(ladder.at("size")), {0.45f, 0.3f, 0.15f, 1.0f}, true);
   }
 

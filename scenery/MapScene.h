@@ -9,9 +9,8 @@ namespace engine {
 class Engine;
 }
 
-// Layers used by the map: trigger volumes that shots must pass through sit on
-// the layer ray casts ignore.
-inline constexpr int kIgnoreRaycastLayer = 2;
+// Water volumes sit on their own layer; ladders, which shots must pass through,
+// on the layer ray casts ignore (engine::LayerMask::kIgnoreRaycastLayer).
 inline constexpr int kWaterLayer = 4;
 
 // Builds the map described by the file into the engine's current scene; false
