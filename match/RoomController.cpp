@@ -34,6 +34,8 @@ void RoomController::Awake() {
 void RoomController::Start() { StartRoutine("StartUp", StartUp()); }
 
 void RoomController::OnDestroy() {
+  // The room is left (or the program ends): nothing held back by the save limit is lost.
+  SaveIfPending();
   if (GameSettings::rc == this) GameSettings::menuOpened = false;
 }
 
@@ -195,7 +197,11 @@ void RoomController::OpenBuyMenu() {
 
 void RoomController::LeaveRoom() {
   leavingRoom = true;
+  SaveIfPending();
   if (client() != nullptr) client()->LeaveRoom();
 }
 
-void RoomController::OnLeftRoom() { engine().scenes().LoadScene(0); }
+void RoomController::OnLeftRoom() {
+  SaveIfPending();
+  engine().scenes().LoadScene(0);
+}

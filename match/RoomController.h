@@ -137,6 +137,7 @@ class RoomController : public net::NetBehaviour {
   bool isPistolOnly = false;
   bool isArms = false;
   bool canSave = true;
+  bool savePending = false;  // a save asked for while canSave was false; written when it lifts
   bool rewardWin = true;
   std::string leaderPointPrefab;                       // template of the leader-points pop-up
   std::string badLuckPrefab;                           // template of the bad-luck pop-up
@@ -197,6 +198,9 @@ class RoomController : public net::NetBehaviour {
   void RewardLeaderPoints(int pointsToReward);
   void SaveGame();
   void AllowSave();
+  // Writes a save held back by the 30-second limit now: on leaving the room and
+  // at the program's exit.
+  void SaveIfPending();
   void StartWinnerFlash();
 
   // Kill feed and hit indicator (RoomController_KillFeed.cpp) --------------------------------

@@ -1,6 +1,6 @@
 // Match cash: kill rewards, refills and purchases, the colour animation of the
-// cash counter, and leader-point rewards saved with a rate limit. The amounts are
-// MatchCash's.
+// cash counter, and leader-point rewards saved with a rate limit that holds a
+// refused save back rather than dropping it. The amounts are MatchCash's.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -95,13 +95,27 @@ void RoomController::RewardLeaderPoints(int pointsToReward) {
 }
 
 void RoomController::SaveGame() {
-  if (!canSave) return;  // the points stay in memory and go with the next save
+  if (!canSave) {
+    // Held back, not dropped: written when the limit lifts, on leaving or at exit.
+    savePending = true;
+    return;
+  }
   canSave = false;
+  savePending = false;
   GameController::Instance().SetData();
   Invoke("AllowSave", kSaveIntervalSeconds, [this] { AllowSave(); });
 }
 
-void RoomController::AllowSave() { canSave = true; }
+void RoomController::AllowSave() {
+  canSave = true;
+  if (savePending) SaveGame();
+}
+
+void RoomController::SaveIfPending() {
+  if (!savePending) return;
+  savePending = false;
+  GameController::Instance().SetData();
+}
 
 void RoomController::StartWinnerFlash() { StartRoutine("AddCashDelayed", AddCashDelayed()); }
 
