@@ -11,6 +11,7 @@
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "match/RoomController.h"
 #include "profile/GameController.h"
@@ -20,7 +21,8 @@ class MatchFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Prefs::UseGlobalFolder(folder_.path());
-    GameController::Instance().GetData();  // as every entry point does before a match
+    GameController::Instance().GetData();     // as every entry point does before a match
+    engine::Random::Global().Seed(20261224);  // the same draws every run
     engine::GameObject* object = engine.CreateObject("RoomController");
     audio = object->AddComponent<engine::AudioSource>();
     rc = object->AddComponent<RoomController>();
