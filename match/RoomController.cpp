@@ -92,9 +92,8 @@ void RoomController::StartUpFindComponents() {
   audioSource = gameObject().GetComponent<engine::AudioSource>();
   if (os) os->rc = this;
   if (sb) sb->rc = this;
-  if (welcomeCamera) {
-    if (auto* look = welcomeCamera->GetComponent<FPSMouseLook>()) look->AssignTarget(nullptr);
-  }
+  cameraMouseLook = welcomeCamera ? welcomeCamera->GetComponent<FPSMouseLook>() : nullptr;
+  if (cameraMouseLook) cameraMouseLook->AssignTarget(nullptr);
 }
 
 void RoomController::StartUpWriteLocalProperties() {

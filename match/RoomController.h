@@ -36,6 +36,7 @@ class NetPlayer;
 class NetRoom;
 }  // namespace net
 class BuyMenu;
+class FPSMouseLook;
 class MultiplayerChat;
 class OptionsSettings;
 class PlayerNetwork;
@@ -52,6 +53,7 @@ class RoomController : public net::NetBehaviour {
   engine::Handle<engine::GameObject> welcomeCamera;
   engine::AudioClipPtr buySound;                                     // an ammunition refill
   engine::AudioClipPtr cashRegisterSound;                            // a weapon purchase
+  engine::AudioClipPtr photoSound;                                   // scene content; not used by the match logic
   std::vector<engine::Handle<engine::GameObject>> teamASpawnPoints;  // wired from the map
   std::vector<engine::Handle<engine::GameObject>> teamBSpawnPoints;
 
@@ -129,6 +131,7 @@ class RoomController : public net::NetBehaviour {
   engine::Handle<OptionsSettings> os;
   engine::Handle<Scoreboard> sb;
   engine::Handle<BuyMenu> bm;
+  engine::Handle<FPSMouseLook> cameraMouseLook;  // the welcome camera's look, orbiting a target while dead
   engine::Handle<engine::AudioSource> audioSource;
 
   int timeToPurchase = 0;
@@ -145,7 +148,8 @@ class RoomController : public net::NetBehaviour {
   int startMoney = 0;                                  // masked
   int myPing = 0;
   bool masterChange = true;
-  engine::Handle<RoomUI> roomUi;  // touch controls and HUD
+  engine::Handle<engine::GameObject> clickBlocker;  // scene content; not used by the match logic
+  engine::Handle<RoomUI> roomUi;                    // touch controls and HUD
 
   // Start-up, frames, steps (RoomController.cpp) -----------------------------------
   void Awake() override;

@@ -62,7 +62,7 @@ void RoomController::LookAtKiller(int killerActor) {
   }
   if (!welcomeCamera) return;
   welcomeCamera->SetActive(true);
-  if (auto* look = welcomeCamera->GetComponent<FPSMouseLook>()) look->AssignTarget(target);
+  if (cameraMouseLook) cameraMouseLook->AssignTarget(target);
 }
 
 void RoomController::JoinedTeam(int team) {
@@ -89,9 +89,7 @@ void RoomController::SpawnPlayer(int team, bool resetweapon) {
   DestroyOurSoldier();
   if (team != 1 && team != 2) {
     ParkWelcomeCamera();
-    if (welcomeCamera) {
-      if (auto* look = welcomeCamera->GetComponent<FPSMouseLook>()) look->AssignTarget(nullptr);
-    }
+    if (cameraMouseLook) cameraMouseLook->AssignTarget(nullptr);
     team = 0;
   } else {
     CreateOurSoldier(team, resetweapon);
