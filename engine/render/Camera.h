@@ -16,8 +16,8 @@
 #include "engine/math/Color.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/CameraClearFlags.h"
-#include "engine/render/Ray.h"
-#include "engine/render/Rect.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 

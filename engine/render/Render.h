@@ -8,6 +8,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Ray.h"
+#include "engine/math/Ray.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Texture.h"
