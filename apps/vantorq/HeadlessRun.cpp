@@ -32,6 +32,7 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
 
   engine::GameObject* botObject = engine.CreateObject("MatchBot");
   auto* bot = botObject->AddComponent<MatchBot>();
+  bot->serverAddress = options.server;
   bot->roomName = options.room;
   bot->spectate = options.spectate;
   bot->settings.mapName = options.map;

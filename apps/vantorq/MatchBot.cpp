@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ClientOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -41,7 +42,9 @@ void MatchBot::OnDestroy() {
 }
 
 void MatchBot::Start() {
-  if (client_ == nullptr || !client_->ConnectToRegion("local", kAppVersion)) Fail("cannot start connecting");
+  if (client_ == nullptr || !client_->ConnectToRegion("local", kAppVersion)) {
+    Fail("cannot reach the room server at " + serverAddress + " (the address does not resolve)");
+  }
 }
 
 void MatchBot::OnConnectedToMaster() {
@@ -59,7 +62,9 @@ void MatchBot::OnJoinedRoom() {
   if (!engine().scenes().LoadScene(map)) Fail("unknown map " + map);
 }
 
-void MatchBot::OnConnectionFailed(const std::string& reason) { Fail("connection failed: " + reason); }
+void MatchBot::OnConnectionFailed(const std::string& reason) {
+  Fail("no room server answers at " + serverAddress + " (" + reason + "); start one with: " + kServerCommandHint);
+}
 void MatchBot::OnDisconnected(const std::string& reason) { Fail("disconnected: " + reason); }
 void MatchBot::OnCreateRoomFailed(int code, const std::string& message) {
   Fail("Unable to create: " + message + " (" + std::to_string(code) + ")");
