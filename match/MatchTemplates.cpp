@@ -22,6 +22,8 @@
 #include "settings/OptionsSettings.h"
 #include "ui/BuyMenu.h"
 #include "ui/MultiplayerChat.h"
+#include "ui/RoomUI.h"
+#include "ui/RoomUIWidgets.h"
 #include "ui/Scoreboard.h"
 #include "weapons/AmmoSpot.h"
 
@@ -42,8 +44,7 @@ engine::Text& AddText(engine::GameObject& object, const engine::Vector2& anchor,
 }
 
 // A short-lived interface line (the leader points awarded, the bad-luck bonus).
-engine::GameObject* BuildPopup(engine::Engine& engine, const char* name, const char* text,
-                               const engine::Color& color) {
+engine::GameObject* BuildPopup(engine::Engine& engine, const char* name, const char* text, const engine::Color& color) {
   engine::GameObject* popup = engine.CreateObject(name);
   AddText(*popup, {0.5f, 0.62f}, {400.0f, 60.0f}, 36, color).text = text;
   engine.Destroy(popup, kPopupSeconds);
@@ -67,6 +68,7 @@ engine::GameObject* BuildMatchController(engine::Engine& engine) {
   rc->cashRegisterSound = engine::ClipSynth::CashRegister();
   rc->leaderPointPrefab = kLeaderPointPopupTemplate;
   rc->badLuckPrefab = kBadLuckPopupTemplate;
+  rc->roomUi = &AddRoomUI(engine, *root);
 
   engine::GameObject* canvas = engine.CreateObject("Canvas", &root->transform());
   canvas->AddComponent<engine::Canvas>()->referenceResolution = {1280.0f, 720.0f};
@@ -148,8 +150,8 @@ void RegisterMatchTemplates(engine::Engine& engine) {
   engine.templates().Register(kBadLuckPopupTemplate, [](engine::Engine& e) {
     return BuildPopup(e, "BadLuckPopup", "BAD LUCK BONUS +1000", {1.0f, 0.8f, 0.2f, 1.0f});
   });
-  const engine::Color suits[] = {{0.2f, 0.25f, 0.5f, 1.0f}, {0.55f, 0.15f, 0.15f, 1.0f}, {0.2f, 0.45f, 0.25f, 1.0f},
-                                 {0.45f, 0.4f, 0.2f, 1.0f}};
+  const engine::Color suits[] = {
+      {0.2f, 0.25f, 0.5f, 1.0f}, {0.55f, 0.15f, 0.15f, 1.0f}, {0.2f, 0.45f, 0.25f, 1.0f}, {0.45f, 0.4f, 0.2f, 1.0f}};
   for (size_t i = 0; i < kPoliticians.size(); ++i) {
     const Politician politician = kPoliticians[i];
     const engine::Color suit = suits[i];

@@ -54,8 +54,8 @@ void MultiplayerChat::Update() {
   HideBanner();
 }
 
-void MultiplayerChat::ShowBanner(const std::string& text, const engine::Color& color,
-                                 const engine::AudioClipPtr& sound, bool playsOnce) {
+void MultiplayerChat::ShowBanner(const std::string& text, const engine::Color& color, const engine::AudioClipPtr& sound,
+                                 bool playsOnce) {
   if (banner && !banner->activeSelf()) banner->SetActive(true);
   winText = Upper(text);
   winTextColor = color;
