@@ -70,7 +70,8 @@ engine::GameObject* BuildMatchController(engine::Engine& engine) {
   rc->badLuckPrefab = kBadLuckPopupTemplate;
   rc->roomUi = &AddRoomUI(engine, *root);
 
-  engine::GameObject* canvas = engine.CreateObject("Canvas", &root->transform());
+  // Root object: only a root canvas covers the screen and draws.
+  engine::GameObject* canvas = engine.CreateObject("Canvas");
   canvas->AddComponent<engine::Canvas>()->referenceResolution = {1280.0f, 720.0f};
   rc->canvasTransform = canvas;
   engine::GameObject* banner = engine.CreateObject("RoundBanner", &canvas->transform());

@@ -58,7 +58,8 @@ class RoomUI : public engine::Component {
   std::shared_ptr<engine::Sprite> hitDetectorTexture;
 
   engine::Color plateColor{1.0f, 1.0f, 1.0f, 0.3f};  // tint of the button plates and the ring
-  engine::Color iconColor{1.0f, 1.0f, 1.0f, 0.85f};  // tint of the knob's and buttons' symbols
+  engine::Color iconColor{1.0f, 1.0f, 1.0f, 0.85f};  // tint of the buttons' symbols
+  engine::Color knobColor{1.0f, 1.0f, 1.0f, 0.55f};  // tint of the joystick's knob
   engine::Handle<engine::GameObject> buttonsHolder;  // parent of the created controls
   engine::Handle<engine::Canvas> mainCanvas;         // one canvas unit per screen pixel
   engine::Handle<RoomController> rc;                 // found on the same object at start

@@ -138,7 +138,9 @@ void AddHints(engine::Engine& engine, RoomUI& ui, engine::Transform& hud) {
 }  // namespace
 
 RoomUI& AddRoomUI(engine::Engine& engine, engine::GameObject& controller) {
-  engine::GameObject* hudObject = engine.CreateObject("HUD", &controller.transform());
+  // A canvas covers the screen only as a root object; the scene change that ends
+  // the match removes it with the controller.
+  engine::GameObject* hudObject = engine.CreateObject("HUD");
   auto* canvas = hudObject->AddComponent<engine::Canvas>();
   canvas->sortingOrder = -1;  // the menus' canvas draws over the HUD
   engine::GameObject* buttons = engine.CreateObject("Buttons", &hudObject->transform());

@@ -70,6 +70,7 @@ void RoomUI::AddMobileButtons() {
                                           kBottomLeft, kBottomLeft, layout.circle, true);
   moveTouch.mainButton = AddControl("Moviment Button", Vector2(TouchLayout::kKnobSize), navigationButton, kBottomLeft,
                                     kBottomLeft, layout.knob, false);
+  moveTouch.mainButton->color = knobColor;
   moveTouch.defaultArea = layout.joystickArea;
 
   fireButton.background = AddControl("Fire button background", Vector2(TouchLayout::kFireSize), navigationButton,
