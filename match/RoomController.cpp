@@ -96,11 +96,8 @@ void RoomController::StartUpFindComponents() {
 void RoomController::StartUpWriteLocalProperties() {
   myPing = client() != nullptr ? client()->GetPing() : 0;
   if (net::NetPlayer* local = LocalPlayer()) {
-    local->SetCustomProperties({{keys::kKills, 0},
-                                {keys::kDeaths, 0},
-                                {keys::kPing, myPing},
-                                {keys::kTeam, 0},
-                                {keys::kPlayerHP, -1}});
+    local->SetCustomProperties(
+        {{keys::kKills, 0}, {keys::kDeaths, 0}, {keys::kPing, myPing}, {keys::kTeam, 0}, {keys::kPlayerHP, -1}});
   }
   RefreshPlayerList();
   if (welcomeCamera) {

@@ -26,7 +26,7 @@ class AudioSource;
 namespace net {
 class NetPlayer;
 class NetRoom;
-}
+}  // namespace net
 class BuyMenu;
 class MultiplayerChat;
 class OptionsSettings;
@@ -42,8 +42,8 @@ class RoomController : public net::NetBehaviour {
   std::vector<std::string> playerPrefabOptions;  // soldier template per politician
   std::string playerPrefab;                      // soldier template of the next spawn
   engine::Handle<engine::GameObject> welcomeCamera;
-  engine::AudioClipPtr buySound;           // an ammunition refill
-  engine::AudioClipPtr cashRegisterSound;  // a weapon purchase
+  engine::AudioClipPtr buySound;                                     // an ammunition refill
+  engine::AudioClipPtr cashRegisterSound;                            // a weapon purchase
   std::vector<engine::Handle<engine::GameObject>> teamASpawnPoints;  // wired from the map
   std::vector<engine::Handle<engine::GameObject>> teamBSpawnPoints;
 
@@ -130,10 +130,10 @@ class RoomController : public net::NetBehaviour {
   bool isArms = false;
   bool canSave = true;
   bool rewardWin = true;
-  std::string leaderPointPrefab;  // template of the leader-points pop-up
-  std::string badLuckPrefab;      // template of the bad-luck pop-up
+  std::string leaderPointPrefab;                       // template of the leader-points pop-up
+  std::string badLuckPrefab;                           // template of the bad-luck pop-up
   engine::Handle<engine::GameObject> canvasTransform;  // parent of both pop-ups
-  int startMoney = 0;  // masked
+  int startMoney = 0;                                  // masked
   int myPing = 0;
   bool masterChange = true;
   engine::Handle<RoomUI> roomUi;  // touch controls and HUD

@@ -1,8 +1,8 @@
 // Kill feed lines and the damage-direction indicator.
 #include "engine/core/Engine.h"
 #include "match/MatchKeys.h"
-#include "net/client/NetView.h"
 #include "match/RoomController.h"
+#include "net/client/NetView.h"
 #include "settings/GameSettings.h"
 
 namespace {

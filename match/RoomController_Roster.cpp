@@ -46,7 +46,8 @@ void RoomController::RefreshPing() {
   myPing = client()->GetPing();
   const GameController& profile = GameController::Instance();
   if (net::NetPlayer* local = LocalPlayer()) {
-    local->SetCustomProperties({{keys::kPing, myPing}, {keys::kPolitic, profile.politicianNr}, {keys::kTitleNr, profile.titleNr}});
+    local->SetCustomProperties(
+        {{keys::kPing, myPing}, {keys::kPolitic, profile.politicianNr}, {keys::kTitleNr, profile.titleNr}});
   }
 }
 

@@ -160,11 +160,8 @@ void RoomController::AdvanceArmsRace() {
       currentWeapon = 9;
       stepArms = 2;
       break;
-    case 2:
-      stepArms = 3;
-      break;
-    default:
-      break;
+    case 2: stepArms = 3; break;
+    default: break;
   }
   killNr = 0;
   // The weapon inventory switches to the stage's weapon once soldiers carry one.

@@ -177,7 +177,8 @@ engine::GameObject* RoomController::FindSpawnPointWithNoPlayer(int team, bool is
     }
   }
   engine::Random& random = engine::Random::Global();
-  if (teamMode) return own.empty() ? nullptr : own[static_cast<size_t>(random.Range(0, static_cast<int>(own.size())))].Get();
+  if (teamMode)
+    return own.empty() ? nullptr : own[static_cast<size_t>(random.Range(0, static_cast<int>(own.size())))].Get();
   // Free-for-all fallback, drawn as every client of the game draws it: k = |r|
   // for r in [2 - a, a - 2) never reaches the last point of team 2's list and
   // draws the inner points twice as often. Maps with fewer than three points

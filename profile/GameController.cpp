@@ -55,17 +55,15 @@ void GameController::SaveOffline() {
 
 void GameController::LoadOnline() {
   saving = false;
-  gamesService->OpenSavedGame(autoSaveName, [this](bool opened, std::string contents) {
-    OnSavedGameOpened(opened, contents);
-  });
+  gamesService->OpenSavedGame(autoSaveName,
+                              [this](bool opened, std::string contents) { OnSavedGameOpened(opened, contents); });
 }
 
 void GameController::SaveOnline() {
   engine::Log::Info("Saving progress to the cloud...");
   saving = true;
-  gamesService->OpenSavedGame(autoSaveName, [this](bool opened, std::string contents) {
-    OnSavedGameOpened(opened, contents);
-  });
+  gamesService->OpenSavedGame(autoSaveName,
+                              [this](bool opened, std::string contents) { OnSavedGameOpened(opened, contents); });
 }
 
 void GameController::OnSavedGameOpened(bool opened, const std::string& contents) {

@@ -28,13 +28,13 @@ class GameController {
   int daysPlayed = 0;
   DateTime dateSaved = DateTime::MinValue();
   DateTime dateNow = DateTime::MinValue();  // from the time service; the minimum date until known
-  int whichDailyBonus = -1;  // 0 leader points, 1 extra starting money, -1 none drawn
+  int whichDailyBonus = -1;                 // 0 leader points, 1 extra starting money, -1 none drawn
   int whichChest = -1;
   int rewardValue = 0;
   static inline const std::array<std::string_view, 19> titlesName = {
-      "NOVICE",     "SKILLFUL",   "CONTROVERSIAL", "KING",           "LEADER",  "EXPERT", "GLORIOUS",
-      "MAYOR",      "SENATOR",    "MINISTER",      "CHANCELLOR",     "AMBASSADOR", "GOVERNOR",
-      "PRIME MINISTER", "EMPEROR", "PRINCE",       "PRESIDENT",      "DICTATOR", "DOMINATOR"};
+      "NOVICE",  "SKILLFUL", "CONTROVERSIAL", "KING",       "LEADER",     "EXPERT",   "GLORIOUS",
+      "MAYOR",   "SENATOR",  "MINISTER",      "CHANCELLOR", "AMBASSADOR", "GOVERNOR", "PRIME MINISTER",
+      "EMPEROR", "PRINCE",   "PRESIDENT",     "DICTATOR",   "DOMINATOR"};
   std::vector<int> titlesOwned;  // in purchase order
   bool isCharUnlocked = false;
   bool isWeaponUnlocked = false;

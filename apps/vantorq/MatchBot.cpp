@@ -96,17 +96,15 @@ void MatchBot::ReportMatch() {
   }
   if (rc.currentGameStatus != lastStatus_) {
     const std::string winner = rc.winningPlayer != nullptr ? rc.winningPlayer->nickname() : "none";
-    Print("status " + std::to_string(lastStatus_) + " -> " + std::to_string(rc.currentGameStatus) +
-          " (team scores " + std::to_string(rc.teamAScore) + ":" + std::to_string(rc.teamBScore) + ", winner " +
-          winner + ")");
+    Print("status " + std::to_string(lastStatus_) + " -> " + std::to_string(rc.currentGameStatus) + " (team scores " +
+          std::to_string(rc.teamAScore) + ":" + std::to_string(rc.teamBScore) + ", winner " + winner + ")");
     lastStatus_ = rc.currentGameStatus;
     lastClockSecond_ = -1;  // the clock catches up with the new phase at the next physics step
     return;
   }
   const int second = static_cast<int>(std::ceil(rc.currentRoundTime));
   if (lastClockSecond_ >= 0 && second != lastClockSecond_ && second % 5 == 0) {
-    Print(rc.currentGameStatus == 0 ? "clock " + rc.roundTimeString
-                                    : "next round in " + std::to_string(second) + " s");
+    Print(rc.currentGameStatus == 0 ? "clock " + rc.roundTimeString : "next round in " + std::to_string(second) + " s");
   }
   lastClockSecond_ = second;
   const bool hasSoldier = static_cast<bool>(rc.ourPlayer);

@@ -61,8 +61,7 @@ class Component : public std::enable_shared_from_this<Component> {
   // Scheduled calls by name: call once after delaySeconds, or repeatedly every
   // repeatSeconds after the first delay. Scheduling a name again adds a second call.
   void Invoke(const std::string& name, float delaySeconds, std::function<void()> call);
-  void InvokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds,
-                       std::function<void()> call);
+  void InvokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds, std::function<void()> call);
   void CancelInvoke(const std::string& name);
   void CancelInvoke();
   bool IsInvoking(const std::string& name) const;

@@ -20,8 +20,8 @@ TEST_F(MatchFixture, KillsPayByTheBodyPartOfTheKillingHit) {
     const char* text;
     int kills;
   };
-  for (const Case c : {Case{0, 700, "400", 1}, Case{1, 600, "300", 1}, Case{2, 600, "300", 1},
-                       Case{-1, 300, "0", 0}, Case{-2, 300, "unchanged", 0}}) {
+  for (const Case c : {Case{0, 700, "400", 1}, Case{1, 600, "300", 1}, Case{2, 600, "300", 1}, Case{-1, 300, "0", 0},
+                       Case{-2, 300, "unchanged", 0}}) {
     rc->SetCash(300);
     rc->scoreToAddTmp = "unchanged";
     const int killsBefore = GameController::Instance().totalKills;

@@ -21,10 +21,10 @@
 #include "match/MatchKeys.h"
 #include "match/MatchTemplates.h"
 #include "match/RoomController.h"
-#include "profile/GameController.h"
 #include "net/client/NetClient.h"
 #include "net/server/RoomServer.h"
 #include "net/transport/LoopbackNetwork.h"
+#include "profile/GameController.h"
 #include "scenery/GameScenes.h"
 #include "tests/support/TestSupport.h"
 

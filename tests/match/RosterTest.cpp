@@ -2,7 +2,6 @@
 #include "MatchRoom.h"
 #include "engine/ui/Text.h"
 
-
 TEST_F(MatchRoom, MembersAreRankedByKillsAndTheOnesWithoutATeamAreSpectators) {
   MatchPeer& a = Join("A", Settings("FFA", 300.0f, 50));
   MatchPeer& b = Join("B", Settings("FFA", 300.0f, 50));

@@ -109,8 +109,24 @@ TEST_F(MatchRoom, AMasterWithBadPingHandsOverAtMostOnceInTenSeconds) {
   };
   badPing();
   const double start = clock.NowSeconds();
-  ASSERT_TRUE(RunUntil([&] { badPing(); return b.client->isMasterClient(); }, 2.0));
-  ASSERT_TRUE(RunUntil([&] { badPing(); return a.client->isMasterClient(); }, 2.0)) << "B hands it straight back";
-  ASSERT_TRUE(RunUntil([&] { badPing(); return b.client->isMasterClient(); }, 12.0));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        badPing();
+        return b.client->isMasterClient();
+      },
+      2.0));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        badPing();
+        return a.client->isMasterClient();
+      },
+      2.0))
+      << "B hands it straight back";
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        badPing();
+        return b.client->isMasterClient();
+      },
+      12.0));
   EXPECT_GE(clock.NowSeconds() - start, 10.0) << "A may hand over again only 10 s after its first hand-over";
 }

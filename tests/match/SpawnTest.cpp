@@ -7,7 +7,6 @@
 #include "player/PlayerNetwork.h"
 #include "profile/GameController.h"
 
-
 TEST_F(MatchRoom, ChoosingATeamWhileAliveRespawnsAfterTheFourSecondCountdown) {
   MatchPeer& a = Join("A", Settings("TDM"));
   MatchPeer& b = Join("B", Settings("TDM"));

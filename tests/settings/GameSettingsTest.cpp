@@ -1,6 +1,5 @@
 // Process-wide settings: colours, masking.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
