@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Handle.h"
-#include "engine/render/Rect.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 class Image;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/math/Math.h"
-#include "engine/render/Rect.h"
+#include "engine/math/Rect.h"
 
 struct TouchLayout {
   // Plate pivots. The circle, knob and most plates pivot on their bottom-left

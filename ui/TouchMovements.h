@@ -4,7 +4,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/math/Math.h"
-#include "engine/render/Rect.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 class Image;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/math/Math.h"
-#include "engine/render/Rect.h"
+#include "engine/math/Rect.h"
 
 class TouchRules {
  public:
