@@ -55,10 +55,14 @@ void DesktopControls::Step(engine::Engine& engine, RoomController* rc, bool noSw
 void DesktopControls::StepMenus(engine::Engine& engine, RoomController& rc) {
   const Input& input = Input::Of(engine);
   Screen& screen = Screen::Of(engine);
-  if (input.GetKeyDown(KeyCode::Tab) && !rc.showScoreBoard) {
-    relockAfterHold_ = screen.lockState() == CursorLockMode::Locked;
-    rc.OnShowScroeBoardClick();
-    scoreboardHeld_ = rc.showScoreBoard;
+  if (input.GetKeyDown(KeyCode::Tab)) {
+    if (rc.showScoreBoard) {
+      rc.OnShowScroeBoardClick();  // one opened by the match (or a button) closes
+    } else {
+      relockAfterHold_ = screen.lockState() == CursorLockMode::Locked;
+      rc.OnShowScroeBoardClick();
+      scoreboardHeld_ = rc.showScoreBoard;
+    }
   }
   if (input.GetKeyUp(KeyCode::Tab) && scoreboardHeld_) {
     scoreboardHeld_ = false;

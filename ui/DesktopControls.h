@@ -4,7 +4,8 @@
 // cursor is locked (a pixel of travel turns like a pixel of look drag; the look's
 // sensitivity applies downstream), the left button fires, the right button aims,
 // R reloads, space jumps, 1/2/3 and the wheel pick the weapon slot, E refills
-// while held, B opens the buy menu, Tab holds the scoreboard open and Escape frees
+// while held, B opens the buy menu, Tab holds the scoreboard open (or closes one already
+// open) and Escape frees
 // the cursor and opens the options. A click into the game locks the cursor; any
 // open menu frees it and freezes these keys.
 //

@@ -203,6 +203,13 @@ TEST_F(DesktopControlsTest, AClickTakesTheCursorAndMenusFreeIt) {
   EXPECT_EQ(GameSettings::moveDirection, Vector2(0.0f, 1.0f));
   Release(KeyCode::W);
 
+  rc->showScoreBoard = true;  // opened by the match: Tab closes it
+  Frames(1);
+  Hold(KeyCode::Tab);
+  EXPECT_FALSE(rc->showScoreBoard);
+  Release(KeyCode::Tab);
+  EXPECT_FALSE(rc->showScoreBoard);
+
   Hold(KeyCode::Escape);
   EXPECT_TRUE(rc->showOptions);
   EXPECT_EQ(screen.lockState(), CursorLockMode::None);
