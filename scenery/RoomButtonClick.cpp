@@ -1,4 +1,4 @@
-// Room list row.
+// A room-list row's selection picture.
 #include "scenery/RoomButtonClick.h"
 
 #include "engine/core/GameObject.h"
@@ -15,6 +15,8 @@ void RoomButtonClick::UnSelected() {
   ShowPicture(0);
 }
 
-void RoomButtonClick::ShowPicture(size_t index) {
-  if (auto* image = gameObject().GetComponent<engine::Image>()) image->sprite = imagesToUse[index];
+void RoomButtonClick::ShowPicture(size_t which) {
+  if (auto* image = gameObject().GetComponent<engine::Image>(); image != nullptr && imagesToUse[which]) {
+    image->sprite = imagesToUse[which];
+  }
 }

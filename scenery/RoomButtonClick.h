@@ -1,6 +1,6 @@
-// RoomButtonClick: one row of the room list. Selecting it shows its selected
-// picture and tells the room browser its number; the browser deselects the
-// previous row.
+// RoomButtonClick: the button of a room-list row. Clicking it shows its selected
+// picture and tells the room browser which row it is; the browser returns the
+// previously selected row to its normal picture.
 #pragma once
 
 #include <array>
@@ -14,18 +14,17 @@
 class RoomButtonClick : public engine::Component {
  public:
   int32_t roomNumber = 0;
-  std::function<void(int32_t)> onClickAction;  // the room browser's, none until it numbers the row
+  std::function<void(int)> onClickAction;
   bool isSelected = false;
   std::array<std::shared_ptr<engine::Sprite>, 2> imagesToUse;  // 0 normal, 1 selected
 
   // The row's button.
   void OnSelected();
-  // The room browser, when another row is selected.
   void UnSelected();
-  // Scene events a row may be wired to; a row does nothing on them.
+  // Scene events some rows are wired to; they do nothing.
   void OnTrigerEnter() {}
   void OnTrigerExtit() {}
 
  private:
-  void ShowPicture(size_t index);
+  void ShowPicture(size_t which);
 };

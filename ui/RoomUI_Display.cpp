@@ -137,7 +137,8 @@ void RoomUI::StepSoldier() {
     if (!scopeTextureTmp.empty()) HideScope();
     return;
   }
-  SetText(HPText, std::to_string(rc->currentHP));
+  // Below 0 the health is not known yet (the master writes it at the spawn).
+  SetText(HPText, rc->currentHP >= 0 ? std::to_string(rc->currentHP) : "");
   // Soldiers carry no weapon inventory yet, so there is no clip to count.
   SetText(weaponAndAmmoText, "");
   StepCrosshair();
