@@ -52,6 +52,9 @@ TEST_F(Hud, HealthCashClockAndCountdownsFollowTheMatch) {
   EXPECT_EQ(ui->respawnTimeText.textShadow->text, "YOU WILL RESPAWN IN: 3 SECONDS");
 
   Spawn();
+  rc->currentHP = -1;  // not written by the master yet
+  Frames(1);
+  EXPECT_EQ(ui->HPText->text, "");
   rc->currentHP = 87;
   rc->currentRespawnTime = -1;
   rc->timeToPurchase = 12;
