@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  std::signal(SIGPIPE, SIG_IGN);  // a client that hangs up mid-answer is that connection's error only
   engine::Log::Info("vantorq-services: listening on https://" + config.address + ":" + std::to_string(server.port()) +
                     " data=" + config.dataDir.string() + " certificate=" + certificate.string() +
                     " ads=" + std::to_string(ads.size()));
