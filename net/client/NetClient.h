@@ -189,8 +189,14 @@ class NetClient {
   void Handle(const MasterChangedMsg& msg);
   void Handle(const NicknameChangedMsg& msg);
   void Handle(const RefusalMsg& msg);
+  void Handle(const RoomMembersMsg& msg);
   void OnConnectionLost(const std::string& reason);
   void ClearRoom();
+  // NetClient_Reconnect.cpp: returning to the seat after a lost link.
+  bool StartReconnecting(const std::string& reason);
+  void ServiceReconnect();
+  void GiveUpReconnecting(const std::string& reason);
+  void FinishJoin();
 
   // NetClient_Objects.cpp: networked objects and streams.
   bool SendJoin(JoinMode mode, const std::string& roomName, const RoomOptions& options);
@@ -237,6 +243,18 @@ class NetClient {
   bool joining_ = false;
   bool leaving_ = false;
   bool masterSwitchPending_ = false;  // handed the master role over, not yet confirmed
+  std::string resumeToken_;           // returns to the seat after a lost link; never logged
+  bool shutdownHeard_ = false;        // the server's last word was that it shuts down
+  int64_t reconnectStartMicros_ = 0;
+  int64_t nextAttemptMicros_ = 0;
+  double retrySeconds_ = 0.0;
+  std::string lostReason_;
+  bool rejoining_ = false;  // the seat was gone: joining the room by name again
+  enum class JoinKind { Joined, Resumed, Rejoined };
+  JoinKind joinKind_ = JoinKind::Joined;
+  bool joinCreated_ = false;
+  int pendingMembers_ = 0;               // members of a JoinedRoom still to come
+  std::vector<RoomInfo> roomListParts_;  // a room list arriving in parts
 
   std::deque<Incoming> queue_;
   bool queueRunning_ = true;

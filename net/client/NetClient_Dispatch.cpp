@@ -21,6 +21,24 @@ void NetClient::Deliver(Incoming& incoming) {
 }
 
 void NetClient::Handle(const WelcomeMsg& msg) {
+  if (state_ == ClientState::Reconnecting) {
+    TakeClockSample(msg.echoClientTimeMicros, msg.serverTimeMicros);
+    lastPingMicros_ = now();
+    SetState(ClientState::Connected);
+    if (msg.resume == ResumeOutcome::Resumed) return;  // the room follows
+    // The seat is gone: join the room of that name again, creating it as it was.
+    engine::Log::Warning("net: the seat in room \"" + room_->name() + "\" is gone; joining it again");
+    rejoining_ = true;
+    RoomOptions options;
+    options.maxPlayers = static_cast<uint8_t>(room_->maxPlayers());
+    options.isVisible = room_->isVisible();
+    options.isOpen = room_->isOpen();
+    options.cleanupCacheOnLeave = room_->cleanupCacheOnLeave();
+    options.customProperties = room_->customProperties();
+    options.lobbyKeys = room_->lobbyKeys();
+    joining_ = Send(JoinRoomMsg{JoinMode::JoinOrCreate, room_->name(), options});
+    return;
+  }
   if (state_ != ClientState::Connecting) return;
   TakeClockSample(msg.echoClientTimeMicros, msg.serverTimeMicros);
   lastPingMicros_ = now();
@@ -32,6 +50,10 @@ void NetClient::Handle(const WelcomeMsg& msg) {
 
 void NetClient::Handle(const KickMsg& msg) {
   pendingFailure_ = std::string(ToString(msg.reason)) + ": " + msg.detail;
+  if (msg.reason == Reason::ServerShutdown) {
+    shutdownHeard_ = true;
+    ForEachTarget([&](NetCallbacks& t) { t.OnServerShutdown(msg.detail); });
+  }
   engine::Log::Warning("net: the server closes the connection: " + pendingFailure_);
 }
 
@@ -39,8 +61,13 @@ void NetClient::Handle(const PongMsg& msg) { TakeClockSample(msg.echoClientTimeM
 
 void NetClient::Handle(const RegionPongMsg&) {}
 
+// A long list comes in parts; the game sees it whole.
 void NetClient::Handle(const LobbyStateMsg& msg) {
-  roomList_ = msg.rooms;
+  if (msg.part == 0) roomListParts_.clear();
+  roomListParts_.insert(roomListParts_.end(), msg.rooms.begin(), msg.rooms.end());
+  if (msg.part + 1 < msg.partCount) return;
+  roomList_ = std::move(roomListParts_);
+  roomListParts_.clear();
   countOfPlayers_ = msg.playerCount;
   countOfRooms_ = msg.roomCount;
   ForEachTarget([](NetCallbacks& t) { t.OnRoomListUpdate(); });
@@ -48,19 +75,62 @@ void NetClient::Handle(const LobbyStateMsg& msg) {
 
 void NetClient::Handle(const JoinedRoomMsg& msg) {
   joining_ = false;
+  joinKind_ = msg.resumed ? JoinKind::Resumed : rejoining_ ? JoinKind::Rejoined : JoinKind::Joined;
+  rejoining_ = false;
+  if (joinKind_ == JoinKind::Rejoined) DestroyAllObjects();
+  if (joinKind_ == JoinKind::Resumed) {
+    // The room's objects come again from the server; those of this member are still here.
+    for (auto it = objects_.begin(); it != objects_.end();) {
+      if (ViewOwnerActor(it->first) == msg.localActor) {
+        ++it;
+        continue;
+      }
+      if (engine::GameObject* object = it->second.Get()) engine_->Destroy(object);
+      it = objects_.erase(it);
+    }
+  }
   lastRoom_ = std::move(room_);
   room_ = std::make_unique<NetRoom>(*this, msg);
   localActor_ = msg.localActor;
+  resumeToken_ = msg.resumeToken;
   roomEpochServerMicros_ = msg.roomEpochServerMicros;
-  lastRoomTime_ = 0.0;
-  nextLocalView_ = 1;
-  engine::Log::Info("net: joined room \"" + msg.roomName + "\" as actor " + std::to_string(msg.localActor));
-  if (msg.created) ForEachTarget([](NetCallbacks& t) { t.OnCreatedRoom(); });
-  ForEachTarget([](NetCallbacks& t) { t.OnJoinedRoom(); });
+  if (joinKind_ != JoinKind::Resumed) {
+    lastRoomTime_ = 0.0;
+    nextLocalView_ = 1;
+  }
+  joinCreated_ = msg.created;
+  pendingMembers_ = msg.moreMembers;
+  engine::Log::Info("net: " + std::string(msg.resumed ? "back in" : "joined") + " room \"" + msg.roomName +
+                    "\" as actor " + std::to_string(msg.localActor));
+  if (pendingMembers_ == 0) FinishJoin();
+}
+
+void NetClient::Handle(const RoomMembersMsg& msg) {
+  if (room_ == nullptr || pendingMembers_ <= 0) return;
+  for (const auto& member : msg.members) room_->AddPlayer(member);
+  pendingMembers_ -= static_cast<int>(msg.members.size());
+  if (pendingMembers_ <= 0) FinishJoin();
+}
+
+// The callbacks of a join come once the whole member list is here.
+void NetClient::FinishJoin() {
+  pendingMembers_ = 0;
+  switch (joinKind_) {
+    case JoinKind::Resumed: return ForEachTarget([](NetCallbacks& t) { t.OnConnectionResumed(); });
+    case JoinKind::Rejoined: return ForEachTarget([](NetCallbacks& t) { t.OnRoomRejoined(); });
+    case JoinKind::Joined:
+      if (joinCreated_) ForEachTarget([](NetCallbacks& t) { t.OnCreatedRoom(); });
+      ForEachTarget([](NetCallbacks& t) { t.OnJoinedRoom(); });
+      return;
+  }
 }
 
 void NetClient::Handle(const JoinFailedMsg& msg) {
   joining_ = false;
+  if (rejoining_) {
+    rejoining_ = false;
+    return GiveUpReconnecting("the room could not be joined again: " + msg.message);
+  }
   const int code = static_cast<int>(msg.code);
   engine::Log::Warning("net: " + std::string(msg.wasCreate ? "create" : "join") + " failed: " + msg.message);
   if (msg.wasCreate) {
@@ -168,11 +238,14 @@ void NetClient::Handle(const RefusalMsg& msg) {
 void NetClient::OnConnectionLost(const std::string& reason) {
   const ClientState was = state_;
   const std::string why = pendingFailure_.empty() ? reason : pendingFailure_;
+  if (StartReconnecting(why)) return;
   connection_.reset();
   const bool hadRoom = room_ != nullptr;
   if (hadRoom) ClearRoom();
   joining_ = false;
   leaving_ = false;
+  resumeToken_.clear();
+  shutdownHeard_ = false;
   queue_.clear();
   roomList_.clear();
   SetState(ClientState::Disconnected);

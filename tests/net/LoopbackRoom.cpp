@@ -65,7 +65,7 @@ TestPeer& LoopbackRoom::AddPeer(const std::string& nickname, std::vector<RegionA
   peer->engine = std::make_unique<engine::Engine>();
   ClientSettings settings;
   settings.regions = std::move(regions);
-  settings.transportFactory = [this] { return network.CreateClient(); };
+  settings.transportFactory = [this, nickname] { return network.CreateClient(nickname); };
   settings.regionStore = regionStore.get();
   settings.nickname = nickname;
   peer->client = &peer->engine->AddSubsystem<NetClient>(peer->engine.get(), settings, &clock);
