@@ -144,21 +144,25 @@ std::string ServerCore::Describe(const ServerPeer& peer) const {
   return text;
 }
 
-// Every refusal is told to the peer; its log line comes at most once a second per
-// peer, with the count of those not logged since.
+// Refusal lines come at most once a second per peer, with the count of those not
+// logged since, so a flood cannot flood the log.
+void ServerCore::LogRefusal(ServerPeer& peer, const std::string& line) {
+  if (peer.lastRefusalLogMicros >= 0 && now() - peer.lastRefusalLogMicros < 1000000) {
+    ++peer.refusalsNotLogged;
+    return;
+  }
+  engine::Log::Warning(peer.refusalsNotLogged > 0 ? line + " notLogged=" + std::to_string(peer.refusalsNotLogged)
+                                                  : line);
+  peer.lastRefusalLogMicros = now();
+  peer.refusalsNotLogged = 0;
+}
+
+// Every refusal is told to the peer and counts towards its violations.
 void ServerCore::Refuse(ServerPeer& peer, MessageType request, Reason reason, const std::string& detail,
                         bool tellPeer) {
   ++stats_.refusals;
-  if (peer.lastRefusalLogMicros < 0 || now() - peer.lastRefusalLogMicros >= 1000000) {
-    std::string line = "room-server: refused " + Describe(peer) + " request=" + ToString(request) +
-                       " reason=" + ToString(reason) + " detail=\"" + EscapeForLog(detail) + "\"";
-    if (peer.refusalsNotLogged > 0) line += " notLogged=" + std::to_string(peer.refusalsNotLogged);
-    engine::Log::Warning(line);
-    peer.lastRefusalLogMicros = now();
-    peer.refusalsNotLogged = 0;
-  } else {
-    ++peer.refusalsNotLogged;
-  }
+  LogRefusal(peer, "room-server: refused " + Describe(peer) + " request=" + ToString(request) +
+                       " reason=" + ToString(reason) + " detail=\"" + EscapeForLog(detail) + "\"");
   if (tellPeer) Send(peer.id, RefusalMsg{request, reason, detail});
   const int64_t windowMicros = static_cast<int64_t>(config_.limits.violationWindowSeconds * 1e6);
   if (now() - peer.violationWindowStartMicros > windowMicros) {

@@ -49,6 +49,7 @@ class ServerCore {
   void SendToRoom(ServerRoom& room, const Msg& msg, int32_t exceptActor, Delivery delivery = Delivery::Reliable);
   void SendBytesToRoom(ServerRoom& room, const std::vector<uint8_t>& bytes, int32_t exceptActor, Delivery delivery);
   void Refuse(ServerPeer& peer, MessageType request, Reason reason, const std::string& detail, bool tellPeer = true);
+  void LogRefusal(ServerPeer& peer, const std::string& line);
   void DropPeer(ServerPeer& peer, Reason reason, const std::string& detail);
   void ForgetPeer(PeerId id, const std::string& why, bool linkLost = false);
   void LeaveEverything(ServerPeer& peer, const std::string& why);

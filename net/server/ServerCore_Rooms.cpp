@@ -1,6 +1,7 @@
 // ServerCore: joining and creating rooms, leaving, held seats and their resume,
 // and the master client.
 #include <random>
+#include <sstream>
 
 #include "net/server/ServerCore.h"
 
@@ -25,6 +26,12 @@ bool SameToken(const std::string& a, const std::string& b) {
   unsigned char diff = 0;
   for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
   return diff == 0;
+}
+
+std::string FormatSeconds(double seconds) {
+  std::ostringstream out;
+  out << seconds;
+  return out.str();
 }
 
 size_t MemberWireBytes(const MemberInfo& member) {
@@ -75,9 +82,10 @@ void ServerCore::Handle(ServerPeer& peer, const JoinRoomMsg& msg) {
   if (code != JoinErrorCode::Ok) {
     const std::string message = std::string(ToString(code)) + ": room \"" + msg.roomName + "\"" +
                                 (cleanName ? "" : " (empty, control characters or bad UTF-8)");
-    Send(peer.id, JoinFailedMsg{msg.mode, creating, code, message});
-    // Logged and counted like any refusal, once a second at most.
-    return Refuse(peer, MessageType::JoinRoom, Reason::None, message, false);
+    ++stats_.refusals;
+    LogRefusal(peer, "room-server: refused " + Describe(peer) + " request=JoinRoom reason=" + ToString(code) +
+                         " room=\"" + EscapeForLog(msg.roomName) + "\"");
+    return Send(peer.id, JoinFailedMsg{msg.mode, creating, code, message});
   }
   if (creating) room = &CreateRoom(peer, msg);
   AddMember(peer, *room, creating);
@@ -214,7 +222,7 @@ void ServerCore::HoldSeat(ServerPeer& peer) {
   if (member == nullptr) return;
   member->peer = 0;
   member->heldSinceMicros = now();
-  engine::Log::Info("room-server: hold " + Describe(peer) + " seconds=" + std::to_string(config_.seatHoldSeconds));
+  engine::Log::Info("room-server: hold " + Describe(peer) + " seconds=" + FormatSeconds(config_.seatHoldSeconds));
   peer.roomName.clear();
   peer.actorNumber = 0;
   if (room->masterActor == member->actorNumber) {

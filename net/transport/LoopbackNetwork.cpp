@@ -268,7 +268,10 @@ void LoopbackNetwork::TakeDue(Endpoint& from, std::vector<TransportEvent>& event
   // Over a down link nothing arrives; reliable packets wait for it to come back.
   const bool clientDown = IsLinkDown(from.link);
   std::erase_if(from.inbox, [&](Packet& p) {
-    if (p.dueMicros > now || clientDown) return false;
+    if (p.dueMicros > now) return false;
+    // A lost or failed connection is heard at this end whatever the link does.
+    const bool localNews = p.event.kind == TransportEvent::Kind::Disconnected;
+    if (clientDown && !localNews) return false;
     if (p.event.kind == TransportEvent::Kind::Received && p.event.peer != 0) {
       auto sender = from.peers.find(p.event.peer);
       auto client = sender != from.peers.end() ? sender->second.lock() : nullptr;
