@@ -75,20 +75,27 @@ void NetClient::Handle(const LobbyStateMsg& msg) {
 
 void NetClient::Handle(const JoinedRoomMsg& msg) {
   joining_ = false;
-  joinKind_ = msg.resumed ? JoinKind::Resumed : rejoining_ ? JoinKind::Rejoined : JoinKind::Joined;
+  joinKind_ = msg.resumed && room_ != nullptr ? JoinKind::Resumed : rejoining_ ? JoinKind::Rejoined : JoinKind::Joined;
   rejoining_ = false;
-  if (joinKind_ == JoinKind::Rejoined) DestroyAllObjects();
+  pendingMembers_ = msg.moreMembers;
   if (joinKind_ == JoinKind::Resumed) {
-    // The room's objects come again from the server; those of this member are still here.
-    for (auto it = objects_.begin(); it != objects_.end();) {
-      if (ViewOwnerActor(it->first) == msg.localActor) {
-        ++it;
-        continue;
-      }
-      if (engine::GameObject* object = it->second.Get()) engine_->Destroy(object);
-      it = objects_.erase(it);
+    // The room here is brought up to date in place, so the game's pointers hold;
+    // the replay that follows names the objects that still exist.
+    resumeSnapshot_ = msg;
+    resumeToken_ = msg.resumeToken;
+    roomEpochServerMicros_ = msg.roomEpochServerMicros;
+    replayLeft_ = msg.cachedEvents;
+    unconfirmedObjects_.clear();
+    rebuiltObjects_.clear();
+    for (const auto& [id, object] : objects_) {
+      if (ViewOwnerActor(id) != localActor_) unconfirmedObjects_.insert(id);
     }
+    engine::Log::Info("net: back in room \"" + msg.roomName + "\" as actor " + std::to_string(msg.localActor));
+    if (pendingMembers_ == 0) FinishJoin();
+    if (replayLeft_ == 0) FinishReplay();
+    return;
   }
+  if (joinKind_ == JoinKind::Rejoined) DestroyAllObjects();
   lastRoom_ = std::move(room_);
   room_ = std::make_unique<NetRoom>(*this, msg);
   localActor_ = msg.localActor;
@@ -99,15 +106,19 @@ void NetClient::Handle(const JoinedRoomMsg& msg) {
     nextLocalView_ = 1;
   }
   joinCreated_ = msg.created;
-  pendingMembers_ = msg.moreMembers;
-  engine::Log::Info("net: " + std::string(msg.resumed ? "back in" : "joined") + " room \"" + msg.roomName +
-                    "\" as actor " + std::to_string(msg.localActor));
+  engine::Log::Info("net: joined room \"" + msg.roomName + "\" as actor " + std::to_string(msg.localActor));
   if (pendingMembers_ == 0) FinishJoin();
 }
 
 void NetClient::Handle(const RoomMembersMsg& msg) {
   if (room_ == nullptr || pendingMembers_ <= 0) return;
-  for (const auto& member : msg.members) room_->AddPlayer(member);
+  for (const auto& member : msg.members) {
+    if (joinKind_ == JoinKind::Resumed && resumeSnapshot_) {
+      resumeSnapshot_->members.push_back(member);
+    } else {
+      room_->AddPlayer(member);
+    }
+  }
   pendingMembers_ -= static_cast<int>(msg.members.size());
   if (pendingMembers_ <= 0) FinishJoin();
 }
@@ -116,7 +127,10 @@ void NetClient::Handle(const RoomMembersMsg& msg) {
 void NetClient::FinishJoin() {
   pendingMembers_ = 0;
   switch (joinKind_) {
-    case JoinKind::Resumed: return ForEachTarget([](NetCallbacks& t) { t.OnConnectionResumed(); });
+    case JoinKind::Resumed:
+      if (resumeSnapshot_) ApplyResumedRoom(*resumeSnapshot_);
+      resumeSnapshot_.reset();
+      return ForEachTarget([](NetCallbacks& t) { t.OnConnectionResumed(); });
     case JoinKind::Rejoined: return ForEachTarget([](NetCallbacks& t) { t.OnRoomRejoined(); });
     case JoinKind::Joined:
       if (joinCreated_) ForEachTarget([](NetCallbacks& t) { t.OnCreatedRoom(); });
@@ -187,6 +201,10 @@ void NetClient::Handle(const PropertiesChangedMsg& msg) {
 
 void NetClient::Handle(const CallEventMsg& msg) {
   if (room_ == nullptr) return;
+  if (replayLeft_ > 0) {
+    const NetView* target = FindView(msg.viewId);
+    if (!TakeReplayed(target != nullptr ? target->instantiationId() : 0, false)) return;
+  }
   NetView* view = FindView(msg.viewId);
   if (view == nullptr || view->isDestroyed()) {
     engine::Log::Warning("net: call \"" + msg.method + "\" for unknown view " + std::to_string(msg.viewId) +
@@ -198,7 +216,10 @@ void NetClient::Handle(const CallEventMsg& msg) {
 }
 
 void NetClient::Handle(const InstantiateEventMsg& msg) {
-  if (room_ != nullptr) BuildRemoteObject(msg);
+  if (room_ == nullptr) return;
+  const int32_t id = msg.object.viewIds.empty() ? 0 : msg.object.viewIds[0];
+  if (replayLeft_ > 0 && !TakeReplayed(id, true)) return;
+  BuildRemoteObject(msg);
 }
 
 void NetClient::Handle(const DestroyEventMsg& msg) {

@@ -245,11 +245,12 @@ struct JoinedRoomMsg {
   bool resumed = false;      // back in a held seat after a reconnect
   std::string resumeToken;   // returns to this seat after a lost link (a secret of this client)
   uint16_t moreMembers = 0;  // members still to come in RoomMembers messages
+  int32_t cachedEvents = 0;  // cached events that follow the member list
   template <class IO>
   void Fields(IO& io) {
     io.Name(roomName), io(created), options.Fields(io), io(localActor), io(masterActor);
     io.List(members, WireLimits::kMaxMembers), io(roomEpochServerMicros), io(serverTimeMicros);
-    io(resumed), io.Text(resumeToken, WireLimits::kMaxTokenBytes), io(moreMembers);
+    io(resumed), io.Text(resumeToken, WireLimits::kMaxTokenBytes), io(moreMembers), io(cachedEvents);
   }
 };
 

@@ -139,6 +139,7 @@ void ServerCore::SendRoomTo(ServerPeer& peer, ServerRoom& room, const RoomMember
   joined.serverTimeMicros = now();
   joined.resumed = resumed;
   joined.resumeToken = member.resumeToken;
+  joined.cachedEvents = static_cast<int32_t>(room.cache.size());
   std::vector<RoomMembersMsg> rest;
   size_t budget = WireLimits::kMaxPacketBytes - Encode(joined).size();
   std::vector<MemberInfo>* into = &joined.members;

@@ -100,6 +100,45 @@ TEST(HostileUse, OutagesWithinTheHoldKeepTheSeatActorAndPropertiesLongerOnesLeav
   }
 }
 
+int CountSoldiers(TestPeer& peer) {
+  int count = 0;
+  for (engine::GameObject* root : peer.engine->RootObjects()) count += root->name == "Soldier" && !root->isDestroyed();
+  return count;
+}
+
+TEST(HostileUse, AResumedMemberFindsWhatHappenedWhileItsLinkWasDownAndKeepsItsOwnObjects) {
+  LoopbackRoom net;
+  TestPeer& a = net.InRoom("A", "R");
+  TestPeer& b = net.InRoom("B", "R");
+  const auto make = [](TestPeer& p) {
+    return p.client->Instantiate("Soldier", engine::Vector3(0), engine::Quaternion(1, 0, 0, 0));
+  };
+  engine::GameObject* own = make(b);
+  engine::GameObject* gone = make(a);
+  make(a);
+  net.RunFor(0.5);
+  NetPlayer* masterAsSeenByB = b.client->FindPlayer(1);
+  ASSERT_EQ(CountSoldiers(b), 3);
+  net.network.SetLinkDown("B", true);
+  net.RunFor(12.0);  // past the link's time-out: B's seat is held
+  a.client->Destroy(gone);
+  make(a);
+  a.client->currentRoom()->SetCustomProperties({{"GameStatus", Value(1)}});
+  net.InRoom("C", "R");
+  net.RunFor(1.0);
+  b.recorder.roomChanges.clear();
+  net.network.SetLinkDown("B", false);
+  ASSERT_TRUE(net.RunUntil([&] { return b.recorder.Has("resumed"); }, 30.0));
+  net.RunFor(0.5);
+  EXPECT_EQ(b.client->FindPlayer(1), masterAsSeenByB) << "members keep their place here";
+  EXPECT_EQ(b.client->currentRoom()->customProperties().GetInt("GameStatus"), 1);
+  ASSERT_EQ(b.recorder.roomChanges.size(), 1u);
+  EXPECT_TRUE(b.recorder.Has("entered 3"));
+  EXPECT_FALSE(own->isDestroyed()) << "its own object lives on";
+  EXPECT_EQ(CountSoldiers(b), 3) << "the one destroyed meanwhile is gone, the one made meanwhile is here";
+  EXPECT_EQ(CountSoldiers(a), 3);
+}
+
 TEST(HostileUse, AServerShutdownReachesTheClientAsSuchAndAfterARestartItRejoinsByItself) {
   LoopbackRoom net;
   TestPeer& a = net.InRoom("A", "R");
