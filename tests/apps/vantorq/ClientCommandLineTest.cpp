@@ -99,9 +99,10 @@ TEST(ClientCommandLine, AServerThatRefusesIsReportedAsARefusalWithItsReason) {
     SilentPort probe;  // a port that was free a moment ago
     port = probe.port();
   }
-  std::vector<std::string> args = {
-      VANTORQ_SERVER_BINARY, "--config", "/nonexistent", "--address",     "127.0.0.1", "--port",
-      std::to_string(port),  "--region", "eu",           "--max-seconds", "60"};
+  std::vector<std::string> args = {VANTORQ_SERVER_BINARY, "--config",  VANTORQ_SERVER_CONFIG,
+                                   "--address",           "127.0.0.1", "--port",
+                                   std::to_string(port),  "--region",  "eu",
+                                   "--max-seconds",       "60"};
   const pid_t server = ::fork();
   if (server == 0) {
     std::vector<char*> argv;
