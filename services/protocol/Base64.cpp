@@ -1,5 +1,6 @@
 // Base64 through OpenSSL's block coder, with the strictness the coder lacks:
-// length a multiple of four, only the alphabet, padding only at the end.
+// length a multiple of four, only the alphabet, padding only at the end, and
+// the canonical form only.
 #include "services/protocol/Base64.h"
 
 #include <openssl/evp.h>
@@ -36,6 +37,9 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
                       static_cast<int>(text.size()));
   if (written < 0) return std::nullopt;
   out.resize(static_cast<size_t>(written) - padding);  // the block coder counts padding as zero bytes
+  // Only the canonical form: stray bits under the padding would let two texts
+  // stand for the same bytes.
+  if (EncodeBase64(out) != text) return std::nullopt;
   return out;
 }
 

@@ -16,7 +16,7 @@ TEST(ServicesProtocol, Base64RoundTripsAnyBytesAndRefusesMalformedText) {
                                    std::string("\0\xff#\x80", 4), std::string(1000, 'z')}) {
     EXPECT_EQ(DecodeBase64(EncodeBase64(bytes)), bytes);
   }
-  for (const char* bad : {"abc", "a===", "ab=c", "@@@@", "YQ==YQ=="}) EXPECT_FALSE(DecodeBase64(bad)) << bad;
+  for (const char* bad : {"abc", "a===", "ab=c", "@@@@", "YQ==YQ==", "713="}) EXPECT_FALSE(DecodeBase64(bad)) << bad;
 }
 
 TEST(ServicesProtocol, ACommitDecodesOnlyWithinTheLimits) {
