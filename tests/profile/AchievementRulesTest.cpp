@@ -86,6 +86,7 @@ TEST_F(ProfileFixture, TheFirstDeathAndUnknownNumbers) {
 }
 
 TEST_F(ProfileFixture, TitlesAndUnlocksBoughtOfflineSurviveARestart) {
+  gc().GetData();
   gc().titlesOwned = {3, 0, 16};
   gc().isCharUnlocked = true;
   gc().leaderPoints = 40;

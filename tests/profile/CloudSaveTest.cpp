@@ -51,15 +51,16 @@ TEST_F(OnlineFixture, ALoadAndASaveIssuedInTheSameFrameEachDoTheirOwnKind) {
             "Success");
   log.sink().Clear();
   gc().leaderPoints = 7;
-  gc().GetData();
-  gc().SetData();  // the same frame: the shared flag now says "saving"
+  gc().SetData();
+  gc().GetData();  // the same frame: the shared flag now says "loading"
   ASSERT_TRUE(Settle());
-  EXPECT_EQ(log.Count("SaveGameLoaded, success=Success"), 1);
   EXPECT_EQ(log.Count("Saving to Autosaved4"), 1);
   EXPECT_EQ(log.Count(" written"), 1);
-  // The load read the cloud before the save replaced it; the save wrote the 7.
-  EXPECT_EQ(gc().leaderPoints, 500);
+  EXPECT_EQ(log.Count("SaveGameLoaded, success=Success"), 1);
+  // The save wrote the 7 over the other device's 500, and the load, which was
+  // asked for after it, read that back.
   EXPECT_EQ(other.Contents().substr(0, 2), "7#");
+  EXPECT_EQ(gc().leaderPoints, 7);
 }
 
 TEST_F(OnlineFixture, EachCommitCarriesThePlayTimeCountedUpFromTheCloudsTotal) {
@@ -98,6 +99,7 @@ TEST_F(OnlineFixture, ASaveThatLosesAConflictToALongerGameLoadsThatGame) {
 
 TEST_F(OnlineFixture, SignInWithTheServiceDownFailsAndTheProfileStaysOffline) {
   process.Stop();
+  gc().GetData();  // the lobby loads the offline profile first
   gc().AuthenticateUser();
   ASSERT_TRUE(FramesUntil([&] { return log.Contains("Sign-in to the games service failed: InternalError"); }));
   EXPECT_FALSE(gc().IsSignedIn());

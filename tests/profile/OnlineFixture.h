@@ -11,8 +11,8 @@
 #include "engine/core/Engine.h"
 #include "profile/GameController.h"
 #include "profile/OnlineServices.h"
-#include "tests/services/ServicesApi.h"
-#include "tests/services/ServicesProcess.h"
+#include "tests/support/ServicesApi.h"
+#include "tests/support/ServicesProcess.h"
 
 class OnlineFixture : public ProfileFixture {
  protected:

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "ServicesApi.h"
-#include "ServicesProcess.h"
 #include "services/protocol/Base64.h"
+#include "tests/support/ServicesApi.h"
+#include "tests/support/ServicesProcess.h"
 
 using namespace testing_support;
 

@@ -8,9 +8,9 @@
 #include <atomic>
 #include <vector>
 
-#include "ServicesApi.h"
-#include "ServicesProcess.h"
 #include "services/protocol/Base64.h"
+#include "tests/support/ServicesApi.h"
+#include "tests/support/ServicesProcess.h"
 
 using namespace testing_support;
 
