@@ -2,12 +2,52 @@
 // physics) exactly as far as the matching touches do.
 #include <gtest/gtest.h>
 
-#include "tests/player/TestSoldier.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/Camera.h"
+#include "player/FPSController.h"
+#include "player/FPSMouseLook.h"
 #include "tests/ui/RoomUIFixture.h"
 
 using engine::KeyCode;
 using engine::Vector2;
 using engine::Vector3;
+
+namespace {
+
+// A soldier shaped like the game's: a capsule 2 high on its root, the body turned
+// by the look on the root, the camera on a rig at eye height.
+struct Soldier {
+  engine::GameObject* root = nullptr;
+  FPSMouseLook* bodyLook = nullptr;
+  Vector3 position() const { return root->transform().position(); }
+};
+
+Soldier BuildSoldier(engine::Engine& engine) {
+  Soldier soldier;
+  engine::Engine::BuildScope scope(engine);
+  soldier.root = engine.CreateObject("Soldier");
+  soldier.root->tag = "Player";
+  soldier.root->layer = engine::LayerMask::kIgnoreRaycastLayer;
+  auto* capsule = soldier.root->AddComponent<engine::CharacterController>();
+  capsule->SetHeight(2.0f);
+  capsule->SetRadius(0.4f);
+  capsule->SetCenter({0.0f, 1.0f, 0.0f});
+  soldier.bodyLook = soldier.root->AddComponent<FPSMouseLook>();
+  soldier.bodyLook->axes = FPSMouseLook::RotationAxes::MouseX;
+  engine::GameObject* rig = engine.CreateObject("FirstPersonView", &soldier.root->transform());
+  rig->transform().SetLocalPosition({0.0f, 1.7f, 0.0f});
+  engine::GameObject* camera = engine.CreateObject("PlayerCamera", &rig->transform());
+  camera->AddComponent<engine::Camera>();
+  camera->AddComponent<FPSMouseLook>()->axes = FPSMouseLook::RotationAxes::MouseY;
+  auto* controller = soldier.root->AddComponent<FPSController>();
+  controller->firstPersonView = &rig->transform();
+  controller->playerCamera = &camera->transform();
+  return soldier;
+}
+
+}  // namespace
 
 class DesktopSoldier : public RoomUIFixture {
  protected:
@@ -31,13 +71,15 @@ class DesktopSoldier : public RoomUIFixture {
     return result;
   }
 
-  testing_support::TestSoldier soldier;
+  Soldier soldier;
 };
 
 TEST_F(DesktopSoldier, KeysAndMouseMoveAndTurnTheSoldierLikeTheJoystickAndTheLookDrag) {
   Build();
-  testing_support::AddBlock(engine, "Ground", {0.0f, -0.5f, 0.0f}, {400.0f, 1.0f, 400.0f});
-  soldier = testing_support::BuildTestSoldier(engine, {0.0f, 0.0f, 0.0f});
+  engine::GameObject* ground = engine.CreateObject("Ground");
+  ground->transform().SetPosition({0.0f, -0.5f, 0.0f});
+  ground->AddComponent<engine::BoxCollider>()->SetSize({400.0f, 1.0f, 400.0f});
+  soldier = BuildSoldier(engine);
   Frames(20);
   engine::Screen::Of(engine).SetLockState(engine::CursorLockMode::Locked);
 
