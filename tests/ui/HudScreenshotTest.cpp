@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -181,4 +182,16 @@ TEST_F(HudUnderADisplay, TheWinnerBannerShowsInTheTeamColourAfterARound) {
   const Pixel team = Bytes(GameSettings::teamAColor);
   // The banner's two lines sit around 70 % of the height, in the middle.
   EXPECT_GT(Count(*frame, 340, 400, 940, 600, [&](Pixel p) { return Near(p, team, 30); }), 300);
+}
+
+TEST_F(HudUnderADisplay, EscapeShowsTheOptionsPanelOverTheHud) {
+  engine::Input::Of(engine_).PressKey(engine::KeyCode::Escape);
+  for (int i = 0; i < 40; ++i) engine_.Frame(1.0 / 60.0);  // the panel slides in
+  const auto frame = Capture("hud-options");
+  ASSERT_NE(frame, nullptr);
+  // The panel's dark plate covers the middle of the screen: a strip left of its buttons.
+  auto isPlate = [](Pixel p) { return p.r < 40 && p.g < 40 && p.b < 50; };
+  EXPECT_GT(Count(*frame, 450, 250, 490, 450, isPlate), 7000);
+  auto isWhite = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+  EXPECT_GT(Count(*frame, 500, 180, 780, 420, isWhite), 200) << "the button labels";
 }
