@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "MovementOrders.h"
+
 struct ClientOptions {
   bool headless = false;
   int64_t frames = 0;    // 0: no frame bound
@@ -24,6 +26,7 @@ struct ClientOptions {
   std::string screenshot;  // render the test scene (or, with a server, the match) and write it here as PNG
   bool window = false;     // with a server: show the match in a window
   bool spectate = false;   // join as a spectator instead of choosing a team
+  std::string moves;       // the route each spawned soldier walks (MovementOrders.h)
 
   void AddTo(CLI::App& app) {
     app.add_flag("--headless", headless, "Run without a window");
@@ -42,5 +45,12 @@ struct ClientOptions {
                    "Write a frame as a PNG file: the test scene, or with --server the match after --seconds");
     app.add_flag("--window", window, "With --server: show the match in a window");
     app.add_flag("--spectate", spectate, "With --server: watch from the welcome camera instead of playing");
+    app.add_option("--moves", moves,
+                   "With --server: the route each spawned soldier walks, e.g. \"climb-up:Ladder1 climb-down:Ladder1 "
+                   "walk:-56,-62\" (orders walk:X,Z, jump, climb-up:LADDER, climb-down:LADDER)")
+        ->check([](const std::string& text) {
+          std::string error;
+          return ParseMovementOrders(text, error) ? std::string() : error;
+        });
   }
 };
