@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-
 struct ClientOptions {
   bool headless = false;
   int64_t frames = 0;    // 0: no frame bound
