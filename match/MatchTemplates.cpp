@@ -17,6 +17,7 @@
 #include "match/Politicians.h"
 #include "match/RoomController.h"
 #include "net/client/NetView.h"
+#include "player/FPSControllerSetup.h"
 #include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
 #include "scenery/AchievmentTab.h"
@@ -147,6 +148,9 @@ engine::GameObject* BuildSoldier(engine::Engine& engine, const Politician& polit
   eyes->transform().SetLocalPosition({0.0f, 1.7f, 0.0f});
   eyes->AddComponent<engine::Camera>()->depth = 1.0f;
   eyes->AddComponent<FPSMouseLook>()->axes = FPSMouseLook::RotationAxes::MouseY;
+  // The crouch and the landing roll move the view's contents, not the pitched camera.
+  engine::GameObject* firstPersonView = engine.CreateObject("FirstPersonView", &eyes->transform());
+  AddFirstPersonMovement(*root, firstPersonView->transform(), eyes->transform());
   engine::GameObject* sounds = engine.CreateObject("Sounds", &root->transform());
   sounds->transform().SetLocalPosition({0.0f, 1.6f, 0.0f});
   sounds->AddComponent<engine::AudioSource>();
