@@ -17,11 +17,16 @@
 #include "match/Politicians.h"
 #include "match/RoomController.h"
 #include "net/client/NetView.h"
+#include "player/FPSControllerSetup.h"
 #include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
+#include "scenery/AchievmentTab.h"
 #include "settings/OptionsSettings.h"
 #include "ui/BuyMenu.h"
 #include "ui/MultiplayerChat.h"
+#include "ui/OptionsPanelWidgets.h"
+#include "ui/RoomUI.h"
+#include "ui/RoomUIWidgets.h"
 #include "ui/Scoreboard.h"
 #include "weapons/AmmoSpot.h"
 
@@ -41,11 +46,20 @@ engine::Text& AddText(engine::GameObject& object, const engine::Vector2& anchor,
   return *text;
 }
 
-// A short-lived interface line (the leader points awarded, the bad-luck bonus).
+// A short-lived interface line (the bad-luck bonus).
 engine::GameObject* BuildPopup(engine::Engine& engine, const char* name, const char* text, const engine::Color& color) {
   engine::GameObject* popup = engine.CreateObject(name);
   AddText(*popup, {0.5f, 0.62f}, {400.0f, 60.0f}, 36, color).text = text;
   engine.Destroy(popup, kPopupSeconds);
+  return popup;
+}
+
+// The leader points awarded: the pop-up removes itself.
+engine::GameObject* BuildLeaderPointPopup(engine::Engine& engine) {
+  engine::GameObject* popup = engine.CreateObject("LeaderPointPopup");
+  engine::Text& text = AddText(*popup, {0.5f, 0.62f}, {400.0f, 60.0f}, 36, {0.2f, 1.0f, 0.3f, 1.0f});
+  text.text = "+0";
+  popup->AddComponent<AchievmentTab>()->leaderPointText = &text;
   return popup;
 }
 
@@ -66,10 +80,14 @@ engine::GameObject* BuildMatchController(engine::Engine& engine) {
   rc->cashRegisterSound = engine::ClipSynth::CashRegister();
   rc->leaderPointPrefab = kLeaderPointPopupTemplate;
   rc->badLuckPrefab = kBadLuckPopupTemplate;
+  rc->roomUi = &AddRoomUI(engine, *root);
 
-  engine::GameObject* canvas = engine.CreateObject("Canvas", &root->transform());
+  // Root object: only a root canvas covers the screen and draws.
+  engine::GameObject* canvas = engine.CreateObject("Canvas");
   canvas->AddComponent<engine::Canvas>()->referenceResolution = {1280.0f, 720.0f};
   rc->canvasTransform = canvas;
+  auto* options = root->GetComponent<OptionsSettings>();
+  options->options = &BuildOptionsPanel(engine, canvas->transform(), *options);
   engine::GameObject* banner = engine.CreateObject("RoundBanner", &canvas->transform());
   chat->winTextWidget = &AddText(*banner, {0.5f, 0.7f}, {900.0f, 160.0f}, 48, engine::kWhite);
   chat->banner = banner;
@@ -130,6 +148,9 @@ engine::GameObject* BuildSoldier(engine::Engine& engine, const Politician& polit
   eyes->transform().SetLocalPosition({0.0f, 1.7f, 0.0f});
   eyes->AddComponent<engine::Camera>()->depth = 1.0f;
   eyes->AddComponent<FPSMouseLook>()->axes = FPSMouseLook::RotationAxes::MouseY;
+  // The crouch and the landing roll move the view's contents, not the pitched camera.
+  engine::GameObject* firstPersonView = engine.CreateObject("FirstPersonView", &eyes->transform());
+  AddFirstPersonMovement(*root, firstPersonView->transform(), eyes->transform());
   engine::GameObject* sounds = engine.CreateObject("Sounds", &root->transform());
   sounds->transform().SetLocalPosition({0.0f, 1.6f, 0.0f});
   sounds->AddComponent<engine::AudioSource>();
@@ -141,9 +162,7 @@ engine::GameObject* BuildSoldier(engine::Engine& engine, const Politician& polit
 void RegisterMatchTemplates(engine::Engine& engine) {
   engine.templates().Register(kMatchControllerTemplate, BuildMatchController);
   engine.templates().Register(kBuySpotTemplate, BuildBuySpot);
-  engine.templates().Register(kLeaderPointPopupTemplate, [](engine::Engine& e) {
-    return BuildPopup(e, "LeaderPointPopup", "+0", {0.2f, 1.0f, 0.3f, 1.0f});
-  });
+  engine.templates().Register(kLeaderPointPopupTemplate, BuildLeaderPointPopup);
   engine.templates().Register(kBadLuckPopupTemplate, [](engine::Engine& e) {
     return BuildPopup(e, "BadLuckPopup", "BAD LUCK BONUS +1000", {1.0f, 0.8f, 0.2f, 1.0f});
   });

@@ -11,6 +11,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "player/WaterCheck.h"
+#include "scenery/MapProps.h"
 
 using nlohmann::json;
 
@@ -78,6 +80,7 @@ void BuildWater(engine::Engine& engine, const json& map) {
     engine::GameObject* object = PlacedObject(engine, volume, &root->transform());
     object->layer = kWaterLayer;
     AddBox(*object, ReadVector(volume.at("size")), {0.1f, 0.35f, 0.6f, 0.6f}, true);
+    object->AddComponent<WaterCheck>();
   }
 }
 
@@ -105,6 +108,7 @@ bool BuildMapScene(engine::Engine& engine, const std::filesystem::path& mapFile)
     BuildGeometry(engine, map);
     BuildWater(engine, map);
     BuildReferencePoints(engine, map);
+    BuildMapProps(engine, map);
   } catch (const json::exception& error) {
     engine::Log::Error("Map file " + mapFile.string() + " is malformed: " + error.what());
     return false;

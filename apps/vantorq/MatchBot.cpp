@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ClientOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -41,7 +42,9 @@ void MatchBot::OnDestroy() {
 }
 
 void MatchBot::Start() {
-  if (client_ == nullptr || !client_->ConnectToRegion("local", kAppVersion)) Fail("cannot start connecting");
+  if (client_ == nullptr || !client_->ConnectToRegion("local", kAppVersion)) {
+    Fail("cannot reach the room server at " + serverAddress + " (the address does not resolve)");
+  }
 }
 
 void MatchBot::OnConnectedToMaster() {
@@ -59,7 +62,18 @@ void MatchBot::OnJoinedRoom() {
   if (!engine().scenes().LoadScene(map)) Fail("unknown map " + map);
 }
 
-void MatchBot::OnConnectionFailed(const std::string& reason) { Fail("connection failed: " + reason); }
+void MatchBot::OnConnectionFailed(const std::string& reason) {
+  // The client library says "does not answer" or "timed out" when nothing came
+  // back; any other reason is the refusal the server sent.
+  const bool noAnswer =
+      reason.find("does not answer") != std::string::npos || reason.find("timed out") != std::string::npos;
+  if (noAnswer) {
+    Fail("no room server answers at " + serverAddress + "; start one with: " + kServerCommandHint);
+  } else {
+    Fail("the room server at " + serverAddress + " refused the connection: " + reason);
+  }
+}
+
 void MatchBot::OnDisconnected(const std::string& reason) { Fail("disconnected: " + reason); }
 void MatchBot::OnCreateRoomFailed(int code, const std::string& message) {
   Fail("Unable to create: " + message + " (" + std::to_string(code) + ")");

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-Engine& Component::engine() const { return gameObject_->engine(); }
+Transform& Component::transform() const { return gameObject().transform(); }
+Engine& Component::engine() const { return gameObject().engine(); }
 const Time& Component::time() const { return engine().time(); }
 
 bool Component::isActiveAndEnabled() const {

@@ -4,6 +4,8 @@
 #include <enet/enet.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -17,6 +19,12 @@ constexpr uint8_t kReliableChannel = 0;
 constexpr uint8_t kUnreliableChannel = 1;
 // Waiting data per peer: enough for a burst of full packets, far below 32 MiB.
 constexpr size_t kMaxWaitingDataBytes = 256 * 1024;
+// ENet refuses a packet above its limit without a word and the sender's
+// connection stalls; with room above the protocol's limit such a packet arrives
+// and the server drops its sender with a reason.
+constexpr size_t kMaxTransportPacketBytes = 4 * WireLimits::kMaxPacketBytes;
+// The data of a disconnect: a client that says goodbye, not a lost link.
+constexpr enet_uint32 kGoodbye = 1;
 
 // enet_initialize once per process, for as long as any host lives.
 class EnetLibrary {
@@ -41,7 +49,7 @@ class EnetLibrary {
 };
 
 void LowerLimits(ENetHost* host) {
-  host->maximumPacketSize = WireLimits::kMaxPacketBytes;
+  host->maximumPacketSize = kMaxTransportPacketBytes;
   host->maximumWaitingData = kMaxWaitingDataBytes;
 }
 
@@ -85,6 +93,20 @@ class EnetServer : public ServerTransport {
   void Disconnect(PeerId peer) override {
     if (ENetPeer* p = Find(peer)) enet_peer_disconnect_later(p, 0);
   }
+  void Abort(PeerId peer) override {
+    if (ENetPeer* p = Find(peer)) enet_peer_disconnect(p, 0);  // resets the peer's queues first
+  }
+  size_t PendingBytes(PeerId peer) const override {
+    if (peer == 0 || peer > host_->peerCount) return 0;
+    const ENetPeer* p = &host_->peers[peer - 1];
+    size_t bytes = 0;
+    for (const ENetList* list : {&p->outgoingCommands, &p->sentReliableCommands}) {
+      for (const ENetListNode* node = list->sentinel.next; node != &list->sentinel; node = node->next) {
+        bytes += reinterpret_cast<const ENetOutgoingCommand*>(node)->fragmentLength;
+      }
+    }
+    return bytes;
+  }
   void Flush() override { enet_host_flush(host_); }
   uint64_t bytesSent() const override { return host_->totalSentData; }
   uint64_t bytesReceived() const override { return host_->totalReceivedData; }
@@ -117,7 +139,8 @@ class EnetServer : public ServerTransport {
         TransportEvent out;
         out.kind = TransportEvent::Kind::Disconnected;
         out.peer = id;
-        out.reason = "peer disconnected or timed out";
+        out.clean = e.data == kGoodbye;
+        out.reason = out.clean ? "peer disconnected" : "peer timed out";
         events.push_back(std::move(out));
         break;
       }
@@ -132,7 +155,7 @@ class EnetClient : public ClientTransport {
  public:
   EnetClient(ENetHost* host, int connectTimeoutMs) : host_(host), connectTimeoutMs_(connectTimeoutMs) {}
   ~EnetClient() override {
-    if (peer_ != nullptr) enet_peer_disconnect_now(peer_, 0);
+    if (peer_ != nullptr) enet_peer_disconnect_now(peer_, kGoodbye);
     enet_host_destroy(host_);
     EnetLibrary::Release();
   }
@@ -143,7 +166,13 @@ class EnetClient : public ClientTransport {
       engine::Log::Error("net: cannot resolve address " + address);
       return false;
     }
-    target.port = static_cast<enet_uint16>(std::atoi(address.c_str() + colon + 1));
+    const int port = std::atoi(address.c_str() + colon + 1);
+    if (port < 1 || port > 65535) {
+      engine::Log::Error("net: address " + address + " has no port in 1-65535");
+      return false;
+    }
+    target.port = static_cast<enet_uint16>(port);
+    address_ = address;
     peer_ = enet_host_connect(host_, &target, kChannelCount, 0);
     if (peer_ == nullptr) return false;
     enet_peer_timeout(peer_, 0, static_cast<enet_uint32>(connectTimeoutMs_),
@@ -163,7 +192,7 @@ class EnetClient : public ClientTransport {
     enet_peer_send(peer_, ChannelOf(delivery), MakePacket(bytes, delivery));
   }
   void Disconnect() override {
-    if (peer_ != nullptr) enet_peer_disconnect(peer_, 0);
+    if (peer_ != nullptr) enet_peer_disconnect(peer_, kGoodbye);
   }
   void Flush() override { enet_host_flush(host_); }
   uint64_t bytesSent() const override { return host_->totalSentData; }
@@ -173,14 +202,18 @@ class EnetClient : public ClientTransport {
   void Handle(ENetEvent& e, std::vector<TransportEvent>& events) {
     TransportEvent out;
     switch (e.type) {
-      case ENET_EVENT_TYPE_CONNECT: out.kind = TransportEvent::Kind::Connected; break;
+      case ENET_EVENT_TYPE_CONNECT:
+        out.kind = TransportEvent::Kind::Connected;
+        everConnected_ = true;
+        break;
       case ENET_EVENT_TYPE_RECEIVE:
         events.push_back(ToReceived(e, 0));
         enet_packet_destroy(e.packet);
         return;
       case ENET_EVENT_TYPE_DISCONNECT:
         out.kind = TransportEvent::Kind::Disconnected;
-        out.reason = "connection closed or timed out";
+        out.reason =
+            everConnected_ ? "connection closed or timed out" : "the server at " + address_ + " does not answer";
         peer_ = nullptr;
         break;
       case ENET_EVENT_TYPE_NONE: return;
@@ -190,6 +223,8 @@ class EnetClient : public ClientTransport {
   ENetHost* host_;
   ENetPeer* peer_ = nullptr;
   int connectTimeoutMs_;
+  std::string address_;
+  bool everConnected_ = false;
 };
 
 }  // namespace
@@ -202,10 +237,19 @@ std::unique_ptr<ServerTransport> CreateEnetServerTransport(const EnetServerSetti
     EnetLibrary::Release();
     return nullptr;
   }
+  if (settings.port < 1 || settings.port > 65535) {
+    engine::Log::Error("net: port " + std::to_string(settings.port) + " is outside 1-65535");
+    EnetLibrary::Release();
+    return nullptr;
+  }
   address.port = static_cast<enet_uint16>(settings.port);
+  errno = 0;
   ENetHost* host = enet_host_create(&address, static_cast<size_t>(settings.maxPeers), kChannelCount, 0, 0);
   if (host == nullptr) {
-    engine::Log::Error("net: cannot listen on " + settings.host + ":" + std::to_string(settings.port));
+    const int why = errno;
+    const std::string where = settings.host + ":" + std::to_string(settings.port);
+    engine::Log::Error(why == EADDRINUSE ? "net: cannot listen on " + where + ": the port is already in use"
+                                         : "net: cannot listen on " + where + ": " + std::strerror(why));
     EnetLibrary::Release();
     return nullptr;
   }
