@@ -76,6 +76,9 @@ class NetClient {
 
   // Lobby -----------------------------------------------------------------------
   const std::vector<RoomInfo>& GetRoomList() const { return roomList_; }
+  // The server lists only the rooms whose lobby-listed values equal those of match
+  // (and, with joinableOnly, that are open and not full); kept across connections.
+  void SetRoomListFilter(const PropertyTable& match, bool joinableOnly);
   int countOfPlayers() const { return countOfPlayers_; }
   int countOfRooms() const { return countOfRooms_; }
 
@@ -268,6 +271,7 @@ class NetClient {
   std::set<int32_t> unconfirmedObjects_;         // kept through a resume, not yet named by its replay
   std::set<int32_t> rebuiltObjects_;             // built anew by a resume's replay
   std::vector<RoomInfo> roomListParts_;          // a room list arriving in parts
+  SetLobbyFilterMsg roomListFilter_;
 
   std::deque<Incoming> queue_;
   bool queueRunning_ = true;
