@@ -131,18 +131,13 @@ int RunSlowReader(const ScenarioOptions& o) {
   std::vector<std::unique_ptr<Member>> streamers;
   for (int i = 0; i < o.clients; ++i) streamers.push_back(std::make_unique<Member>(o.server, "S" + std::to_string(i)));
   Member slow(o.server, "Slow");
-  bool slowDropped = false;
-  std::string slowWhy;
+  // The slow reader's client comes back by itself after each drop; count them.
   struct Watch : net::NetCallbacks {
-    bool* dropped;
-    std::string* why;
-    void OnDisconnected(const std::string& r) override {
-      *dropped = true;
-      *why = r;
-    }
+    int interruptions = 0;
+    int rejoins = 0;
+    void OnConnectionInterrupted(const std::string&) override { ++interruptions; }
+    void OnRoomRejoined() override { ++rejoins; }
   } watch;
-  watch.dropped = &slowDropped;
-  watch.why = &slowWhy;
   slow.client->AddCallbackTarget(&watch);
   // Everyone in the room first, the slow reader among them.
   const auto joinBegin = Clock::now();
@@ -171,7 +166,7 @@ int RunSlowReader(const ScenarioOptions& o) {
       }
       nextCall += 0.1;
     }
-    if (t >= nextSlowFrame && !slowDropped) {  // the slow reader takes its data once a second
+    if (t >= nextSlowFrame) {  // the slow reader takes its data once a second
       slow.Frame(version, false);
       nextSlowFrame += 1.0;
     }
@@ -187,8 +182,8 @@ int RunSlowReader(const ScenarioOptions& o) {
   line["callBytes"] = text.size();
   line["callsPerStreamerPerSecond"] = 10;
   line["seconds"] = o.seconds;
-  line["slowReaderDropped"] = slowDropped;
-  line["slowReaderReason"] = slowWhy;
+  line["slowReaderInterruptions"] = watch.interruptions;
+  line["slowReaderRejoins"] = watch.rejoins;
   line["samples"] = samples;
   std::cout << line.dump() << std::endl;
   return 0;

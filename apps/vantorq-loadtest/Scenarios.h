@@ -3,7 +3,8 @@
 //   idle         many connections that greet the server and then stay silent
 //                (the server's memory before and with them);
 //   slow-reader  a room streaming to one member that takes its data once a
-//                second (the server's memory over time, and whether it was dropped);
+//                second (the server's memory over time, and how often that member
+//                lost its link: it is dropped and comes back by itself);
 //   lobby        a lobby of many rooms listed on one client (in-process, on the
 //                loopback network: more rooms than one machine has sockets for).
 #pragma once

@@ -91,7 +91,8 @@ class NetClient {
   bool JoinOrCreateRoom(const std::string& roomName, const RoomOptions& options);
   bool JoinRoom(const std::string& roomName);
   bool CreateRoom(const std::string& roomName, const RoomOptions& options);
-  // OnLeftRoom follows; every networked object is then destroyed here.
+  // OnLeftRoom follows; every networked object is then destroyed here. While
+  // reconnecting, the client stops trying: OnLeftRoom, then OnDisconnected.
   bool LeaveRoom();
   NetRoom* currentRoom() const { return room_.get(); }
   NetPlayer* localPlayer() const;

@@ -133,7 +133,7 @@ void ServerCore::CheckDeadlines() {
       DropPeer(peer, Reason::SlowReader, std::to_string(pending) + " bytes waiting");
     }
   }
-  ReleaseExpiredSeats();
+  if (checkQueues) ReleaseExpiredSeats();
 }
 
 std::string ServerCore::Describe(const ServerPeer& peer) const {
