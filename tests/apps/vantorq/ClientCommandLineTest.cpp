@@ -48,6 +48,7 @@ TEST(ClientCommandLine, BadInputEndsWithAMessageAndANonZeroExit) {
       {"--headless --server :5055", "the host part is empty or malformed"},
       {"--headless --frames many", "--frames: give a number of 0 or more"},
       {"--headless --map Atlantis", "--map"},
+      {"--headless --kill-limit 0", "--kill-limit: give -1 for no limit or a number of kills from 1 to 1000"},
       {"--headless --bogus", "--bogus"},
       {"--screenshot out.png", "--screenshot captures a match: give --server HOST:PORT"},
       {"--window", "--window shows a match: give --server HOST:PORT"},
