@@ -52,6 +52,7 @@ TEST(ClientCommandLine, BadInputEndsWithAMessageAndANonZeroExit) {
       {"--headless --bogus", "--bogus"},
       {"--screenshot out.png", "--screenshot captures a match: give --server HOST:PORT"},
       {"--window", "--window shows a match: give --server HOST:PORT"},
+      {"--headless --moves jump", "--moves walks a soldier in a match: give --server HOST:PORT"},
       {"", "choose --headless"},
   };
   for (const BadInput& input : cases) {
