@@ -53,6 +53,10 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
   app.add_option("--screenshot", o.screenshot, "With --server: write the match's frame after --seconds as a PNG file");
   app.add_flag("--window", o.window, "With --server: show the match in a window");
   app.add_flag("--spectate", o.spectate, "With --server: watch from the welcome camera instead of playing");
+  app.add_option("--services", o.services, "vantorq-services to sign in to, host:port")
+      ->check(CLI::Validator(ServerAddressProblem, "HOST:PORT", "services address"));
+  app.add_option("--services-ca", o.servicesCa, "Certificate to trust for --services (its services-cert.pem)")
+      ->check(CLI::ExistingFile);
 }
 
 // What the options ask for that only a match can give; "" when nothing.

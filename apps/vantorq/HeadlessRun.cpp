@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "MatchBot.h"
+#include "OnlineRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -59,6 +60,7 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
   RegisterMatchTemplates(engine);
   engine.scenes().LoadScene(0);
   if (!options.server.empty()) AddNetworkPlayer(engine, options);
+  StartOnline(engine, options);
   engine::Renderer* renderer = nullptr;
   if (options.window || !options.screenshot.empty()) {
     renderer = engine::Renderer::Open(engine, {"Vantorq - " + options.room, 1280, 720, false, false});
@@ -101,6 +103,7 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
     client->Disconnect();
     for (int i = 0; i < 5; ++i) client->Service();
   }
+  FinishOnline(engine);
   return report;
 }
 

@@ -30,7 +30,8 @@ TEST_F(OnlineFixture, TheFirstKillUnlocksFirstBloodAndRevealsTwentyKillsOnTheSer
   ASSERT_TRUE(FramesUntil([&] { return engine.FindObjectOfType<AchievementsScreen>() != nullptr; }));
   const auto& lines = engine.FindObjectOfType<AchievementsScreen>()->lines;
   ASSERT_EQ(lines.size(), 23u);
-  EXPECT_EQ(lines[0], "[ ] ???");  // first fall: hidden
+  EXPECT_EQ(lines[0], "[ ] First fall");  // in view from the start
+  EXPECT_EQ(lines[3], "[ ] ???");         // 50 kills: hidden until 20 kills reveals it
   EXPECT_EQ(lines[1], "[x] First blood");
   EXPECT_EQ(lines[2], "[ ] 20 kills");  // revealed
 }
