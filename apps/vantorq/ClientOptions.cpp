@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "MovementOrders.h"
+
 namespace {
 
 constexpr int kUsageError = 2;
@@ -53,6 +55,15 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
   app.add_option("--screenshot", o.screenshot, "With --server: write the match's frame after --seconds as a PNG file");
   app.add_flag("--window", o.window, "With --server: show the match in a window");
   app.add_flag("--spectate", o.spectate, "With --server: watch from the welcome camera instead of playing");
+  app.add_option("--moves", o.moves,
+                 "With --server: the route each spawned soldier walks, e.g. \"climb-up:Ladder1 climb-down:Ladder1 "
+                 "walk:-56,-62\" (orders walk:X,Z, jump, climb-up:LADDER, climb-down:LADDER)")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            std::string error;
+            return ParseMovementOrders(text, error) ? std::string() : error;
+          },
+          "ROUTE", "movement route"));
   app.add_option("--services", o.services, "vantorq-services to sign in to, host:port")
       ->check(CLI::Validator(ServerAddressProblem, "HOST:PORT", "services address"));
   app.add_option("--services-ca", o.servicesCa, "Certificate to trust for --services (its services-cert.pem)")
@@ -65,6 +76,7 @@ std::string NeedsServerProblem(const ClientOptions& o) {
   if (!o.screenshot.empty()) return "--screenshot captures a match: give --server HOST:PORT";
   if (o.window) return "--window shows a match: give --server HOST:PORT";
   if (o.spectate) return "--spectate watches a match: give --server HOST:PORT";
+  if (!o.moves.empty()) return "--moves walks a soldier in a match: give --server HOST:PORT";
   return "";
 }
 
