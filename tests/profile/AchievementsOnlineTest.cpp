@@ -62,3 +62,18 @@ TEST_F(OnlineFixture, WithNoLeaderPointsTheBoardShowsWithoutAPost) {
   EXPECT_FALSE(log.Contains("Score Posted"));
   EXPECT_EQ(engine.FindObjectOfType<LeaderboardScreen>()->lines.front(), "No scores yet");
 }
+
+// The service closes a connection after 5 idle seconds; the next call must not
+// be lost on it.
+TEST_F(OnlineFixture, ACallAfterTheConnectionWentIdleStillArrives) {
+  ASSERT_TRUE(SignInProfile());
+  std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+  bool posted = false;
+  bool done = false;
+  online->games().ReportScore(10, GameServiceIds::leaderboard_leader_points, [&](bool success) {
+    posted = success;
+    done = true;
+  });
+  ASSERT_TRUE(FramesUntil([&] { return done; }));
+  EXPECT_TRUE(posted);
+}
