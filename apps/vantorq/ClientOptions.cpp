@@ -77,6 +77,10 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
             return ParseMovementOrders(text, error) ? std::string() : error;
           },
           "ROUTE", "movement route"));
+  app.add_option("--services", o.services, "vantorq-services to sign in to, host:port")
+      ->check(CLI::Validator(ServerAddressProblem, "HOST:PORT", "services address"));
+  app.add_option("--services-ca", o.servicesCa, "Certificate to trust for --services (its services-cert.pem)")
+      ->check(CLI::ExistingFile);
 }
 
 // What the options ask for that only a match can give; "" when nothing.
