@@ -12,11 +12,16 @@
 #include "match/MatchTemplates.h"
 #include "match/RoomController.h"
 #include "net/client/NetClient.h"
+#include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
 #include "profile/GameController.h"
+#include "weapons/PlayerWeapons.h"
+#include "weapons/WeaponCatalogue.h"
 
 namespace {
 constexpr const char* kAppVersion = "vantorqV1m";
+constexpr float kSpectatorDistance = 6.0f;  // from the followed soldier
+constexpr float kSpectatorYawDegrees = 145.0f;
 
 std::string Where(const engine::Vector3& p) {
   char text[64];
@@ -71,6 +76,7 @@ void MatchBot::OnJoinRoomFailed(int code, const std::string& message) {
 void MatchBot::Update() {
   if (!rc_ || !rc_->doneSetup) return;
   if (!teamChosen_) ChooseTeam();
+  if (spectate) FollowASoldier();
   ReportMatch();
 }
 
@@ -86,6 +92,21 @@ void MatchBot::ChooseTeam() {
   rc_->PrepareRespawn(team, true, spectate ? -1 : politician);
 }
 
+// A spectator watches the fight from behind the first soldier there is.
+void MatchBot::FollowASoldier() {
+  RoomController& rc = *rc_;
+  if (!rc.welcomeCamera || !rc.welcomeCamera->activeSelf()) return;
+  auto* look = rc.welcomeCamera->GetComponent<FPSMouseLook>();
+  if (look == nullptr || look->target) return;
+  for (const auto& soldier : rc.otherPlayers) {
+    if (!soldier) continue;
+    look->distance = kSpectatorDistance;
+    look->AssignTarget(soldier->SoundTransform());
+    look->rotationX += kSpectatorYawDegrees;  // in front of the soldier, a little to its left
+    return;
+  }
+}
+
 void MatchBot::ReportMatch() {
   const RoomController& rc = *rc_;
   for (; feedSeen_ < rc.actionReportsPosted; ++feedSeen_) {
@@ -96,24 +117,24 @@ void MatchBot::ReportMatch() {
   }
   if (rc.currentGameStatus != lastStatus_) {
     const std::string winner = rc.winningPlayer != nullptr ? rc.winningPlayer->nickname() : "none";
-    Print("status " + std::to_string(lastStatus_) + " -> " + std::to_string(rc.currentGameStatus) +
-          " (team scores " + std::to_string(rc.teamAScore) + ":" + std::to_string(rc.teamBScore) + ", winner " +
-          winner + ")");
+    Print("status " + std::to_string(lastStatus_) + " -> " + std::to_string(rc.currentGameStatus) + " (team scores " +
+          std::to_string(rc.teamAScore) + ":" + std::to_string(rc.teamBScore) + ", winner " + winner + ")");
     lastStatus_ = rc.currentGameStatus;
     lastClockSecond_ = -1;  // the clock catches up with the new phase at the next physics step
     return;
   }
   const int second = static_cast<int>(std::ceil(rc.currentRoundTime));
   if (lastClockSecond_ >= 0 && second != lastClockSecond_ && second % 5 == 0) {
-    Print(rc.currentGameStatus == 0 ? "clock " + rc.roundTimeString
-                                    : "next round in " + std::to_string(second) + " s");
+    Print(rc.currentGameStatus == 0 ? "clock " + rc.roundTimeString : "next round in " + std::to_string(second) + " s");
   }
   lastClockSecond_ = second;
   const bool hasSoldier = static_cast<bool>(rc.ourPlayer);
   if (hasSoldier && !hadSoldier_) {
     Print("spawned at " + Where(rc.ourPlayer->transform().position()));
+    weaponSeen_.erase(client_->localPlayer()->actorNumber());
   }
   hadSoldier_ = hasSoldier;
+  ReportWeapons();
   if (rc.otherPlayers.size() != soldiersSeen_) {
     soldiersSeen_ = rc.otherPlayers.size();
     std::string seen;
@@ -121,6 +142,27 @@ void MatchBot::ReportMatch() {
       if (soldier) seen += " " + Where(soldier->transform().position());
     }
     Print("sees " + std::to_string(soldiersSeen_) + " other soldier(s):" + seen);
+  }
+}
+
+// The weapon index of every soldier, once it is known and whenever it changes:
+// the own one as equipped, the others' as their stream made this client equip it.
+void MatchBot::ReportWeapons() {
+  const RoomController& rc = *rc_;
+  auto report = [this](const PlayerNetwork& soldier, int index, const std::string& whose) {
+    const auto seen = weaponSeen_.find(soldier.playerID());
+    if (index < 0 || (seen != weaponSeen_.end() && seen->second == index)) return;
+    weaponSeen_[soldier.playerID()] = index;
+    const WeaponEntry* entry = WeaponCatalogue::Shipped().At(index);
+    Print(whose + " weapon " + std::to_string(index) + " (" + (entry != nullptr ? entry->name : "?") + ")");
+  };
+  if (rc.ourPlayer && rc.ourPlayer->playerWeapons) {
+    report(*rc.ourPlayer, rc.ourPlayer->playerWeapons->globalWeaponIndex, "holds");
+  }
+  for (const auto& soldier : rc.otherPlayers) {
+    if (!soldier) continue;
+    const net::NetPlayer* owner = soldier->owner();
+    report(*soldier, soldier->previousWeaponIndex, "sees " + (owner != nullptr ? owner->nickname() : "?") + " with");
   }
 }
 

@@ -1,15 +1,17 @@
 // MatchBot: the headless player. It connects to the room server, joins or
 // creates the room, loads the room's map, wires the match into it, chooses a
 // team once the match controller is up, and prints what it sees: kill-feed
-// lines, the round clock, status changes and its spawns.
+// lines, the round clock, status changes, its spawns with the weapon it holds,
+// and the weapon index it sees on every other soldier.
 #pragma once
 
+#include <map>
 #include <string>
 
-#include "lobby/RoomSettings.h"
-#include "net/client/NetCallbacks.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "lobby/RoomSettings.h"
+#include "net/client/NetCallbacks.h"
 
 class RoomController;
 namespace net {
@@ -21,7 +23,7 @@ class MatchBot : public engine::Component, public net::NetCallbacks {
   std::string roomName;
   RoomSettings settings;
   bool spectate = false;  // chooses spectating instead of a team
-  int exitCode = 0;  // non-zero after a failure that ended the run
+  int exitCode = 0;       // non-zero after a failure that ended the run
 
   void Awake() override;
   void Start() override;
@@ -40,6 +42,8 @@ class MatchBot : public engine::Component, public net::NetCallbacks {
   void Fail(const std::string& line);
   void ChooseTeam();
   void ReportMatch();
+  void ReportWeapons();
+  void FollowASoldier();
 
   net::NetClient* client_ = nullptr;
   engine::Handle<RoomController> rc_;
@@ -49,4 +53,5 @@ class MatchBot : public engine::Component, public net::NetCallbacks {
   int feedSeen_ = 0;
   bool hadSoldier_ = false;
   size_t soldiersSeen_ = 0;
+  std::map<int, int> weaponSeen_;  // actor number -> weapon index last printed for that soldier
 };

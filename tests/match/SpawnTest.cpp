@@ -7,7 +7,6 @@
 #include "player/PlayerNetwork.h"
 #include "profile/GameController.h"
 
-
 TEST_F(MatchRoom, ChoosingATeamWhileAliveRespawnsAfterTheFourSecondCountdown) {
   MatchPeer& a = Join("A", Settings("TDM"));
   MatchPeer& b = Join("B", Settings("TDM"));
@@ -93,7 +92,7 @@ TEST_F(MatchRoom, RestrictedRoomsStartRoundsWithTheirWeaponAndNeverOpenTheBuyMen
     a.rc->SpawnPlayer(1, true);
     RunFor(0.1);
     ASSERT_TRUE(a.rc->ourPlayer);
-    EXPECT_EQ(a.rc->ourPlayer->primaryWeaponIndex, c.primary);
+    EXPECT_EQ(a.rc->ourPlayer->primaryWeaponIndex(), c.primary);
     EXPECT_EQ(a.rc->timeToPurchase, c.primary == 0 ? 15 : 0);
   }
 }
