@@ -24,6 +24,7 @@ struct ClientOptions {
   std::string screenshot;  // render the test scene (or, with a server, the match) and write it here as PNG
   bool window = false;     // with a server: show the match in a window
   bool spectate = false;   // join as a spectator instead of choosing a team
+  bool shoot = false;      // aim at and shoot the nearest enemy soldier in sight
 
   void AddTo(CLI::App& app) {
     app.add_flag("--headless", headless, "Run without a window");
@@ -42,5 +43,6 @@ struct ClientOptions {
                    "Write a frame as a PNG file: the test scene, or with --server the match after --seconds");
     app.add_flag("--window", window, "With --server: show the match in a window");
     app.add_flag("--spectate", spectate, "With --server: watch from the welcome camera instead of playing");
+    app.add_flag("--shoot", shoot, "With --server: aim at and shoot the nearest enemy soldier in sight");
   }
 };

@@ -32,6 +32,7 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   auto* bot = botObject->AddComponent<MatchBot>();
   bot->roomName = options.room;
   bot->spectate = options.spectate;
+  bot->shoot = options.shoot;
   bot->settings.mapName = options.map;
   bot->settings.gameMode = options.mode;
   bot->settings.roundDuration = options.roundSeconds;

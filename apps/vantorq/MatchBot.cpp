@@ -1,12 +1,15 @@
 // Headless player: lobby steps, then watching the match.
 #include "MatchBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "lobby/MatchSceneWiring.h"
 #include "match/MatchKeys.h"
 #include "match/MatchTemplates.h"
@@ -15,6 +18,7 @@
 #include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
 #include "profile/GameController.h"
+#include "settings/GameSettings.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponCatalogue.h"
 
@@ -22,6 +26,9 @@ namespace {
 constexpr const char* kAppVersion = "vantorqV1m";
 constexpr float kSpectatorDistance = 6.0f;  // from the followed soldier
 constexpr float kSpectatorYawDegrees = 145.0f;
+constexpr float kChestHeight = 1.25f;     // where the headless player aims on a soldier
+constexpr float kShootRange = 150.0f;     // units
+constexpr float kOnTargetDegrees = 1.0f;  // the trigger is held while the view is this close
 
 std::string Where(const engine::Vector3& p) {
   char text[64];
@@ -77,6 +84,7 @@ void MatchBot::Update() {
   if (!rc_ || !rc_->doneSetup) return;
   if (!teamChosen_) ChooseTeam();
   if (spectate) FollowASoldier();
+  if (shoot) ShootAtEnemies();
   ReportMatch();
 }
 
@@ -107,6 +115,61 @@ void MatchBot::FollowASoldier() {
   }
 }
 
+PlayerNetwork* MatchBot::NearestVisibleEnemy() const {
+  const RoomController& rc = *rc_;
+  const engine::Vector3 eye = rc.ourPlayer->playerWeapons->playerCamera->transform().position();
+  PlayerNetwork* nearest = nullptr;
+  float nearestDistance = 0.0f;
+  for (const auto& handle : rc.otherPlayers) {
+    PlayerNetwork* soldier = handle.Get();
+    if (soldier == nullptr || soldier->playerKilled) continue;
+    if (rc.currentGameMode != "FFA" && soldier->playerTeam == rc.ourTeam) continue;
+    const engine::Vector3 chest = soldier->transform().position() + engine::Vector3(0.0f, kChestHeight, 0.0f);
+    const float distance = engine::math::Distance(eye, chest);
+    if (distance > kShootRange || (nearest != nullptr && distance >= nearestDistance)) continue;
+    const auto hit = engine::PhysicsWorld::Of(engine()).Raycast(
+        eye, chest - eye, distance + 1.0f, engine::LayerMask::kDefaultRaycastLayers, engine::QueryTriggers::Collide);
+    if (!hit || hit->collider->gameObject().GetComponentInParent<PlayerNetwork>() != soldier) continue;
+    nearest = soldier;
+    nearestDistance = distance;
+  }
+  return nearest;
+}
+
+// Turns the look towards the nearest enemy in sight, aims and holds the trigger
+// while the view is on him.
+void MatchBot::ShootAtEnemies() {
+  const RoomController& rc = *rc_;
+  GameSettings::lookDirection = {0.0f, 0.0f};
+  PlayerNetwork* self = rc.ourPlayer.Get();
+  if (self == nullptr || self->playerKilled || !self->playerWeapons || !self->playerWeapons->playerCamera ||
+      !self->localMouseLook || !self->cameraMouseLook) {
+    GameSettings::mobileFiring = false;
+    return;
+  }
+  PlayerNetwork* enemy = NearestVisibleEnemy();
+  if (enemy == nullptr) {
+    GameSettings::mobileFiring = false;
+    return;
+  }
+  const engine::Vector3 eye = self->playerWeapons->playerCamera->transform().position();
+  const engine::Vector3 to = enemy->transform().position() + engine::Vector3(0.0f, kChestHeight, 0.0f) - eye;
+  const float yaw = std::atan2(to.x, to.z) * engine::math::kRad2Deg;
+  const float pitch = std::atan2(to.y, std::hypot(to.x, to.z)) * engine::math::kRad2Deg;
+  FPSMouseLook& body = *self->localMouseLook;
+  FPSMouseLook& eyes = *self->cameraMouseLook;
+  const float bodyYaw = engine::math::EulerAngles(body.originalRotation).y + body.rotationX;
+  const float yawError = engine::math::DeltaAngle(bodyYaw, yaw);
+  const float pitchError = pitch - eyes.rotationY;
+  GameSettings::lookDirection = {yawError / std::max(body.sensitivityX, 0.01f),
+                                 pitchError / std::max(eyes.sensitivityY, 0.01f)};
+  const WeaponSet* held = self->playerWeapons->CurrentWeaponSet();
+  if (held != nullptr && held->aimType != AimType::None && !self->playerWeapons->isAimed) {
+    GameSettings::mobileAiming = true;  // aimed shots go exactly along the view
+  }
+  GameSettings::mobileFiring = std::abs(yawError) < kOnTargetDegrees && std::abs(pitchError) < kOnTargetDegrees;
+}
+
 void MatchBot::ReportMatch() {
   const RoomController& rc = *rc_;
   for (; feedSeen_ < rc.actionReportsPosted; ++feedSeen_) {
@@ -120,6 +183,7 @@ void MatchBot::ReportMatch() {
     Print("status " + std::to_string(lastStatus_) + " -> " + std::to_string(rc.currentGameStatus) + " (team scores " +
           std::to_string(rc.teamAScore) + ":" + std::to_string(rc.teamBScore) + ", winner " + winner + ")");
     lastStatus_ = rc.currentGameStatus;
+    if (rc.currentGameStatus != 0) PrintScores();
     lastClockSecond_ = -1;  // the clock catches up with the new phase at the next physics step
     return;
   }
@@ -164,6 +228,17 @@ void MatchBot::ReportWeapons() {
     const net::NetPlayer* owner = soldier->owner();
     report(*soldier, soldier->previousWeaponIndex, "sees " + (owner != nullptr ? owner->nickname() : "?") + " with");
   }
+}
+
+// Every member's kills and deaths as this client reads them, by actor number.
+void MatchBot::PrintScores() {
+  std::string line = "scores:";
+  for (const net::NetPlayer* member : client_->playerList()) {
+    const net::PropertyTable& props = member->customProperties();
+    line += " " + member->nickname() + " " + std::to_string(props.GetInt(keys::kKills).value_or(0)) + "/" +
+            std::to_string(props.GetInt(keys::kDeaths).value_or(0));
+  }
+  Print(line + " (kills/deaths)");
 }
 
 void MatchBot::Print(const std::string& line) const {

@@ -2,7 +2,9 @@
 // creates the room, loads the room's map, wires the match into it, chooses a
 // team once the match controller is up, and prints what it sees: kill-feed
 // lines, the round clock, status changes, its spawns with the weapon it holds,
-// and the weapon index it sees on every other soldier.
+// and the weapon index it sees on every other soldier. Told to shoot, it aims
+// at the nearest enemy soldier in sight and fires, through the same virtual
+// input the touch controls write.
 #pragma once
 
 #include <map>
@@ -13,6 +15,7 @@
 #include "lobby/RoomSettings.h"
 #include "net/client/NetCallbacks.h"
 
+class PlayerNetwork;
 class RoomController;
 namespace net {
 class NetClient;
@@ -23,6 +26,7 @@ class MatchBot : public engine::Component, public net::NetCallbacks {
   std::string roomName;
   RoomSettings settings;
   bool spectate = false;  // chooses spectating instead of a team
+  bool shoot = false;     // aims at and shoots the nearest enemy soldier in sight
   int exitCode = 0;       // non-zero after a failure that ended the run
 
   void Awake() override;
@@ -43,7 +47,10 @@ class MatchBot : public engine::Component, public net::NetCallbacks {
   void ChooseTeam();
   void ReportMatch();
   void ReportWeapons();
+  void PrintScores();
   void FollowASoldier();
+  void ShootAtEnemies();
+  PlayerNetwork* NearestVisibleEnemy() const;
 
   net::NetClient* client_ = nullptr;
   engine::Handle<RoomController> rc_;
