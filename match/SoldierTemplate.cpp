@@ -18,11 +18,9 @@
 #include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
 #include "settings/GameSettings.h"
-#include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponCatalogue.h"
-#include "weapons/WeaponModel.h"
-#include "weapons/WeaponTemplates.h"
+#include "weapons/WeaponLoadout.h"
 
 namespace {
 
@@ -30,7 +28,6 @@ using engine::HumanoidRig;
 using engine::Vector3;
 using Bone = HumanoidRig::Bone;
 
-const engine::Vector3 kFirstPersonWeaponRest{0.2f, -0.22f, 0.45f};  // below right of the view axis
 const engine::Color kBoots{0.12f, 0.1f, 0.08f, 1.0f};
 
 engine::Color Darker(const engine::Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
@@ -110,50 +107,6 @@ engine::GameObject* BuildFirstPersonView(engine::Engine& engine, engine::Transfo
     sleeve->AddComponent<engine::MeshRenderer>(engine::Mesh::Capsule(0.045f, 0.35f, 10), hands);
   }
   return view;
-}
-
-WeaponSetPtr MakeRecord(engine::Engine& engine, const WeaponEntry& entry, engine::Transform& firstPersonHolder,
-                        engine::Transform& thirdPersonHand) {
-  engine::GameObject* sight = nullptr;
-  FPSWeapon* firstPerson = WeaponModel::Build(engine, entry, true, firstPersonHolder, &sight);
-  firstPerson->transform().SetLocalPosition(kFirstPersonWeaponRest);
-  FPSWeapon* thirdPerson = WeaponModel::Build(engine, entry, false, thirdPersonHand, nullptr);
-  // The hand hangs along -Y: the weapon points forward out of the fist.
-  thirdPerson->transform().SetLocalPosition({0.0f, -0.08f, 0.02f});
-  thirdPerson->transform().SetLocalEulerAngles({85.0f, 0.0f, 0.0f});
-  auto record = std::make_shared<WeaponSet>(firstPerson, thirdPerson);
-  record->weaponCost = entry.cost;
-  record->fireType = entry.fireType;
-  record->timeToDeploy = entry.timeToDeploy;
-  record->reloadTime = entry.reloadTime;
-  record->fireRate = entry.fireRate;
-  record->bulletsPerClip = entry.bulletsPerClip;
-  record->reserveBullets = entry.reserveBullets;
-  record->headDamage = entry.headDamage;
-  record->torsoDamage = entry.torsoDamage;
-  record->limbsDamage = entry.limbsDamage;
-  record->fireSound = engine::ClipSynth::Named(entry.fireSound);
-  record->reloadSound = engine::ClipSynth::Named(entry.reloadSound);
-  record->takeInSound = engine::ClipSynth::Named(entry.takeInSound);
-  record->aimType = entry.aimType;
-  record->aimFOV = entry.aimFOV;
-  record->aimObject = sight;
-  record->scopeTexture = entry.scopeTexture;
-  return record;
-}
-
-void AddWeapons(engine::Engine& engine, PlayerWeapons& weapons, engine::Transform& holder, engine::Transform& hand) {
-  const WeaponCatalogue& catalogue = WeaponCatalogue::Shipped();
-  for (const WeaponEntry& entry : catalogue.primary)
-    weapons.primaryWeapons.push_back(MakeRecord(engine, entry, holder, hand));
-  for (const WeaponEntry& entry : catalogue.secondary) {
-    weapons.secondaryWeapons.push_back(MakeRecord(engine, entry, holder, hand));
-  }
-  for (const WeaponEntry& entry : catalogue.special)
-    weapons.specialWeapons.push_back(MakeRecord(engine, entry, holder, hand));
-  weapons.concreteParticles = kImpactConcreteTemplate;
-  weapons.metalParticles = kImpactMetalTemplate;
-  weapons.woodParticles = kImpactWoodTemplate;
 }
 
 engine::Text* AddLabelText(engine::Engine& engine, engine::Transform& parent, const char* name, const Vector3& at,
@@ -251,7 +204,7 @@ engine::GameObject* BuildSoldier(engine::Engine& engine, const Politician& polit
   soldier->firstPersonView = firstPerson;
   weapons->firstPersonAudioSource = firstPerson->AddComponent<engine::AudioSource>();
   engine::Transform& hand = *model->transform().Find(HumanoidRig::Path(Bone::RightHand));
-  AddWeapons(engine, *weapons, firstPerson->transform(), hand);
+  WeaponLoadout::Arm(engine, *weapons, firstPerson->transform(), hand, WeaponCatalogue::Shipped());
 
   AddSounds(engine, *root, *soldier, IndexOf(politician));
   BuildLabel(engine, *root, *soldier, politician);
