@@ -195,8 +195,10 @@ void PlayerNetwork::ApplyTeamLook() {
 
 void PlayerNetwork::UpdateNameLabel() {
   if (!nameLabelTransform) return;
-  const int ourTeam = GameSettings::ourTeam;
-  const bool teammate = playerTeam == ourTeam && GameSettings::currentGameMode != "FFA";
+  const RoomController* rc = MatchOf(*this);
+  const int ourTeam = rc != nullptr ? rc->ourTeam : GameSettings::ourTeam;
+  const std::string& mode = rc != nullptr ? rc->currentGameMode : GameSettings::currentGameMode;
+  const bool teammate = playerTeam == ourTeam && mode != "FFA";
   const bool shown = !playerKilled && (teammate || ourTeam == 0);
   if (nameLabelTransform->activeSelf() != shown) nameLabelTransform->SetActive(shown);
   if (!shown) return;
