@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "match/GameMode.h"
+
 int DamageRules::HitDamage(const std::vector<WeaponSetPtr>& catalogue, int weaponIndex, int bodyPart) {
   if (weaponIndex < 0 || weaponIndex >= static_cast<int>(catalogue.size())) return std::abs(weaponIndex);
   const WeaponSet& record = *catalogue[static_cast<size_t>(weaponIndex)];
@@ -11,7 +13,7 @@ int DamageRules::HitDamage(const std::vector<WeaponSetPtr>& catalogue, int weapo
 }
 
 bool DamageRules::BlocksFriendlyFire(int victimTeam, int localTeam, bool victimIsOwn, const std::string& gameMode) {
-  return victimTeam == localTeam && !victimIsOwn && gameMode != "FFA";
+  return victimTeam == localTeam && !victimIsOwn && GameMode::IsTeamMode(gameMode);
 }
 
 DamageRules::KillLine DamageRules::KillLineFor(const std::string& lastWeaponName, int lastBodyPart,

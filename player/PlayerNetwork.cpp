@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "match/GameMode.h"
 #include "match/MatchKeys.h"
 #include "match/RoomController.h"
 #include "net/client/NetClient.h"
@@ -198,7 +199,7 @@ void PlayerNetwork::UpdateNameLabel() {
   const RoomController* rc = MatchOf(*this);
   const int ourTeam = rc != nullptr ? rc->ourTeam : GameSettings::ourTeam;
   const std::string& mode = rc != nullptr ? rc->currentGameMode : GameSettings::currentGameMode;
-  const bool teammate = playerTeam == ourTeam && mode != "FFA";
+  const bool teammate = playerTeam == ourTeam && mode != GameMode::kFreeForAll;
   const bool shown = !playerKilled && (teammate || ourTeam == 0);
   if (nameLabelTransform->activeSelf() != shown) nameLabelTransform->SetActive(shown);
   if (!shown) return;

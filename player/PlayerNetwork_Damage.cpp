@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
+#include "match/GameMode.h"
+#include "match/HitDirection.h"
 #include "match/MatchKeys.h"
 #include "match/RoomController.h"
 #include "net/client/NetClient.h"
@@ -84,7 +86,7 @@ void PlayerNetwork::OnDamageRemote(const std::vector<int32_t>& rawValues, int32_
   const std::array<int32_t, 3> values{rawValues[0], rawValues[1], rawValues[2]};
   RoomController* rc = MatchOf(*this);
   if (isMine()) {
-    if (rc != nullptr) rc->DoHitDetector(values[2]);
+    if (rc != nullptr) rc->DoHitDetector(HitDirectionFromWire(values[2]));
     fallSlowDown = kHitSlowDown;
     PlayHitSound();
   }
@@ -187,7 +189,7 @@ void PlayerNetwork::CreditKillOnMaster(int killerID) {
   killer->SetCustomProperties({{keys::kKills, killer->customProperties().GetInt(keys::kKills).value_or(0) + 1}});
   const RoomController* rc = MatchOf(*this);
   net::NetRoom* room = client->currentRoom();
-  if (rc == nullptr || rc->currentGameMode != "TDM" || room == nullptr) return;
+  if (rc == nullptr || !GameMode::IsTeamMode(rc->currentGameMode) || room == nullptr) return;
   const int team = killer->customProperties().GetInt(keys::kTeam).value_or(0);
   const char* key = team == 1 ? keys::kTeamAScore : team == 2 ? keys::kTeamBScore : nullptr;
   if (key == nullptr) return;

@@ -8,8 +8,7 @@
 void RegisterGameScenes(engine::Engine& engine) {
   engine.scenes().AddToBuildList("_MainMenu", [](engine::Engine& e) { e.CreateObject("_MainMenu"); });
   for (const char* map : {"City", "Halloween", "Island"}) {
-    engine.scenes().AddToBuildList(map, [map](engine::Engine& e) {
-      BuildMapScene(e, ContentPath(std::string("maps/") + map + ".json"));
-    });
+    engine.scenes().AddToBuildList(
+        map, [map](engine::Engine& e) { BuildMapScene(e, ContentPath(std::string("maps/") + map + ".json")); });
   }
 }

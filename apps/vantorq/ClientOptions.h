@@ -1,8 +1,8 @@
-// Command-line options of the game client.
+// Command-line options of the game client and their parsing.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct ClientOptions {
@@ -12,7 +12,7 @@ struct ClientOptions {
   int targetFrameRate = 60;
 
   // A headless player: joins (or creates) a room on a room server and plays.
-  std::string server;  // "host:port"; empty: no network, the menu scene only
+  std::string server;  // "host:port", checked by the parser; empty: no network, the menu scene only
   std::string room = "Vantorq";
   std::string map = "City";
   std::string mode = "TDM";
@@ -21,28 +21,15 @@ struct ClientOptions {
   int maxPlayers = 10;
   std::string name;  // nickname; empty: a guest name
 
-  std::string screenshot;  // render the test scene (or, with a server, the match) and write it here as PNG
+  std::string screenshot;  // with a server: render the match and write its last frame here as PNG
   bool window = false;     // with a server: show the match in a window
   bool spectate = false;   // join as a spectator instead of choosing a team
   bool shoot = false;      // aim at and shoot the nearest enemy soldier in sight
-
-  void AddTo(CLI::App& app) {
-    app.add_flag("--headless", headless, "Run without a window");
-    app.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--seconds", seconds, "Stop after this many seconds of real time")->check(CLI::NonNegativeNumber);
-    app.add_option("--fps", targetFrameRate, "Target frame rate")->check(CLI::Range(1, 1000));
-    app.add_option("--server", server, "Room server to play on, host:port");
-    app.add_option("--room", room, "Room to join, created when it does not exist");
-    app.add_option("--map", map, "Map of a created room")->check(CLI::IsMember({"City", "Halloween", "Island"}));
-    app.add_option("--mode", mode, "Game mode of a created room")->check(CLI::IsMember({"FFA", "TDM"}));
-    app.add_option("--round-seconds", roundSeconds, "Round length of a created room")->check(CLI::Range(5.0f, 3600.0f));
-    app.add_option("--kill-limit", killLimit, "Free-for-all kill limit of a created room (-1: none)");
-    app.add_option("--max-players", maxPlayers, "Player limit of a created room")->check(CLI::Range(1, 100));
-    app.add_option("--name", name, "Nickname");
-    app.add_option("--screenshot", screenshot,
-                   "Write a frame as a PNG file: the test scene, or with --server the match after --seconds");
-    app.add_flag("--window", window, "With --server: show the match in a window");
-    app.add_flag("--spectate", spectate, "With --server: watch from the welcome camera instead of playing");
-    app.add_flag("--shoot", shoot, "With --server: aim at and shoot the nearest enemy soldier in sight");
-  }
 };
+
+// Fills options from the command line. Returns the exit code when the program is to
+// end now: 0 after --help, non-zero (with a message on stderr) for bad input.
+std::optional<int> ParseClientOptions(int argc, char** argv, ClientOptions& options);
+
+// The room server command a player is pointed to when no server answers.
+inline constexpr const char* kServerCommandHint = "vantorq-server --config config/server.json";

@@ -23,6 +23,7 @@ class NetClient;
 
 class MatchBot : public engine::Component, public net::NetCallbacks {
  public:
+  std::string serverAddress;  // host:port, named in failure messages
   std::string roomName;
   RoomSettings settings;
   bool spectate = false;  // chooses spectating instead of a team

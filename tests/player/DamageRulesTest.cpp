@@ -1,9 +1,8 @@
 // The rules of hits and kills, by tables: damage, friendly fire, the kill line,
-// the master's plausibility check, the hit direction and the playback buffer.
+// the master's plausibility check and the playback buffer.
 #include <gtest/gtest.h>
 
 #include "player/DamageRules.h"
-#include "player/HitDirection.h"
 #include "player/StateBuffer.h"
 #include "tests/support/TestSupport.h"
 
@@ -75,15 +74,6 @@ TEST(DamageRules, TheMasterDropsHitsFromTheDeadAndRawDamageOnOthers) {
     EXPECT_EQ(DamageRules::WhyImplausible(c.alive, c.weapon, 15, c.onSelf).empty(), c.accepted)
         << "alive " << c.alive << " weapon " << c.weapon << " on self " << c.onSelf;
   }
-}
-
-TEST(HitDirection, TheCentreStripIsFrontOrBackAndItsEdgeIsUndetermined) {
-  const struct {
-    float x, z;
-    int direction;
-  } cases[] = {{0.0f, 0.3f, 1},  {0.1f, -0.3f, 2}, {-0.2f, 0.3f, 3},
-               {0.2f, -0.3f, 4}, {0.14f, 0.3f, 0}, {-0.14f, 0.3f, 0}};
-  for (const auto& c : cases) EXPECT_EQ(HitDirection::FromLocalPoint({c.x, 1.0f, c.z}), c.direction) << c.x;
 }
 
 TEST(StateBuffer, PlaybackAThirdOfASecondBehindLandsBetweenTheFourthAndFifthNewest) {

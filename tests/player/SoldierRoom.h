@@ -3,7 +3,7 @@
 #pragma once
 
 #include "player/PlayerNetwork.h"
-#include "tests/match/MatchRoom.h"
+#include "tests/support/MatchRoom.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
 
