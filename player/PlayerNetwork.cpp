@@ -20,8 +20,10 @@
 #include "net/client/NetClient.h"
 #include "net/client/NetPlayer.h"
 #include "net/client/NetView.h"
+#include "player/FPSController.h"
 #include "player/FPSMouseLook.h"
 #include "player/HitBox.h"
+#include "player/SoldierAnimation.h"
 #include "profile/GameController.h"
 #include "settings/GameSettings.h"
 #include "weapons/PlayerWeapons.h"
@@ -113,8 +115,18 @@ void PlayerNetwork::Start() {
 
 void PlayerNetwork::StartWiring(bool mine) {
   localMouseLook = gameObject().GetComponent<FPSMouseLook>();
+  fpsController = gameObject().GetComponent<FPSController>();
+  if (FPSController* movement = fpsController.Get()) {
+    movement->pn = this;
+    if (!movement->applyDamage)
+      movement->applyDamage = [this](const std::array<int, 3>& values) { ApplyDamage(values); };
+    if (!movement->isKilled) movement->isKilled = [this] { return playerKilled; };
+  }
+  if (!soldierAnimation) soldierAnimation = gameObject().GetComponentInChildren<SoldierAnimation>(true);
   if (PlayerWeapons* weapons = playerWeapons.Get()) {
     weapons->playerNetwork = this;
+    weapons->soldierAnimation = soldierAnimation;
+    weapons->fpsController = fpsController;
     weapons->QuickSetup(mine);
   }
   if (const net::NetPlayer* member = owner()) gameObject().name = member->nickname();
@@ -142,6 +154,7 @@ void PlayerNetwork::StartAsLocal() {
 
 void PlayerNetwork::StartAsRemote() {
   if (localMouseLook) localMouseLook->SetEnabled(false);
+  if (fpsController) fpsController->SetEnabled(false);
   if (playerWeapons) playerWeapons->SetEnabled(false);
   // The owner's eyes: other clients only aim them at the streamed aim point.
   if (engine::GameObject* eyes = playerWeapons ? playerWeapons->playerCamera.Get() : nullptr) {
@@ -150,6 +163,7 @@ void PlayerNetwork::StartAsRemote() {
   }
   if (firstPersonView) firstPersonView->SetActive(false);
   if (thirdPersonModel) thirdPersonModel->SetActive(true);
+  SetUpBodyAnimation();
   SetupBoxes(headHitBoxes, static_cast<int>(HitBox::BodyPart::Head));
   SetupBoxes(torsoHitBoxes, static_cast<int>(HitBox::BodyPart::Torso));
   SetupBoxes(limbsHitBoxes, static_cast<int>(HitBox::BodyPart::Limbs));
@@ -162,6 +176,25 @@ void PlayerNetwork::StartAsRemote() {
     labelCanvas_ = canvas;
   }
   if (RoomController* rc = MatchOf(*this)) rc->otherPlayers.push_back(this);
+}
+
+// The body shows what the inventory holds, in its pose, aimed along the owner's eyes.
+void PlayerNetwork::SetUpBodyAnimation() {
+  SoldierAnimation* body = soldierAnimation.Get();
+  PlayerWeapons* weapons = playerWeapons.Get();
+  if (body == nullptr) return;
+  body->playerNetwork = this;
+  if (weapons != nullptr) {
+    engine::Handle<PlayerWeapons> inventory = weapons;
+    body->heldWeapon = [inventory]() -> SoldierAnimation::HeldWeapon {
+      const WeaponSet* held = inventory ? inventory->CurrentWeaponSet() : nullptr;
+      if (held == nullptr) return {};
+      const int pose = held->fireType == FireType::Pistol ? 1 : held->fireType == FireType::Knife ? 2 : 0;
+      return {held, pose};
+    };
+    if (weapons->playerCamera) body->playerCamera = &weapons->playerCamera->transform();
+  }
+  body->Setup();
 }
 
 void PlayerNetwork::ShowTitleBadge() {

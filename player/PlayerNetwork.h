@@ -44,8 +44,10 @@ namespace net {
 class NetPlayer;
 class NetView;
 }  // namespace net
+class FPSController;
 class FPSMouseLook;
 class PlayerWeapons;
+class SoldierAnimation;
 
 inline constexpr const char* kRocketTemplate = "rocketLunched";
 
@@ -86,17 +88,12 @@ class PlayerNetwork : public engine::Component, public net::NetObserved {
   std::vector<engine::Handle<engine::Collider>> torsoHitBoxes;
   std::vector<engine::Handle<engine::Collider>> limbsHitBoxes;
 
-  // Movement seam: the movement controller keeps these current on the owner's
-  // client (state each frame, speeds at its start); on other clients the state
-  // comes from the stream.
+  engine::Handle<SoldierAnimation> soldierAnimation;  // the third-person body's animation, may be none
+  engine::Handle<FPSController> fpsController;        // found at start; may be none
+
+  // This frame's movement state: the movement controller's on the owner's
+  // client, the stream's on every other.
   int movementState = kGrounded;
-  bool isMovingLocal = false;  // the owner's controller reports movement
-  float walkSpeed = 7.0f;
-  float runSpeed = 4.0f;  // slow walking
-  float crouchSpeed = 3.0f;
-  float ladderSpeed = 3.0f;
-  float fallSlowDown = 1.0f;     // the controller's slow-down factor after a hit or a fall
-  float viewTiltDegrees = 0.0f;  // tilt of the first-person view about its forward axis
 
   // Replication ------------------------------------------------------------------
   engine::Vector3 playerPos{0.0f};
@@ -162,6 +159,7 @@ class PlayerNetwork : public engine::Component, public net::NetObserved {
   void StartAsLocal();
   void StartAsRemote();
   void ShowTitleBadge();
+  void SetUpBodyAnimation();
   void ApplyTeamLook();
   void RegisterCalls(net::NetView& view);
   void PlayBackPosition();

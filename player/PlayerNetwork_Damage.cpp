@@ -17,16 +17,16 @@
 #include "net/client/NetRoom.h"
 #include "net/client/NetView.h"
 #include "player/DamageRules.h"
+#include "player/FPSController.h"
 #include "player/FPSMouseLook.h"
 #include "player/HitBox.h"
 #include "player/PlayerNetwork.h"
+#include "player/SoldierAnimation.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
 
 namespace {
 constexpr float kHitSlowDown = 0.5f;
-constexpr float kFallSlowDown = 0.35f;
-constexpr float kFallViewTiltDegrees = 7.0f;
 constexpr float kTalkDelaySeconds = 0.3f;
 constexpr int64_t kDropLogIntervalMicroseconds = 1'000'000;
 
@@ -87,8 +87,10 @@ void PlayerNetwork::OnDamageRemote(const std::vector<int32_t>& rawValues, int32_
   RoomController* rc = MatchOf(*this);
   if (isMine()) {
     if (rc != nullptr) rc->DoHitDetector(HitDirectionFromWire(values[2]));
-    fallSlowDown = kHitSlowDown;
+    if (fpsController) fpsController->fallSlowDown = kHitSlowDown;
     PlayHitSound();
+  } else if (soldierAnimation) {
+    soldierAnimation->DoHitMovement();
   }
   if (playerKilled) return;
   if (killerID == LocalActor(engine())) {
@@ -148,6 +150,7 @@ void PlayerNetwork::OnKillPlayer(int32_t killerID, const net::MessageInfo& /*inf
   if (isMine()) DieLocally(killerID);
   if (IsMaster(engine())) CreditKillOnMaster(killerID);
   if (killerID == LocalActor(engine())) ReportOwnKill();
+  if (soldierAnimation) soldierAnimation->PlayKillAnimation();
 }
 
 void PlayerNetwork::TakeArmsRaceStepAndTaunt(int killerID) {
@@ -207,9 +210,9 @@ void PlayerNetwork::ReportOwnKill() {
 }
 
 void PlayerNetwork::FallingDamageAlert(float fallDistance) {
+  // The movement controller slows the soldier, tilts the view and reports the damage here.
+  if (fpsController && fpsController->applyDamage) return fpsController->FallingDamageAlert(fallDistance);
   engine::Log::Info("Ouch! Fell " + FormatUnits(fallDistance) + " units!");
-  fallSlowDown = kFallSlowDown;
-  viewTiltDegrees = kFallViewTiltDegrees;
   ApplyDamage({-static_cast<int32_t>(fallDistance), DamageRules::kFallBodyPart, DamageRules::kFallDirection});
 }
 

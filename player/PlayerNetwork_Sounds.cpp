@@ -1,6 +1,7 @@
 // Networked soldier: footstep, ladder, jump and landing sounds by movement state.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
+#include "player/FPSController.h"
 #include "player/PlayerNetwork.h"
 
 namespace {
@@ -17,6 +18,7 @@ void Restart(const engine::Handle<engine::AudioSource>& source) {
 }  // namespace
 
 void PlayerNetwork::UpdateFootsteps() {
+  if (fpsController && isMine()) movementState = fpsController->movementState;
   receivedMovementState = movementState;
   if (playerKilled) {
     if (walkingAudio && walkingAudio->isPlaying()) walkingAudio->Stop();
@@ -30,14 +32,17 @@ void PlayerNetwork::UpdateFootsteps() {
 void PlayerNetwork::SetUpFootsteps(int state) {
   CancelInvoke(kFootstepCall);
   stepLength = 0.0f;
+  // The speeds of the soldier's movement controller (the defaults on copies without one).
+  static const FPSController kDefaults;
+  const FPSController& speeds = fpsController ? *fpsController : kDefaults;
   switch (state) {
     case kGrounded:
-      stepLength = kStepDistance / walkSpeed;
+      stepLength = kStepDistance / speeds.walkSpeed;
       Restart(landAudio);
       break;
-    case kSlowWalking: stepLength = kStepDistance / runSpeed; break;
-    case kCrouching: stepLength = kStepDistance / crouchSpeed; break;
-    case kOnLadder: stepLength = kLadderStepDistance / ladderSpeed; break;
+    case kSlowWalking: stepLength = kStepDistance / speeds.runSpeed; break;
+    case kCrouching: stepLength = kStepDistance / speeds.crouchSpeed; break;
+    case kOnLadder: stepLength = kLadderStepDistance / speeds.ladderSpeed; break;
     case kJumpStarted: Restart(JumpAudio); break;
     default: break;
   }
@@ -47,7 +52,8 @@ void PlayerNetwork::SetUpFootsteps(int state) {
 void PlayerNetwork::PlayFootstep() {
   if (!walkingAudio) return;
   walkingAudio->Stop();
-  if (!isMovingLocal && !bodyIsMoving) return;
+  const bool ownerMoving = fpsController && fpsController->isMoving;
+  if (!ownerMoving && !bodyIsMoving) return;
   if (movementStateLocal == kOnLadder) {
     if (ladderSounds.size() < 2) return;
     // Any rung sound but the last one.

@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "net/client/NetClient.h"
 #include "net/client/NetStream.h"
+#include "player/FPSController.h"
 #include "player/PlayerNetwork.h"
+#include "player/SoldierAnimation.h"
 #include "weapons/PlayerWeapons.h"
 
 namespace {
@@ -25,6 +27,7 @@ void PlayerNetwork::OnSerializeView(net::NetStream& stream, const net::MessageIn
     stream.SendNext(aim);
     stream.SendNext(static_cast<int32_t>(weapons != nullptr ? weapons->globalWeaponIndex : -1));
     stream.SendNext(weapons != nullptr && weapons->isFiring);
+    if (fpsController) movementState = fpsController->movementState;
     stream.SendNext(static_cast<int32_t>(movementState));
     return;
   }
@@ -33,6 +36,7 @@ void PlayerNetwork::OnSerializeView(net::NetStream& stream, const net::MessageIn
   currentWeaponIndex = stream.ReceiveInt(currentWeaponIndex);
   isFiringRemote = stream.ReceiveBool(false);
   movementState = stream.ReceiveInt(movementState);
+  if (soldierAnimation) soldierAnimation->movementState = movementState;
   if (!m_BufferedState.Push(info.timestamp, playerPos)) engine::Log::Warning("State inconsistent");
 }
 
@@ -40,6 +44,7 @@ void PlayerNetwork::PlayBackPosition() {
   const StateBuffer& buffer = m_BufferedState;
   d = engine::math::Distance(transform().position(), buffer.states[0].pos);
   bodyIsMoving = d > kMovingDistance;
+  if (soldierAnimation) soldierAnimation->isMoving = bodyIsMoving;
   const net::NetClient* client = net::NetClient::Of(engine());
   if (client == nullptr) return;
   if (const auto shown = buffer.Sample(client->time() - interpolationBackTime)) transform().SetPosition(*shown);

@@ -25,8 +25,10 @@ class Animation;
 class AudioSource;
 class MeshRenderer;
 }  // namespace engine
+class FPSController;
 class PlayerNetwork;
 class PlayerWeapons;
+class SoldierAnimation;
 
 class FPSWeapon : public engine::Component {
  public:
@@ -54,7 +56,9 @@ class FPSWeapon : public engine::Component {
   engine::Handle<engine::AudioSource> audioSource;
   engine::Handle<PlayerWeapons> playerWeapons;
   engine::Handle<PlayerNetwork> playerNetwork;
-  int weaponIndex = 0;  // catalogue index of a first-person instance; sent with every hit
+  engine::Handle<SoldierAnimation> soldierAnimation;  // third-person: the body that fires and reloads
+  engine::Handle<FPSController> fpsController;        // first-person: the movement that takes the view kick
+  int weaponIndex = 0;                                // catalogue index of a first-person instance; sent with every hit
 
   // State.
   std::string weaponName;  // the object's name, from the first deploy

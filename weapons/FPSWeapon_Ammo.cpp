@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "player/PlayerNetwork.h"
+#include "player/SoldierAnimation.h"
 #include "weapons/FPSWeapon.h"
 
 namespace {
@@ -50,6 +51,7 @@ engine::Routine FPSWeapon::Reload(bool extraDelay) {
 
 void FPSWeapon::ReloadNetworkSync() {
   if (!wSettings) return;
+  if (soldierAnimation) soldierAnimation->PlayReloadAnimation(wSettings->reloadTime);
   if (wSettings->fireType == FireType::Rocket) {
     StartRoutine("RocketReappear",
                  RocketReappear(std::max(0.0f, wSettings->reloadTime - kRocketShownAfterReloadStartSeconds)));

@@ -4,9 +4,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "match/RoomController.h"
+#include "player/FPSController.h"
 #include "player/FPSMouseLook.h"
 #include "player/HitBox.h"
 #include "player/PlayerNetwork.h"
+#include "player/SoldierAnimation.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
 
@@ -48,6 +50,9 @@ void FPSWeapon::FireOneShot() {
     if (playerWeapons && playerWeapons->playerCamera) {
       if (auto* look = playerWeapons->playerCamera->GetComponent<FPSMouseLook>()) look->Recoil();
     }
+    KickView();
+  } else if (soldierAnimation) {
+    soldierAnimation->PlayFireAnimation();
   }
   PlaySound(record.fireSound);
   if (doubleShoot) StartRoutine("SecondShot", SecondShot(kDoubleShotDelaySeconds));
@@ -80,6 +85,16 @@ void FPSWeapon::FireOneShot() {
     }
   }
   if (!isThirdPerson && clip() <= 0 && reserve() > 0) StartReload(true);
+}
+
+// Heavy single shots kick the view harder; crouching or walking slowly halves it.
+void FPSWeapon::KickView() {
+  FPSController* movement = fpsController.Get();
+  if (movement == nullptr) return;
+  const FireType type = wSettings->fireType;
+  float kick = type == FireType::Shotgun || type == FireType::SniperRifle ? 1.95f : 0.41f;
+  if (movement->isCrouching || movement->isSprintingSlowly) kick *= 0.5f;
+  movement->firstPersonViewRotation = {-kick, kick, 0.0f};
 }
 
 void FPSWeapon::ShootBullet(const engine::Vector3& firePoint, const engine::Vector3& fireDirection) {

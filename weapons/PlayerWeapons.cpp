@@ -38,6 +38,7 @@ void PlayerWeapons::PrepareWepaons(std::vector<WeaponSetPtr>& list) {
       fp->wSettings = record;
       fp->audioSource = firstPersonAudioSource;
       fp->playerNetwork = playerNetwork;
+      fp->fpsController = fpsController;
       fp->isThirdPerson = false;
       fp->gameObject().SetActive(false);
     }
@@ -46,6 +47,7 @@ void PlayerWeapons::PrepareWepaons(std::vector<WeaponSetPtr>& list) {
       tp->wSettings = record;
       tp->audioSource = thirdPersonAudioSource;
       tp->playerNetwork = playerNetwork;
+      tp->soldierAnimation = soldierAnimation;
       tp->isThirdPerson = true;
       tp->gameObject().SetActive(false);
     }

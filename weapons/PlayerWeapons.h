@@ -27,8 +27,10 @@ namespace engine {
 class AudioSource;
 class Camera;
 }  // namespace engine
+class FPSController;
 class FPSWeapon;
 class PlayerNetwork;
+class SoldierAnimation;
 
 class PlayerWeapons : public engine::Component {
  public:
@@ -64,6 +66,8 @@ class PlayerWeapons : public engine::Component {
   int globalWeaponIndex = -1;  // catalogue index of the equipped first-person weapon; streamed
   bool isFiring = false;       // an automatic weapon is firing; streamed
   engine::Handle<PlayerNetwork> playerNetwork;
+  engine::Handle<SoldierAnimation> soldierAnimation;
+  engine::Handle<FPSController> fpsController;
   engine::Handle<engine::Camera> mainPlayerCamera;
   bool isAimed = false;
   bool isRpgOnly = false;
@@ -90,6 +94,7 @@ class PlayerWeapons : public engine::Component {
   WeaponSet* CurrentWeaponSet() const;
 
   void Update() override;
+  void FixedUpdate() override;
 
  private:
   void PrepareWepaons(std::vector<WeaponSetPtr>& list);

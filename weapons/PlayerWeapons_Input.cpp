@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "player/FPSController.h"
 #include "settings/GameSettings.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
@@ -73,6 +74,12 @@ void PlayerWeapons::EaseAim(FPSWeapon& weapon, const WeaponSet& record) {
     t.SetLocalPosition(t.localPosition() + (target - t.localPosition()) * k);
   }
   if (!isAimed) GameSettings::currentScopeTexture.clear();
+}
+
+void PlayerWeapons::FixedUpdate() {
+  const FPSController* movement = fpsController.Get();
+  DoWeaponBobbing(movement != nullptr && movement->isMoving, movement == nullptr || movement->isGrounded,
+                  movement != nullptr ? movement->speed : 0.0f);
 }
 
 void PlayerWeapons::DoWeaponBobbing(bool isMoving, bool isGrounded, float speed) {
