@@ -111,6 +111,7 @@ void PlayerNetwork::Start() {
   }
   playerTeam = Team();
   ApplyTeamLook();
+  startDone_ = true;
 }
 
 void PlayerNetwork::StartWiring(bool mine) {

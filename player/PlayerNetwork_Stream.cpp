@@ -18,6 +18,7 @@ constexpr float kMovingDistance = 0.1f;
 void PlayerNetwork::OnSerializeView(net::NetStream& stream, const net::MessageInfo& info) {
   PlayerWeapons* weapons = playerWeapons.Get();
   if (stream.isWriting()) {
+    if (!startDone_) return;
     engine::Vector3 aim = transform().position() + transform().forward() * kAimLineLength;
     if (weapons != nullptr && weapons->playerCamera) {
       const engine::Transform& eye = weapons->playerCamera->transform();

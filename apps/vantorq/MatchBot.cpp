@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "ClientOptions.h"
 #include "engine/core/Engine.h"
@@ -25,11 +26,11 @@
 
 namespace {
 constexpr const char* kAppVersion = "vantorqV1m";
-constexpr float kSpectatorDistance = 6.0f;  // from the followed soldier
-constexpr float kSpectatorYawDegrees = 145.0f;
-constexpr float kChestHeight = 1.25f;     // where the headless player aims on a soldier
-constexpr float kShootRange = 150.0f;     // units
-constexpr float kOnTargetDegrees = 1.0f;  // the trigger is held while the view is this close
+constexpr float kSpectatorDistance = 7.0f;     // from the followed soldier
+constexpr float kSpectatorYawDegrees = 25.0f;  // off the line, so the followed soldier hides nobody
+constexpr float kChestHeight = 1.25f;          // where the headless player aims on a soldier
+constexpr float kShootRange = 150.0f;          // units
+constexpr float kOnTargetDegrees = 1.0f;       // the trigger is held while the view is this close
 
 std::string Where(const engine::Vector3& p) {
   char text[64];
@@ -89,8 +90,13 @@ void MatchBot::Update() {
   if (!rc_ || !rc_->doneSetup) return;
   if (!teamChosen_) ChooseTeam();
   if (spectate) FollowASoldier();
-  if (shoot) ShootAtEnemies();
   ReportMatch();
+}
+
+// The touch controls rewrite the look input in their frame update; the headless
+// player's aim goes in after them, before the look step reads it.
+void MatchBot::LateUpdate() {
+  if (shoot && rc_ && rc_->doneSetup) ShootAtEnemies();
 }
 
 void MatchBot::ChooseTeam() {
@@ -105,19 +111,28 @@ void MatchBot::ChooseTeam() {
   rc_->PrepareRespawn(team, true, spectate ? -1 : politician);
 }
 
-// A spectator watches the fight from behind the first soldier there is.
+// A spectator follows the first soldier there is, once a second one is there
+// too, looking past the first at the nearer of the others.
 void MatchBot::FollowASoldier() {
   RoomController& rc = *rc_;
   if (!rc.welcomeCamera || !rc.welcomeCamera->activeSelf()) return;
   auto* look = rc.welcomeCamera->GetComponent<FPSMouseLook>();
   if (look == nullptr || look->target) return;
+  std::vector<PlayerNetwork*> soldiers;
   for (const auto& soldier : rc.otherPlayers) {
-    if (!soldier) continue;
-    look->distance = kSpectatorDistance;
-    look->AssignTarget(soldier->SoundTransform());
-    look->rotationX += kSpectatorYawDegrees;  // in front of the soldier, a little to its left
-    return;
+    if (soldier && !soldier->playerKilled) soldiers.push_back(soldier.Get());
   }
+  if (soldiers.size() < 2) return;
+  const engine::Vector3 first = soldiers[0]->transform().position();
+  engine::Vector3 other = soldiers[1]->transform().position();
+  for (const PlayerNetwork* soldier : soldiers) {
+    const engine::Vector3 p = soldier->transform().position();
+    if (soldier != soldiers[0] && engine::math::Distance(p, first) < engine::math::Distance(other, first)) other = p;
+  }
+  look->distance = kSpectatorDistance;
+  look->AssignTarget(soldiers[0]->SoundTransform());
+  const engine::Vector3 past = other - first;
+  look->rotationX = std::atan2(past.x, past.z) * engine::math::kRad2Deg + kSpectatorYawDegrees;
 }
 
 PlayerNetwork* MatchBot::NearestVisibleEnemy() const {

@@ -33,6 +33,7 @@ class MatchBot : public engine::Component, public net::NetCallbacks {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
   void OnConnectedToMaster() override;
