@@ -8,6 +8,7 @@
 
 #include "MatchBot.h"
 #include "MovementOrders.h"
+#include "OnlineRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -36,6 +37,7 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   bot->serverAddress = options.server;
   bot->roomName = options.room;
   bot->spectate = options.spectate;
+  bot->shoot = options.shoot;
   bot->settings.mapName = options.map;
   bot->settings.gameMode = options.mode;
   bot->settings.roundDuration = options.roundSeconds;
@@ -65,6 +67,7 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
   RegisterMatchTemplates(engine);
   engine.scenes().LoadScene(0);
   if (!options.server.empty()) AddNetworkPlayer(engine, options);
+  StartOnline(engine, options);
   engine::Renderer* renderer = nullptr;
   if (options.window || !options.screenshot.empty()) {
     renderer = engine::Renderer::Open(engine, {"Vantorq - " + options.room, 1280, 720, false, false});
@@ -114,6 +117,7 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
     client->Disconnect();
     for (int i = 0; i < 5; ++i) client->Service();
   }
+  FinishOnline(engine);
   return report;
 }
 
