@@ -35,5 +35,7 @@ struct ClientOptions {
 // end now: 0 after --help, non-zero (with a message on stderr) for bad input.
 std::optional<int> ParseClientOptions(int argc, char** argv, ClientOptions& options);
 
-// The room server command a player is pointed to when no server answers.
-inline constexpr const char* kServerCommandHint = "vantorq-server --config config/server.json";
+// The room server command a player is pointed to when no server answers, as the
+// README gives it (from the root of a clone, after scripts/build-release).
+inline constexpr const char* kServerCommandHint =
+    "build/release/apps/vantorq-server/vantorq-server --config config/server.json";

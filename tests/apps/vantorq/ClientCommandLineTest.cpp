@@ -99,7 +99,9 @@ TEST(ClientCommandLine, AServerThatDoesNotAnswerIsNamedWithTheServerCommand) {
   const Outcome outcome = RunClient("--headless --seconds 30 --server " + address);
   EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
   EXPECT_NE(outcome.output.find("no room server answers at " + address), std::string::npos) << outcome.output;
-  EXPECT_NE(outcome.output.find("start one with: vantorq-server --config config/server.json"), std::string::npos)
+  EXPECT_NE(outcome.output.find(
+                "start one with: build/release/apps/vantorq-server/vantorq-server --config config/server.json"),
+            std::string::npos)
       << outcome.output;
 }
 
