@@ -22,6 +22,7 @@
 #include "settings/OptionsSettings.h"
 #include "ui/BuyMenu.h"
 #include "ui/MultiplayerChat.h"
+#include "ui/OptionsPanelWidgets.h"
 #include "ui/RoomUI.h"
 #include "ui/RoomUIWidgets.h"
 #include "ui/Scoreboard.h"
@@ -84,6 +85,8 @@ engine::GameObject* BuildMatchController(engine::Engine& engine) {
   engine::GameObject* canvas = engine.CreateObject("Canvas");
   canvas->AddComponent<engine::Canvas>()->referenceResolution = {1280.0f, 720.0f};
   rc->canvasTransform = canvas;
+  auto* options = root->GetComponent<OptionsSettings>();
+  options->options = &BuildOptionsPanel(engine, canvas->transform(), *options);
   engine::GameObject* banner = engine.CreateObject("RoundBanner", &canvas->transform());
   chat->winTextWidget = &AddText(*banner, {0.5f, 0.7f}, {900.0f, 160.0f}, 48, engine::kWhite);
   chat->banner = banner;

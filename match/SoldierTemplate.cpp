@@ -15,6 +15,7 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "net/client/NetView.h"
+#include "player/FPSControllerSetup.h"
 #include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
 #include "settings/GameSettings.h"
@@ -202,6 +203,7 @@ engine::GameObject* BuildSoldier(engine::Engine& engine, const Politician& polit
   weapons->playerCamera = eyes;
   engine::GameObject* firstPerson = BuildFirstPersonView(engine, eyes->transform(), *soldier, look);
   soldier->firstPersonView = firstPerson;
+  AddFirstPersonMovement(*root, firstPerson->transform(), eyes->transform());
   weapons->firstPersonAudioSource = firstPerson->AddComponent<engine::AudioSource>();
   engine::Transform& hand = *model->transform().Find(HumanoidRig::Path(Bone::RightHand));
   WeaponLoadout::Arm(engine, *weapons, firstPerson->transform(), hand, WeaponCatalogue::Shipped());

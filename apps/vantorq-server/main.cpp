@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
   net::ServerConfig config;
   if (!LoadConfig(options, configGiven, config)) return 2;
 
-  auto transport =
-      net::CreateEnetServerTransport({config.address, config.port, config.limits.maxPeers, config.peerTimeoutMs});
+  auto transport = net::CreateEnetServerTransport(
+      {config.address, config.port, config.limits.maxPeers + config.limits.spareSlots, config.peerTimeoutMs});
   if (!transport) {
     std::cerr << "vantorq-server: cannot listen on " << config.address << ":" << config.port
               << " (see the error above; another server may hold the port: pick one with --port)\n";
@@ -127,6 +127,9 @@ int main(int argc, char** argv) {
   Serve(server, clock, options);
 
   server.Shutdown();
+  // A moment for the goodbyes to reach the clients before the transport closes.
+  std::vector<net::TransportEvent> events;
+  for (int i = 0; i < 20; ++i) transport->Poll(events, 10);
   LogStats(server);
   engine::Log::Info("vantorq-server: stopped");
   return 0;

@@ -24,6 +24,10 @@ struct ClientOptions {
   std::string screenshot;  // with a server: render the match and write its last frame here as PNG
   bool window = false;     // with a server: show the match in a window
   bool spectate = false;   // join as a spectator instead of choosing a team
+  std::string moves;       // with a server: the route each spawned soldier walks (MovementOrders.h)
+
+  std::string services;    // vantorq-services "host:port"; empty: offline profile
+  std::string servicesCa;  // certificate to trust for it (its generated one); empty: the system's
   bool shoot = false;      // aim at and shoot the nearest enemy soldier in sight
 };
 

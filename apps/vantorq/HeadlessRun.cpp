@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "MatchBot.h"
+#include "MovementOrders.h"
+#include "OnlineRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -41,6 +43,11 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   bot->settings.roundDuration = options.roundSeconds;
   bot->settings.killLimit = options.mode == "FFA" ? options.killLimit : -1;
   bot->settings.maxPlayers = options.maxPlayers;
+  if (!options.moves.empty()) {
+    std::string error;
+    botObject->AddComponent<MovementOrders>()->route =
+        ParseMovementOrders(options.moves, error).value_or(std::vector<MovementOrder>{});
+  }
 }
 
 // Whatever the match still holds back (a save within its 30-second limit) is
@@ -60,9 +67,17 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
   RegisterMatchTemplates(engine);
   engine.scenes().LoadScene(0);
   if (!options.server.empty()) AddNetworkPlayer(engine, options);
+  StartOnline(engine, options);
   engine::Renderer* renderer = nullptr;
   if (options.window || !options.screenshot.empty()) {
     renderer = engine::Renderer::Open(engine, {"Vantorq - " + options.room, 1280, 720, false, false});
+    if (renderer == nullptr && !options.screenshot.empty()) {
+      // The picture is what was asked for: playing on without a window would end
+      // in success with no file.
+      engine::Log::Error("vantorq: --screenshot needs a display; run it under xvfb-run -a");
+      report.exitCode = 1;
+      return report;
+    }
     if (renderer == nullptr) engine::Log::Warning("vantorq: no window could be opened; running headless");
   }
   engine.AddStageHook(engine::FrameStage::PhysicsStep, [&] { ++report.physicsSteps; });
@@ -102,6 +117,7 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
     client->Disconnect();
     for (int i = 0; i < 5; ++i) client->Service();
   }
+  FinishOnline(engine);
   return report;
 }
 

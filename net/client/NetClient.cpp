@@ -16,6 +16,7 @@ const char* ToString(ClientState state) {
     case ClientState::Connecting: return "Connecting";
     case ClientState::Connected: return "Connected";
     case ClientState::Disconnecting: return "Disconnecting";
+    case ClientState::Reconnecting: return "Reconnecting";
   }
   return "Unknown";
 }
@@ -81,6 +82,7 @@ bool NetClient::StartConnection(const std::string& region) {
 
 void NetClient::Disconnect() {
   if (state_ == ClientState::Disconnected || state_ == ClientState::Disconnecting) return;
+  if (state_ == ClientState::Reconnecting) return GiveUpReconnecting("disconnected by the game");
   probes_.clear();
   if (!connection_) {
     SetState(ClientState::Disconnected);
@@ -98,6 +100,7 @@ void NetClient::Service() {
   PruneDepartedMembers();
   PollTransport();
   ServiceRegionProbes();
+  ServiceReconnect();
   CheckTimeouts();
   if (queueRunning_) DeliverQueued();
   if (isConnected() && now() - lastPingMicros_ >= static_cast<int64_t>(settings_.pingIntervalSeconds * 1e6)) {
@@ -122,7 +125,7 @@ void NetClient::PollTransport() {
 void NetClient::OnTransportEvent(TransportEvent& event) {
   switch (event.kind) {
     case TransportEvent::Kind::Connected: {
-      HelloMsg hello{appVersion_, region_, nickname_, now()};
+      HelloMsg hello{appVersion_, region_, nickname_, now(), state_ == ClientState::Reconnecting ? resumeToken_ : ""};
       Send(hello);
       return;
     }
@@ -181,7 +184,9 @@ void NetClient::TakeClockSample(int64_t echoClientMicros, int64_t serverMicros) 
 int64_t NetClient::ServerNowMicros() const { return now() + clockOffsetMicros_; }
 
 double NetClient::time() const {
-  if (state_ != ClientState::Connected && state_ != ClientState::Disconnecting) return 0.0;
+  if (state_ != ClientState::Connected && state_ != ClientState::Disconnecting && state_ != ClientState::Reconnecting) {
+    return 0.0;
+  }
   if (!inRoom()) return ServerNowMicros() / 1e6;
   const double t = (ServerNowMicros() - roomEpochServerMicros_) / 1e6 + kRoomClockStartSeconds;
   // A better clock sample may move the estimate back a little; the room clock never does.
@@ -194,6 +199,11 @@ void NetClient::AddCallbackTarget(NetCallbacks* target) {
 }
 
 void NetClient::RemoveCallbackTarget(NetCallbacks* target) { std::erase(targets_, target); }
+
+void NetClient::SetRoomListFilter(const PropertyTable& match, bool joinableOnly) {
+  roomListFilter_ = {match, joinableOnly};
+  if (isConnected()) Send(roomListFilter_);
+}
 
 void NetClient::SetNickname(const std::string& nickname) {
   nickname_ = nickname;

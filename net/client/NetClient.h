@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,9 @@ class NetClient {
 
   // Lobby -----------------------------------------------------------------------
   const std::vector<RoomInfo>& GetRoomList() const { return roomList_; }
+  // The server lists only the rooms whose lobby-listed values equal those of match
+  // (and, with joinableOnly, that are open and not full); kept across connections.
+  void SetRoomListFilter(const PropertyTable& match, bool joinableOnly);
   int countOfPlayers() const { return countOfPlayers_; }
   int countOfRooms() const { return countOfRooms_; }
 
@@ -89,7 +93,8 @@ class NetClient {
   bool JoinOrCreateRoom(const std::string& roomName, const RoomOptions& options);
   bool JoinRoom(const std::string& roomName);
   bool CreateRoom(const std::string& roomName, const RoomOptions& options);
-  // OnLeftRoom follows; every networked object is then destroyed here.
+  // OnLeftRoom follows; every networked object is then destroyed here. While
+  // reconnecting, the client stops trying: OnLeftRoom, then OnDisconnected.
   bool LeaveRoom();
   NetRoom* currentRoom() const { return room_.get(); }
   NetPlayer* localPlayer() const;
@@ -127,6 +132,11 @@ class NetClient {
 
   void AddCallbackTarget(NetCallbacks* target);
   void RemoveCallbackTarget(NetCallbacks* target);
+
+  // How long the seat is sought again after the link dropped, the application's
+  // time in the background included (the server holds seats as long by default).
+  void SetBackgroundTimeout(double seconds) { settings_.reconnectWindowSeconds = std::max(0.0, seconds); }
+  double backgroundTimeout() const { return settings_.reconnectWindowSeconds; }
 
   // Polls the transport, delivers what is due and sends what is due.
   void Service();
@@ -191,8 +201,17 @@ class NetClient {
   void Handle(const MasterChangedMsg& msg);
   void Handle(const NicknameChangedMsg& msg);
   void Handle(const RefusalMsg& msg);
+  void Handle(const RoomMembersMsg& msg);
   void OnConnectionLost(const std::string& reason);
   void ClearRoom();
+  // NetClient_Reconnect.cpp: returning to the seat after a lost link.
+  bool StartReconnecting(const std::string& reason);
+  void ServiceReconnect();
+  void GiveUpReconnecting(const std::string& reason);
+  void FinishJoin();
+  void ApplyResumedRoom(const JoinedRoomMsg& snapshot);
+  bool TakeReplayed(int32_t objectId, bool isInstantiation);
+  void FinishReplay();
 
   // NetClient_Objects.cpp: networked objects and streams.
   bool SendJoin(JoinMode mode, const std::string& roomName, const RoomOptions& options);
@@ -241,6 +260,23 @@ class NetClient {
   bool joining_ = false;
   bool leaving_ = false;
   bool masterSwitchPending_ = false;  // handed the master role over, not yet confirmed
+  std::string resumeToken_;           // returns to the seat after a lost link; never logged
+  bool shutdownHeard_ = false;        // the server's last word was that it shuts down
+  int64_t reconnectStartMicros_ = 0;
+  int64_t nextAttemptMicros_ = 0;
+  double retrySeconds_ = 0.0;
+  std::string lostReason_;
+  bool rejoining_ = false;  // the seat was gone: joining the room by name again
+  enum class JoinKind { Joined, Resumed, Rejoined };
+  JoinKind joinKind_ = JoinKind::Joined;
+  bool joinCreated_ = false;
+  int pendingMembers_ = 0;                       // members of a JoinedRoom still to come
+  std::optional<JoinedRoomMsg> resumeSnapshot_;  // the room as the server has it, on a resume
+  int replayLeft_ = 0;                           // cached events of a resume still to come
+  std::set<int32_t> unconfirmedObjects_;         // kept through a resume, not yet named by its replay
+  std::set<int32_t> rebuiltObjects_;             // built anew by a resume's replay
+  std::vector<RoomInfo> roomListParts_;          // a room list arriving in parts
+  SetLobbyFilterMsg roomListFilter_;
 
   std::deque<Incoming> queue_;
   bool queueRunning_ = true;

@@ -30,6 +30,11 @@ bool NetClient::CreateRoom(const std::string& roomName, const RoomOptions& optio
 }
 
 bool NetClient::LeaveRoom() {
+  // Leaving while the link is down: the seat is given up here; the server lets it go.
+  if (state_ == ClientState::Reconnecting) {
+    GiveUpReconnecting("left the room while reconnecting");
+    return true;
+  }
   if (room_ == nullptr || leaving_ || !isConnected()) return false;
   leaving_ = Send(LeaveRoomMsg{});
   return leaving_;
@@ -132,6 +137,7 @@ engine::GameObject* NetClient::Instantiate(std::string_view templateName, const 
 void NetClient::BuildRemoteObject(const InstantiateEventMsg& msg) {
   if (engine_ == nullptr) return;
   const InstantiateMsg& made = msg.object;
+  if (made.viewIds.empty() || objects_.contains(made.viewIds[0])) return;  // ours, kept through a resume
   engine::GameObject* object = engine_->Instantiate(made.templateName, made.position, made.rotation);
   if (object == nullptr) return;
   auto views = object->GetComponentsInChildren<NetView>(true);

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,8 +20,10 @@ struct Outcome {
   std::string output;
 };
 
-Outcome RunClient(const std::string& arguments) {
-  const std::string command = std::string("SDL_AUDIODRIVER=dummy ") + VANTORQ_CLIENT_BINARY + " " + arguments + " 2>&1";
+// environment: extra settings for env(1), such as "-u DISPLAY".
+Outcome RunClient(const std::string& arguments, const std::string& environment = "") {
+  const std::string command =
+      "env " + environment + " SDL_AUDIODRIVER=dummy " + VANTORQ_CLIENT_BINARY + " " + arguments + " 2>&1";
   Outcome outcome;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return outcome;
@@ -44,9 +48,11 @@ TEST(ClientCommandLine, BadInputEndsWithAMessageAndANonZeroExit) {
       {"--headless --server :5055", "the host part is empty or malformed"},
       {"--headless --frames many", "--frames: give a number of 0 or more"},
       {"--headless --map Atlantis", "--map"},
+      {"--headless --kill-limit 0", "--kill-limit: give -1 for no limit or a number of kills from 1 to 1000"},
       {"--headless --bogus", "--bogus"},
       {"--screenshot out.png", "--screenshot captures a match: give --server HOST:PORT"},
       {"--window", "--window shows a match: give --server HOST:PORT"},
+      {"--headless --moves jump", "--moves walks a soldier in a match: give --server HOST:PORT"},
       {"", "choose --headless"},
   };
   for (const BadInput& input : cases) {
@@ -55,6 +61,14 @@ TEST(ClientCommandLine, BadInputEndsWithAMessageAndANonZeroExit) {
     EXPECT_GT(outcome.exitCode, 0) << outcome.output;
     EXPECT_NE(outcome.output.find(input.message), std::string::npos) << outcome.output;
   }
+}
+
+TEST(ClientCommandLine, AScreenshotWithoutADisplayFailsAtOnce) {
+  const Outcome outcome =
+      RunClient("--server 127.0.0.1:5055 --seconds 30 --screenshot never.png", "-u DISPLAY SDL_VIDEODRIVER=x11");
+  EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
+  EXPECT_NE(outcome.output.find("--screenshot needs a display; run it under xvfb-run -a"), std::string::npos)
+      << outcome.output;
 }
 
 // A UDP port that is bound but never answers: the client's connection attempt times out.
@@ -87,6 +101,38 @@ TEST(ClientCommandLine, AServerThatDoesNotAnswerIsNamedWithTheServerCommand) {
   EXPECT_NE(outcome.output.find("no room server answers at " + address), std::string::npos) << outcome.output;
   EXPECT_NE(outcome.output.find("start one with: vantorq-server --config config/server.json"), std::string::npos)
       << outcome.output;
+}
+
+// A room server that serves only region "eu", while the client asks for its own
+// region: the server answers, and refuses.
+TEST(ClientCommandLine, AServerThatRefusesIsReportedAsARefusalWithItsReason) {
+  int port = 0;
+  {
+    SilentPort probe;  // a port that was free a moment ago
+    port = probe.port();
+  }
+  std::vector<std::string> args = {VANTORQ_SERVER_BINARY, "--config",  VANTORQ_SERVER_CONFIG,
+                                   "--address",           "127.0.0.1", "--port",
+                                   std::to_string(port),  "--region",  "eu",
+                                   "--max-seconds",       "60"};
+  const pid_t server = ::fork();
+  if (server == 0) {
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ASSERT_GT(server, 0);
+  // No wait for the server: the client's connection attempt repeats until it listens.
+  const std::string address = "127.0.0.1:" + std::to_string(port);
+  const Outcome outcome = RunClient("--headless --seconds 30 --server " + address);
+  ::kill(server, SIGTERM);
+  ::waitpid(server, nullptr, 0);
+  EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
+  EXPECT_NE(outcome.output.find("the room server at " + address + " refused the connection: "), std::string::npos)
+      << outcome.output;
+  EXPECT_NE(outcome.output.find("not served"), std::string::npos) << outcome.output;
 }
 
 }  // namespace
