@@ -151,6 +151,7 @@ int main(int argc, char** argv) {
     c.http->set_ca_cert_path((dir / "cert.pem").c_str());
     c.http->enable_server_certificate_verification(true);
     c.http->set_keep_alive(true);
+    c.http->set_tcp_nodelay(true);
     c.http->set_read_timeout(30, 0);
     const auto answer = c.http->Post(
         "/api/v1/signin", nlohmann::json{{"deviceKey", "bench-device-" + std::to_string(i) + "-0123456789"}}.dump(),
