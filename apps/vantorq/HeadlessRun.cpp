@@ -70,6 +70,13 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
   engine::Renderer* renderer = nullptr;
   if (options.window || !options.screenshot.empty()) {
     renderer = engine::Renderer::Open(engine, {"Vantorq - " + options.room, 1280, 720, false, false});
+    if (renderer == nullptr && !options.screenshot.empty()) {
+      // The picture is what was asked for: playing on without a window would end
+      // in success with no file.
+      engine::Log::Error("vantorq: --screenshot needs a display; run it under xvfb-run -a");
+      report.exitCode = 1;
+      return report;
+    }
     if (renderer == nullptr) engine::Log::Warning("vantorq: no window could be opened; running headless");
   }
   engine.AddStageHook(engine::FrameStage::PhysicsStep, [&] { ++report.physicsSteps; });

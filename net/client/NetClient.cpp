@@ -189,6 +189,11 @@ void NetClient::AddCallbackTarget(NetCallbacks* target) {
 
 void NetClient::RemoveCallbackTarget(NetCallbacks* target) { std::erase(targets_, target); }
 
+void NetClient::SetRoomListFilter(const PropertyTable& match, bool joinableOnly) {
+  roomListFilter_ = {match, joinableOnly};
+  if (isConnected()) Send(roomListFilter_);
+}
+
 void NetClient::SetNickname(const std::string& nickname) {
   nickname_ = nickname;
   if (room_ != nullptr) {

@@ -76,6 +76,9 @@ class NetClient {
 
   // Lobby -----------------------------------------------------------------------
   const std::vector<RoomInfo>& GetRoomList() const { return roomList_; }
+  // The server lists only the rooms whose lobby-listed values equal those of match
+  // (and, with joinableOnly, that are open and not full); kept across connections.
+  void SetRoomListFilter(const PropertyTable& match, bool joinableOnly);
   int countOfPlayers() const { return countOfPlayers_; }
   int countOfRooms() const { return countOfRooms_; }
 
@@ -88,7 +91,8 @@ class NetClient {
   bool JoinOrCreateRoom(const std::string& roomName, const RoomOptions& options);
   bool JoinRoom(const std::string& roomName);
   bool CreateRoom(const std::string& roomName, const RoomOptions& options);
-  // OnLeftRoom follows; every networked object is then destroyed here.
+  // OnLeftRoom follows; every networked object is then destroyed here. While
+  // reconnecting, the client stops trying: OnLeftRoom, then OnDisconnected.
   bool LeaveRoom();
   NetRoom* currentRoom() const { return room_.get(); }
   NetPlayer* localPlayer() const;
@@ -268,6 +272,7 @@ class NetClient {
   std::set<int32_t> unconfirmedObjects_;         // kept through a resume, not yet named by its replay
   std::set<int32_t> rebuiltObjects_;             // built anew by a resume's replay
   std::vector<RoomInfo> roomListParts_;          // a room list arriving in parts
+  SetLobbyFilterMsg roomListFilter_;
 
   std::deque<Incoming> queue_;
   bool queueRunning_ = true;
