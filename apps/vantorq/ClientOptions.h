@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct ClientOptions {
   bool headless = false;
@@ -21,8 +22,11 @@ struct ClientOptions {
   int maxPlayers = 10;
   std::string name;  // nickname; empty: a guest name
 
-  std::string screenshot;  // render the test scene (or, with a server, the match) and write it here as PNG
-  bool window = false;     // with a server: show the match in a window
+  // The lobby's regions, "code=host:port" each; none: every region code at 127.0.0.1:5055.
+  std::vector<std::string> regionAddresses;
+
+  std::string screenshot;  // render the test scene, the lobby (--window) or the match (with a server) as PNG
+  bool window = false;     // a window: the lobby, or with a server the match
   bool spectate = false;   // join as a spectator instead of choosing a team
 
   void AddTo(CLI::App& app) {
@@ -39,8 +43,11 @@ struct ClientOptions {
     app.add_option("--max-players", maxPlayers, "Player limit of a created room")->check(CLI::Range(1, 100));
     app.add_option("--name", name, "Nickname");
     app.add_option("--screenshot", screenshot,
-                   "Write a frame as a PNG file: the test scene, or with --server the match after --seconds");
-    app.add_flag("--window", window, "With --server: show the match in a window");
+                   "Write a frame as a PNG file: the test scene, or with --window or --server what the window shows "
+                   "after --seconds");
+    app.add_flag("--window", window, "Open the game window: the lobby, or with --server the match");
+    app.add_option("--region-address", regionAddresses,
+                   "A region of the lobby as code=host:port (repeatable; default: every region at 127.0.0.1:5055)");
     app.add_flag("--spectate", spectate, "With --server: watch from the welcome camera instead of playing");
   }
 };

@@ -1,5 +1,6 @@
-// Headless run: the scenes, the network client when a server is given, and the
-// frame loop, without a window.
+// The client's run: the scenes, the network client, and the frame loop, with or
+// without a window. A server on the command line takes a headless player straight
+// into a room; otherwise the game starts in the lobby, as a person starting it would.
 #include "HeadlessRun.h"
 
 #include <chrono>
@@ -39,18 +40,49 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   bot->settings.maxPlayers = options.maxPlayers;
 }
 
+// The lobby's regions: "code=host:port" entries, or every region code on this machine.
+std::vector<net::RegionAddress> RegionTable(const ClientOptions& options) {
+  std::vector<net::RegionAddress> regions;
+  for (const std::string& entry : options.regionAddresses) {
+    const size_t equals = entry.find('=');
+    if (equals == std::string::npos || equals == 0 || equals + 1 == entry.size()) {
+      engine::Log::Warning("vantorq: --region-address " + entry + " is not code=host:port; ignored");
+      continue;
+    }
+    regions.push_back({entry.substr(0, equals), entry.substr(equals + 1)});
+  }
+  if (regions.empty()) {
+    for (const char* code : {"asia", "au", "cae", "eu", "in", "jp", "kr", "sa", "us", "usw"}) {
+      regions.push_back({code, "127.0.0.1:5055"});
+    }
+  }
+  return regions;
+}
+
+void AddLobbyClient(engine::Engine& engine, const ClientOptions& options) {
+  net::ClientSettings settings;
+  settings.regions = RegionTable(options);
+  settings.transportFactory = [] { return net::CreateEnetClientTransport(); };
+  engine.AddSubsystem<net::NetClient>(&engine, settings);
+}
+
 }  // namespace
 
 HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig_atomic_t& stopSignal) {
   engine::Engine engine;
   HeadlessReport report;
-  RegisterGameScenes(engine);
+  RegisterGameScenes(engine, false);
   RegisterMatchTemplates(engine);
-  engine.scenes().LoadScene(0);
-  if (!options.server.empty()) AddNetworkPlayer(engine, options);
+  if (!options.server.empty()) {
+    AddNetworkPlayer(engine, options);
+  } else {
+    AddLobbyClient(engine, options);
+    engine.scenes().LoadScene(0);
+  }
   engine::Renderer* renderer = nullptr;
   if (options.window || !options.screenshot.empty()) {
-    renderer = engine::Renderer::Open(engine, {"Vantorq - " + options.room, 1280, 720, false, false});
+    const std::string title = options.server.empty() ? "Vantorq" : "Vantorq - " + options.room;
+    renderer = engine::Renderer::Open(engine, {title, 1280, 720, false, false});
     if (renderer == nullptr) engine::Log::Warning("vantorq: no window could be opened; running headless");
   }
   engine.AddStageHook(engine::FrameStage::PhysicsStep, [&] { ++report.physicsSteps; });

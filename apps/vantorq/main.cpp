@@ -25,11 +25,11 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
-  if (!options.screenshot.empty() && options.server.empty()) {
+  if (!options.screenshot.empty() && options.server.empty() && !options.window) {
     return vantorq::RunScreenshotDemo(options.screenshot, options.frames > 0 ? static_cast<int>(options.frames) : 10);
   }
   if (!options.headless && !options.window && options.screenshot.empty()) {
-    std::fprintf(stderr, "vantorq: choose --headless, --window with --server, or --screenshot FILE.png\n");
+    std::fprintf(stderr, "vantorq: choose --headless, --window, or --screenshot FILE.png\n");
     return 2;
   }
   const HeadlessReport report = RunHeadless(options, stopSignal);
