@@ -12,11 +12,11 @@ net::RoomOptions RoomSettings::ToRoomOptions() const {
   options.isVisible = true;
   options.isOpen = true;
   options.cleanupCacheOnLeave = true;
-  options.customProperties = {{keys::kMapName, mapName},          {keys::kGameMode, gameMode},
-                              {keys::kRoundDuration, roundDuration}, {keys::kRpgOnly, rpgOnly},
-                              {keys::kSniperOnly, sniperOnly},      {keys::kPistolOnly, pistolOnly},
-                              {keys::kIsArms, isArms}};
-  options.lobbyKeys = {keys::kMapName,   keys::kGameMode,   keys::kRoundDuration, keys::kRpgOnly,
+  options.customProperties = {
+      {keys::kMapName, mapName}, {keys::kGameMode, gameMode},     {keys::kRoundDuration, roundDuration},
+      {keys::kRpgOnly, rpgOnly}, {keys::kSniperOnly, sniperOnly}, {keys::kPistolOnly, pistolOnly},
+      {keys::kIsArms, isArms}};
+  options.lobbyKeys = {keys::kMapName,    keys::kGameMode,   keys::kRoundDuration, keys::kRpgOnly,
                        keys::kSniperOnly, keys::kPistolOnly, keys::kIsArms};
   if (killLimit > 0) {
     options.customProperties.Set(keys::kKillLimit, isArms ? GameSettings::armsRaceNumber : killLimit);

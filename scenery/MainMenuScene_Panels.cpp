@@ -132,6 +132,8 @@ void MainMenuBuild::BuildOptions() {
                  [confirmRow] { confirmRow->SetActive(true); });
   widgets.Button("OptionsClose", p, {{0.5f, 0}, {0.5f, 0}, {200, 56}, {0, 20}}, "CLOSE",
                  Call(&ConnectMenu::OnButtonOptionsClose));
+  // Out of sight until opened: the options component moves it out while it is inactive.
+  panel.gameObject().SetActive(false);
 }
 
 void MainMenuBuild::BuildOverlays() {

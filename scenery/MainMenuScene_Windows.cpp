@@ -116,6 +116,7 @@ void MainMenuBuild::BuildRoomSelection() {
   menu->roomInfoMessage =
       &widgets.Label("RoomInfoMessage", view.transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {700, 80}, {0, 0}}, "", 20,
                      TextAnchor::MiddleCenter, MenuWidgets::kDimText, true);
+  menu->roomInfoMessage->SetEnabled(false);  // enabled while the list is empty
   menu->roomInfoText = &widgets.Label("RoomInfoText", w, {{0, 1}, {0, 1}, {752, 30}, {24, -436}}, "", 16,
                                       TextAnchor::MiddleLeft, MenuWidgets::kDimText);
 
