@@ -80,7 +80,7 @@ void MainMenuBuild::BuildLeaderShop() {
   engine::Transform& s = shop.transform();
   widgets.Label("Heading", s, {{0, 1}, {0, 1}, {500, 56}, {30, -12}}, "LEADER SHOP", 32, TextAnchor::MiddleLeft,
                 MenuWidgets::kTextColor, true);
-  widgets.Label("PointsCaption", s, {{1, 1}, {1, 1}, {200, 56}, {-160, -12}}, "YOUR POINTS", 18,
+  widgets.Label("PointsCaption", s, {{1, 1}, {1, 1}, {200, 56}, {-172, -12}}, "YOUR POINTS", 18,
                 TextAnchor::MiddleRight, MenuWidgets::kDimText, true);
   menu->leadershopPointsText = &widgets.Label("Points", s, {{1, 1}, {1, 1}, {140, 56}, {-20, -12}}, "0", 28,
                                               TextAnchor::MiddleLeft, MenuWidgets::kAccent, true);

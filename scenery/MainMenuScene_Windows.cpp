@@ -25,6 +25,7 @@ const Place kWindow{{0.0f, 0.5f}, {0.0f, 0.5f}, {800.0f, 600.0f}, {24.0f, -18.0f
 void MainMenuBuild::BuildTopBar() {
   engine::Image& bar = widgets.Plate("TopBar", *canvas, {{0.5f, 1.0f}, {0.5f, 1.0f}, {1280.0f, 64.0f}, {0, 0}},
                                      engine::Color::FromBytes(12, 16, 26, 230));
+  bar.sprite = nullptr;
   bar.raycastTarget = false;
   widgets.Label("Title", bar.transform(), {{0, 0.5f}, {0, 0.5f}, {400, 60}, {28, 0}}, "VANTORQ", 38,
                 TextAnchor::MiddleLeft, MenuWidgets::kAccent, true);
@@ -99,7 +100,7 @@ void MainMenuBuild::BuildRoomSelection() {
   }
   // The scrollable list: a clipped viewport over a content that grows with its rows.
   engine::Image& view =
-      widgets.Plate("RoomList", w, {{0, 1}, {0, 1}, {752, 330}, {24, -100}}, engine::Color::FromBytes(10, 14, 22, 200));
+      widgets.Plate("RoomList", w, {{0, 1}, {0, 1}, {752, 300}, {24, -100}}, engine::Color::FromBytes(10, 14, 22, 200));
   view.gameObject().AddComponent<engine::RectMask>();
   auto* scroll = view.gameObject().AddComponent<engine::ScrollView>();
   engine::RectTransform& content = widgets.Element("Content", view.transform(), {{0, 1}, {0.5f, 1}, {752, 0}, {0, 0}});
@@ -117,7 +118,7 @@ void MainMenuBuild::BuildRoomSelection() {
       &widgets.Label("RoomInfoMessage", view.transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {700, 80}, {0, 0}}, "", 20,
                      TextAnchor::MiddleCenter, MenuWidgets::kDimText, true);
   menu->roomInfoMessage->SetEnabled(false);  // enabled while the list is empty
-  menu->roomInfoText = &widgets.Label("RoomInfoText", w, {{0, 1}, {0, 1}, {752, 30}, {24, -436}}, "", 16,
+  menu->roomInfoText = &widgets.Label("RoomInfoText", w, {{0, 1}, {0, 1}, {752, 30}, {24, -408}}, "", 16,
                                       TextAnchor::MiddleLeft, MenuWidgets::kDimText);
 
   const float row1 = 90.0f;

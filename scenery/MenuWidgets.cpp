@@ -11,6 +11,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
+namespace {
+constexpr float kRoundedUpTo = 96.0f;  // canvas units of height
+}  // namespace
+
 MenuWidgets::MenuWidgets(engine::Engine& engine)
     : engine_(engine),
       plate_(engine::ProceduralSprites::RoundedPlate(96, 48, 12.0f)),
@@ -38,7 +42,8 @@ engine::RectTransform& MenuWidgets::Fill(const std::string& name, engine::Transf
 engine::Image& MenuWidgets::Plate(const std::string& name, engine::Transform& parent, const Place& place,
                                   const engine::Color& color) {
   auto* image = Element(name, parent, place).gameObject().AddComponent<engine::Image>();
-  image->sprite = plate_;
+  // The rounded plate stretches with the element: only small ones keep round corners.
+  image->sprite = place.size.y <= kRoundedUpTo ? plate_ : nullptr;
   image->color = color;
   return *image;
 }
