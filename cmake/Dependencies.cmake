@@ -9,6 +9,7 @@ pkg_check_modules(BULLET IMPORTED_TARGET bullet)
 pkg_check_modules(ENET IMPORTED_TARGET libenet)
 pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
 find_package(SQLite3)
+find_package(OpenSSL)
 find_package(CLI11 CONFIG)
 find_package(SDL2 CONFIG)
 

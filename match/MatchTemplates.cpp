@@ -19,9 +19,12 @@
 #include "net/client/NetView.h"
 #include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
+#include "scenery/AchievmentTab.h"
 #include "settings/OptionsSettings.h"
 #include "ui/BuyMenu.h"
 #include "ui/MultiplayerChat.h"
+#include "ui/RoomUI.h"
+#include "ui/RoomUIWidgets.h"
 #include "ui/Scoreboard.h"
 #include "weapons/AmmoSpot.h"
 
@@ -41,12 +44,20 @@ engine::Text& AddText(engine::GameObject& object, const engine::Vector2& anchor,
   return *text;
 }
 
-// A short-lived interface line (the leader points awarded, the bad-luck bonus).
-engine::GameObject* BuildPopup(engine::Engine& engine, const char* name, const char* text,
-                               const engine::Color& color) {
+// A short-lived interface line (the bad-luck bonus).
+engine::GameObject* BuildPopup(engine::Engine& engine, const char* name, const char* text, const engine::Color& color) {
   engine::GameObject* popup = engine.CreateObject(name);
   AddText(*popup, {0.5f, 0.62f}, {400.0f, 60.0f}, 36, color).text = text;
   engine.Destroy(popup, kPopupSeconds);
+  return popup;
+}
+
+// The leader points awarded: the pop-up removes itself.
+engine::GameObject* BuildLeaderPointPopup(engine::Engine& engine) {
+  engine::GameObject* popup = engine.CreateObject("LeaderPointPopup");
+  engine::Text& text = AddText(*popup, {0.5f, 0.62f}, {400.0f, 60.0f}, 36, {0.2f, 1.0f, 0.3f, 1.0f});
+  text.text = "+0";
+  popup->AddComponent<AchievmentTab>()->leaderPointText = &text;
   return popup;
 }
 
@@ -67,8 +78,10 @@ engine::GameObject* BuildMatchController(engine::Engine& engine) {
   rc->cashRegisterSound = engine::ClipSynth::CashRegister();
   rc->leaderPointPrefab = kLeaderPointPopupTemplate;
   rc->badLuckPrefab = kBadLuckPopupTemplate;
+  rc->roomUi = &AddRoomUI(engine, *root);
 
-  engine::GameObject* canvas = engine.CreateObject("Canvas", &root->transform());
+  // Root object: only a root canvas covers the screen and draws.
+  engine::GameObject* canvas = engine.CreateObject("Canvas");
   canvas->AddComponent<engine::Canvas>()->referenceResolution = {1280.0f, 720.0f};
   rc->canvasTransform = canvas;
   engine::GameObject* banner = engine.CreateObject("RoundBanner", &canvas->transform());
@@ -142,14 +155,12 @@ engine::GameObject* BuildSoldier(engine::Engine& engine, const Politician& polit
 void RegisterMatchTemplates(engine::Engine& engine) {
   engine.templates().Register(kMatchControllerTemplate, BuildMatchController);
   engine.templates().Register(kBuySpotTemplate, BuildBuySpot);
-  engine.templates().Register(kLeaderPointPopupTemplate, [](engine::Engine& e) {
-    return BuildPopup(e, "LeaderPointPopup", "+0", {0.2f, 1.0f, 0.3f, 1.0f});
-  });
+  engine.templates().Register(kLeaderPointPopupTemplate, BuildLeaderPointPopup);
   engine.templates().Register(kBadLuckPopupTemplate, [](engine::Engine& e) {
     return BuildPopup(e, "BadLuckPopup", "BAD LUCK BONUS +1000", {1.0f, 0.8f, 0.2f, 1.0f});
   });
-  const engine::Color suits[] = {{0.2f, 0.25f, 0.5f, 1.0f}, {0.55f, 0.15f, 0.15f, 1.0f}, {0.2f, 0.45f, 0.25f, 1.0f},
-                                 {0.45f, 0.4f, 0.2f, 1.0f}};
+  const engine::Color suits[] = {
+      {0.2f, 0.25f, 0.5f, 1.0f}, {0.55f, 0.15f, 0.15f, 1.0f}, {0.2f, 0.45f, 0.25f, 1.0f}, {0.45f, 0.4f, 0.2f, 1.0f}};
   for (size_t i = 0; i < kPoliticians.size(); ++i) {
     const Politician politician = kPoliticians[i];
     const engine::Color suit = suits[i];

@@ -1,9 +1,12 @@
-// Match controller: start-up, the per-frame and per-step work, and the menus.
+// Match controller: start-up, the per-frame work, the per-step dispatch, the
+// menus and leaving.
 #include "match/RoomController.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "match/KillFeed.h"
+#include "match/MatchCash.h"
 #include "match/MatchKeys.h"
 #include "match/RoundClock.h"
 #include "net/client/NetClient.h"
@@ -31,6 +34,8 @@ void RoomController::Awake() {
 void RoomController::Start() { StartRoutine("StartUp", StartUp()); }
 
 void RoomController::OnDestroy() {
+  // The room is left (or the program ends): nothing held back by the save limit is lost.
+  SaveIfPending();
   if (GameSettings::rc == this) GameSettings::menuOpened = false;
 }
 
@@ -59,8 +64,7 @@ engine::Routine RoomController::StartUp() {
   redScreenFade = hitTopFade = hitBottomFade = hitLeftFade = hitRightFade = 0.0f;
   doingHitDetector = false;
   const GameController& profile = GameController::Instance();
-  const int money = 300 + (profile.whichDailyBonus == 1 ? profile.rewardValue : 0);
-  SetCash(money);
+  SetCash(MatchCash::StartMoney(profile.whichDailyBonus, profile.rewardValue));
   startMoney = totalCash;
   currentAddingCashColor = addingColorFadeTo;
   currentTotalCashColor = GameSettings::HUDColor;
@@ -88,19 +92,15 @@ void RoomController::StartUpFindComponents() {
   audioSource = gameObject().GetComponent<engine::AudioSource>();
   if (os) os->rc = this;
   if (sb) sb->rc = this;
-  if (welcomeCamera) {
-    if (auto* look = welcomeCamera->GetComponent<FPSMouseLook>()) look->AssignTarget(nullptr);
-  }
+  cameraMouseLook = welcomeCamera ? welcomeCamera->GetComponent<FPSMouseLook>() : nullptr;
+  if (cameraMouseLook) cameraMouseLook->AssignTarget(nullptr);
 }
 
 void RoomController::StartUpWriteLocalProperties() {
   myPing = client() != nullptr ? client()->GetPing() : 0;
   if (net::NetPlayer* local = LocalPlayer()) {
-    local->SetCustomProperties({{keys::kKills, 0},
-                                {keys::kDeaths, 0},
-                                {keys::kPing, myPing},
-                                {keys::kTeam, 0},
-                                {keys::kPlayerHP, -1}});
+    local->SetCustomProperties(
+        {{keys::kKills, 0}, {keys::kDeaths, 0}, {keys::kPing, myPing}, {keys::kTeam, 0}, {keys::kPlayerHP, -1}});
   }
   RefreshPlayerList();
   if (welcomeCamera) {
@@ -114,10 +114,10 @@ void RoomController::StartUpRoundState() {
   net::NetRoom* room = CurrentRoom();
   if (room == nullptr) return;
   if (client()->isMasterClient()) {
-    currentGameStatus = 0;
+    SetState(RoundStatus::Running);
     referenceTime = NetTimeNow();
     room->SetCustomProperties({{keys::kReferenceTime, referenceTime},
-                               {keys::kGameStatus, 0},
+                               {keys::kGameStatus, ToWire(RoundStatus::Running)},
                                {keys::kTeamAScore, 0},
                                {keys::kTeamBScore, 0}});
   } else {
@@ -125,7 +125,8 @@ void RoomController::StartUpRoundState() {
     // without those keys yet reads as a running round with no reference time,
     // which the master repairs in its next step.
     referenceTime = room->customProperties().GetFloat(keys::kReferenceTime).value_or(0.0f);
-    currentGameStatus = room->customProperties().GetInt(keys::kGameStatus).value_or(0);
+    const int wire = room->customProperties().GetInt(keys::kGameStatus).value_or(ToWire(RoundStatus::Running));
+    SetState(RoundStatusFromWire(wire).value_or(RoundStatus::Running));
   }
 }
 
@@ -139,7 +140,7 @@ void RoomController::StartUpReadRoom() {
   previousGameStatus = currentGameStatus;
   currentKillLimit = props.GetInt(keys::kKillLimit).value_or(-1);
   winningPlayer = client()->ResolvePlayer(props.Find(keys::kWinningPlayer));
-  PostActivityRemote("", LocalName() + " joined room", "", 0, 0);
+  PostActivityRemote("", KillFeed::JoinedRoomText(LocalName()), "", 0, 0);
   InvokeRepeating("RefreshPing", 3.5f, 3.5f, [this] { RefreshPing(); });
   GameSettings::currentGameMode = currentGameMode;
   isRpgOnly = props.GetBool(keys::kRpgOnly).value_or(false);
@@ -164,63 +165,10 @@ void RoomController::FixedUpdate() {
   if (!doneSetup) return;
   AgeActionReports(time().fixedDeltaTime());
   const float elapsed = RoundClock::ElapsedSeconds(NetTimeNow(), referenceTime);
-  if (currentGameStatus != 0) {
+  if (IsRoundOver(currentGameStatus)) {
     StepPostRound(elapsed);
   } else {
     StepRunningRound(elapsed);
-  }
-}
-
-void RoomController::StepPostRound(float elapsed) {
-  currentRoundTime = 15.0f - elapsed;
-  roundTimeString = isArms ? "1/9" : "00:00";
-  if (rewardWin) {
-    if (isArms) ResetArmsRace();
-    rewardWin = false;
-    GameController::Instance().ShowInterstitial();
-    RewardIfWinner();
-  }
-  if (client() != nullptr && client()->isMasterClient() && currentRoundTime < 1.0f) ResetGameStatus(0, nullptr);
-}
-
-void RoomController::StepRunningRound(float elapsed) {
-  currentRoundTime = isArms ? 1000.0f : roundDuration - elapsed;
-  const std::string clock = RoundClock::Format(currentRoundTime, &minutes, &seconds);
-  roundTimeString = isArms ? std::to_string(currentWeapon) + "/9" : clock;
-  if (client() == nullptr || !client()->isMasterClient()) return;
-
-  HandOverOnBadPing();
-  if (currentRoundTime < 1.0f && NetTimeNow() > 0.0f && referenceTime > 0.0f) {
-    int status = 3;
-    net::NetPlayer* winner = nullptr;
-    if (currentGameMode == "TDM") {
-      GetTeamScores();
-      if (teamAScore < teamBScore) status = 2;
-      if (teamBScore < teamAScore) status = 1;
-    }
-    if (currentGameMode == "FFA") {
-      RefreshPlayerList();
-      winner = teamAPlayers.empty() ? nullptr : teamAPlayers.front();
-    }
-    ResetGameStatus(status, winner);
-  } else if (referenceTime < 1.0f) {
-    referenceTime = NetTimeNow();
-    if (net::NetRoom* room = CurrentRoom()) room->SetCustomProperties({{keys::kReferenceTime, referenceTime}});
-    engine::Log::Info("Reference time missing, setting it again");
-  }
-}
-
-void RoomController::HandOverOnBadPing() {
-  const std::vector<net::NetPlayer*> members = client()->playerList();
-  if (myPing <= 1000 || members.size() < 2) return;
-  for (net::NetPlayer* member : members) {
-    if (member->isMasterClient()) continue;
-    if (masterChange) {
-      client()->SetMasterClient(member);
-      masterChange = false;
-      Invoke("AllowBeeingAMaster", 10.0f, [this] { AllowBeeingAMaster(); });
-    }
-    return;
   }
 }
 
@@ -248,7 +196,11 @@ void RoomController::OpenBuyMenu() {
 
 void RoomController::LeaveRoom() {
   leavingRoom = true;
+  SaveIfPending();
   if (client() != nullptr) client()->LeaveRoom();
 }
 
-void RoomController::OnLeftRoom() { engine().scenes().LoadScene(0); }
+void RoomController::OnLeftRoom() {
+  SaveIfPending();
+  engine().scenes().LoadScene(0);
+}

@@ -5,11 +5,16 @@
 // indicator, the match cash with its leader-point rewards, and the menu flags of
 // the in-match interface.
 //
-// Split by aspect: RoomController.cpp (start-up, per-frame and per-step work,
-// menus), _Round.cpp (status changes, win checks, rewards, arms race),
-// _Roster.cpp (members, ranking, ping), _Cash.cpp, _KillFeed.cpp. Frame thread only.
+// Split by aspect: RoomController.cpp (start-up, per-frame work, menus, leaving),
+// _Round.cpp (the per-step round work, the hand-over, status changes, win checks,
+// rewards, arms race), _Spawn.cpp (teams, spawning, respawn), _Roster.cpp
+// (members, ranking, ping), _Cash.cpp (cash, leader points, saving), _KillFeed.cpp
+// (kill feed, hit indicator). The rules themselves live in small pure helpers
+// beside it: RoundClock, RoundRules, WinReward, SpawnChoice, ArmsRaceLadder,
+// KillFeed, MatchCash. Frame thread only.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,9 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Color.h"
 #include "match/ActionReport.h"
+#include "match/ArmsRaceLadder.h"
+#include "match/HitDirection.h"
+#include "match/RoundStatus.h"
 #include "net/client/NetBehaviour.h"
 
 namespace engine {
@@ -26,8 +34,9 @@ class AudioSource;
 namespace net {
 class NetPlayer;
 class NetRoom;
-}
+}  // namespace net
 class BuyMenu;
+class FPSMouseLook;
 class MultiplayerChat;
 class OptionsSettings;
 class PlayerNetwork;
@@ -42,8 +51,9 @@ class RoomController : public net::NetBehaviour {
   std::vector<std::string> playerPrefabOptions;  // soldier template per politician
   std::string playerPrefab;                      // soldier template of the next spawn
   engine::Handle<engine::GameObject> welcomeCamera;
-  engine::AudioClipPtr buySound;           // an ammunition refill
-  engine::AudioClipPtr cashRegisterSound;  // a weapon purchase
+  engine::AudioClipPtr buySound;                                     // an ammunition refill
+  engine::AudioClipPtr cashRegisterSound;                            // a weapon purchase
+  engine::AudioClipPtr photoSound;                                   // scene content; not used by the match logic
   std::vector<engine::Handle<engine::GameObject>> teamASpawnPoints;  // wired from the map
   std::vector<engine::Handle<engine::GameObject>> teamBSpawnPoints;
 
@@ -88,7 +98,7 @@ class RoomController : public net::NetBehaviour {
   int ourTeam = 0;
   std::string currentGameMode;
   int currentRespawnTime = -1;
-  int currentGameStatus = 0;
+  RoundStatus currentGameStatus = RoundStatus::Running;  // changed only through SetState
   int currentKillLimit = 0;
   net::NetPlayer* winningPlayer = nullptr;
 
@@ -98,7 +108,7 @@ class RoomController : public net::NetBehaviour {
   std::string scoreToAddTmp = "+ 300";
   engine::Color currentAddingCashColor;
   engine::Color currentTotalCashColor;
-  int previousGameStatus = 0;
+  RoundStatus previousGameStatus = RoundStatus::Running;
   bool doneSetup = false;
   const int waitBeforeRespawn = 5;
   const engine::Color addingColor{0.0f, 1.0f, 0.0f, 0.75f};
@@ -121,6 +131,7 @@ class RoomController : public net::NetBehaviour {
   engine::Handle<OptionsSettings> os;
   engine::Handle<Scoreboard> sb;
   engine::Handle<BuyMenu> bm;
+  engine::Handle<FPSMouseLook> cameraMouseLook;  // the welcome camera's look, orbiting a target while dead
   engine::Handle<engine::AudioSource> audioSource;
 
   int timeToPurchase = 0;
@@ -129,14 +140,16 @@ class RoomController : public net::NetBehaviour {
   bool isPistolOnly = false;
   bool isArms = false;
   bool canSave = true;
+  bool savePending = false;  // a save asked for while canSave was false; written when it lifts
   bool rewardWin = true;
-  std::string leaderPointPrefab;  // template of the leader-points pop-up
-  std::string badLuckPrefab;      // template of the bad-luck pop-up
+  std::string leaderPointPrefab;                       // template of the leader-points pop-up
+  std::string badLuckPrefab;                           // template of the bad-luck pop-up
   engine::Handle<engine::GameObject> canvasTransform;  // parent of both pop-ups
-  int startMoney = 0;  // masked
+  int startMoney = 0;                                  // masked
   int myPing = 0;
   bool masterChange = true;
-  engine::Handle<RoomUI> roomUi;  // touch controls and HUD
+  engine::Handle<engine::GameObject> clickBlocker;  // scene content; not used by the match logic
+  engine::Handle<RoomUI> roomUi;                    // touch controls and HUD
 
   // Start-up, frames, steps (RoomController.cpp) -----------------------------------
   void Awake() override;
@@ -153,8 +166,12 @@ class RoomController : public net::NetBehaviour {
   void LeaveRoom();
 
   // Round (RoomController_Round.cpp) -------------------------------------------------
+  // The one place the round status changes; logs every change.
+  void SetState(RoundStatus status);
+  // Team deathmatch (two teams, team scores); otherwise free-for-all.
+  bool IsTeamMode() const;
   // Master client only: starts a new phase with a status and a winner (or none).
-  void ResetGameStatus(int statusIndex, net::NetPlayer* wp);
+  void ResetGameStatus(RoundStatus statusIndex, net::NetPlayer* wp);
   void GetTeamScores();
   void RewardIfWinner();
   void AllowBeeingAMaster();
@@ -185,6 +202,9 @@ class RoomController : public net::NetBehaviour {
   void RewardLeaderPoints(int pointsToReward);
   void SaveGame();
   void AllowSave();
+  // Writes a save held back by the 30-second limit now: on leaving the room and
+  // at the program's exit.
+  void SaveIfPending();
   void StartWinnerFlash();
 
   // Kill feed and hit indicator (RoomController_KillFeed.cpp) --------------------------------
@@ -192,7 +212,7 @@ class RoomController : public net::NetBehaviour {
                           int leftColorRef, int rightColorRef);
   void ReportKill(const std::string& killedName, const std::string& weaponName, int killedTeam);
   void AgeActionReports(float stepSeconds);
-  void DoHitDetector(int direction);
+  void DoHitDetector(HitDirection direction);
 
   // Network callbacks.
   void OnRoomPropertiesChanged(const net::PropertyTable& changed) override;
@@ -200,6 +220,7 @@ class RoomController : public net::NetBehaviour {
   void OnPlayerEnteredRoom(net::NetPlayer& player) override;
   void OnPlayerLeftRoom(net::NetPlayer& player) override;
   void OnLeftRoom() override;
+  void OnMasterClientSwitched(net::NetPlayer& newMaster) override;
 
   // The room clock as the round arithmetic reads it (single precision).
   float NetTimeNow() const;
@@ -216,6 +237,7 @@ class RoomController : public net::NetBehaviour {
   void StepRunningRound(float elapsed);
   void HandOverOnBadPing();
   void CheckWins();
+  bool DecidesRound() const;
   void OnRoundOver();
   void OnNewRound();
   void ApplyAdvertisementRewards(int& cashBonus, bool& healthFlag);
@@ -233,4 +255,10 @@ class RoomController : public net::NetBehaviour {
   void PlayPurchaseSound(const engine::AudioClipPtr& clip);
   net::NetPlayer* LocalPlayer() const;
   net::NetRoom* CurrentRoom() const;
+  ArmsRaceLadder Ladder() const;
+  void SetLadder(const ArmsRaceLadder& ladder);
+
+  // The status this master has written and not yet seen come back: no further
+  // round decision is taken until it has.
+  std::optional<RoundStatus> statusWritten_;
 };

@@ -1,11 +1,11 @@
 // Match cash: kill rewards, refills and purchases, the colour animation of the
-// cash counter, and leader-point rewards saved with a rate limit.
-#include <cmath>
-
+// cash counter, and leader-point rewards saved with a rate limit that holds a
+// refused save back rather than dropping it. The amounts are MatchCash's.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
+#include "match/MatchCash.h"
 #include "match/RoomController.h"
 #include "profile/GameController.h"
 #include "settings/GameSettings.h"
@@ -16,14 +16,6 @@ namespace {
 constexpr float kSaveIntervalSeconds = 30.0f;
 constexpr float kWinnerFlashDelaySeconds = 0.35f;
 
-float Length(const engine::Color& c) { return std::sqrt(c.r * c.r + c.g * c.g + c.b * c.b + c.a * c.a); }
-
-// Moves each channel the fraction t of the remaining distance.
-engine::Color Approach(const engine::Color& from, const engine::Color& to, float t) {
-  return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
-          from.a + (to.a - from.a) * t};
-}
-
 }  // namespace
 
 int RoomController::GetCash() const { return GameSettings::UnmaskAmount(totalCash); }
@@ -31,19 +23,17 @@ int RoomController::GetCash() const { return GameSettings::UnmaskAmount(totalCas
 void RoomController::SetCash(int amount) { totalCash = GameSettings::MaskAmount(amount); }
 
 void RoomController::AddKillCash(int bodyPart) {
-  if (bodyPart < -1) return;  // a fall or another kill code earns nothing
+  const std::optional<MatchCash::KillPay> pay = MatchCash::KillPayFor(bodyPart);
+  if (!pay) return;  // a fall or another kill code earns nothing
   scoreToAddTmp = "";
-  if (bodyPart == -1) {
-    scoreToAddTmp = "0";
-  } else {
+  if (pay->countsAsKill) {
     GameController& profile = GameController::Instance();
     ++profile.totalKills;
     profile.CheckKillAchievements();
-    RewardLeaderPoints(20);
-    const int gain = bodyPart == 0 ? 400 : 300;
-    totalCash -= gain;  // masked: adding cash lowers the stored number
-    scoreToAddTmp = std::to_string(gain);
+    RewardLeaderPoints(pay->leaderPoints);
   }
+  totalCash = MatchCash::Earn(totalCash, pay->cash);
+  scoreToAddTmp = pay->text;
   currentAddingCashColor = addingColor;
   currentTotalCashColor = addingColor;
   if (!addingKillCash && !scoreToAddTmp.empty()) StartRoutine("cashColors", AnimateCashColors());
@@ -52,16 +42,16 @@ void RoomController::AddKillCash(int bodyPart) {
 void RoomController::SubstractCash(int type) {
   scoreToAddTmp = "";
   if (type == -1) {
-    if (GetCash() >= 100) {
-      scoreToAddTmp = "100";
-      totalCash += 100;  // masked: spending raises the stored number
+    if (MatchCash::CanRefill(GetCash())) {
+      scoreToAddTmp = std::to_string(MatchCash::kRefillPrice);
+      totalCash = MatchCash::Spend(totalCash, MatchCash::kRefillPrice);
       PlayPurchaseSound(buySound);
     }
   } else {
     const int price = bm ? bm->SelectedPrice(type) : -1;
     if (price >= 0) {
       scoreToAddTmp = std::to_string(price);
-      totalCash += price;
+      totalCash = MatchCash::Spend(totalCash, price);
       PlayPurchaseSound(cashRegisterSound);
     }
   }
@@ -81,10 +71,10 @@ engine::Routine RoomController::AnimateCashColors() {
   addingKillCash = true;
   addingColorFadeTo = currentAddingCashColor;
   addingColorFadeTo.a = 0.0f;
-  while (std::fabs(Length(GameSettings::HUDColor) - Length(currentTotalCashColor)) > 0.01f) {
+  while (!MatchCash::ColorsSettled(GameSettings::HUDColor, currentTotalCashColor)) {
     const float t = engine::math::Clamp01(0.5f * time().deltaTime());
-    currentTotalCashColor = Approach(currentTotalCashColor, GameSettings::HUDColor, t);
-    currentAddingCashColor = Approach(currentAddingCashColor, addingColorFadeTo, t);
+    currentTotalCashColor = MatchCash::Approach(currentTotalCashColor, GameSettings::HUDColor, t);
+    currentAddingCashColor = MatchCash::Approach(currentAddingCashColor, addingColorFadeTo, t);
     co_await engine::NextFrame();
   }
   currentAddingCashColor = addingColorFadeTo;
@@ -105,13 +95,27 @@ void RoomController::RewardLeaderPoints(int pointsToReward) {
 }
 
 void RoomController::SaveGame() {
-  if (!canSave) return;  // the points stay in memory and go with the next save
+  if (!canSave) {
+    // Held back, not dropped: written when the limit lifts, on leaving or at exit.
+    savePending = true;
+    return;
+  }
   canSave = false;
+  savePending = false;
   GameController::Instance().SetData();
   Invoke("AllowSave", kSaveIntervalSeconds, [this] { AllowSave(); });
 }
 
-void RoomController::AllowSave() { canSave = true; }
+void RoomController::AllowSave() {
+  canSave = true;
+  if (savePending) SaveGame();
+}
+
+void RoomController::SaveIfPending() {
+  if (!savePending) return;
+  savePending = false;
+  GameController::Instance().SetData();
+}
 
 void RoomController::StartWinnerFlash() { StartRoutine("AddCashDelayed", AddCashDelayed()); }
 

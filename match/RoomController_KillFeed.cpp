@@ -1,50 +1,32 @@
-// Kill feed lines and the damage-direction indicator.
+// Kill feed lines and the damage-direction indicator. The feed's rules are
+// KillFeed's; this file keeps the controller's list and the fade routine.
 #include "engine/core/Engine.h"
+#include "match/KillFeed.h"
 #include "match/MatchKeys.h"
-#include "net/client/NetView.h"
 #include "match/RoomController.h"
+#include "net/client/NetView.h"
 #include "settings/GameSettings.h"
-
-namespace {
-
-const engine::Color& ColorOfReference(int colorRef) {
-  if (colorRef == 1) return GameSettings::teamAColor;
-  if (colorRef == 2) return GameSettings::teamBColor;
-  return GameSettings::HUDColor;
-}
-
-}  // namespace
 
 void RoomController::PostActivityRemote(const std::string& leftText, const std::string& middleText,
                                         const std::string& rightText, int leftColorRef, int rightColorRef) {
-  actionReports.push_back(
-      {leftText, middleText, rightText, ColorOfReference(leftColorRef), ColorOfReference(rightColorRef), 15.0f});
-  if (static_cast<int>(actionReports.size()) > GameSettings::actionReportsLimit) {
-    actionReports.erase(actionReports.begin());
-  }
+  KillFeed::Append(actionReports, KillFeed::MakeLine(leftText, middleText, rightText, leftColorRef, rightColorRef),
+                   GameSettings::actionReportsLimit);
   ++actionReportsPosted;
   GameSettings::updateActionReports = true;
 }
 
 void RoomController::AgeActionReports(float stepSeconds) {
-  for (auto it = actionReports.begin(); it != actionReports.end();) {
-    if (it->timer > 0.0f) {
-      it->timer -= stepSeconds;
-      ++it;
-    } else {
-      it = actionReports.erase(it);
-      GameSettings::updateActionReports = true;
-    }
-  }
+  if (KillFeed::Age(actionReports, stepSeconds)) GameSettings::updateActionReports = true;
 }
 
-void RoomController::DoHitDetector(int direction) {
+void RoomController::DoHitDetector(HitDirection direction) {
   switch (direction) {
-    case 1: hitTopFade = 1.0f; break;
-    case 2: hitBottomFade = 1.0f; break;
-    case 3: hitLeftFade = 1.0f; break;
-    case 4: hitRightFade = 1.0f; break;
-    default: hitTopFade = hitBottomFade = hitLeftFade = hitRightFade = 1.0f; break;
+    case HitDirection::Front: hitTopFade = 1.0f; break;
+    case HitDirection::Back: hitBottomFade = 1.0f; break;
+    case HitDirection::Left: hitLeftFade = 1.0f; break;
+    case HitDirection::Right: hitRightFade = 1.0f; break;
+    case HitDirection::Undetermined:
+    case HitDirection::Fall: hitTopFade = hitBottomFade = hitLeftFade = hitRightFade = 1.0f; break;
   }
   redScreenFade = 1.0f;
   if (!doingHitDetector) StartRoutine("hitDetector", FadeHitIndicator());

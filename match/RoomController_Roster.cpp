@@ -2,6 +2,7 @@
 // ping republished every 3.5 seconds.
 #include <algorithm>
 
+#include "match/KillFeed.h"
 #include "match/MatchKeys.h"
 #include "match/RoomController.h"
 #include "net/client/NetClient.h"
@@ -46,7 +47,8 @@ void RoomController::RefreshPing() {
   myPing = client()->GetPing();
   const GameController& profile = GameController::Instance();
   if (net::NetPlayer* local = LocalPlayer()) {
-    local->SetCustomProperties({{keys::kPing, myPing}, {keys::kPolitic, profile.politicianNr}, {keys::kTitleNr, profile.titleNr}});
+    local->SetCustomProperties(
+        {{keys::kPing, myPing}, {keys::kPolitic, profile.politicianNr}, {keys::kTitleNr, profile.titleNr}});
   }
 }
 
@@ -59,10 +61,10 @@ void RoomController::OnPlayerPropertiesChanged(net::NetPlayer& /*player*/, const
 }
 
 void RoomController::OnPlayerEnteredRoom(net::NetPlayer& player) {
-  PostActivityRemote("", player.nickname() + " joined room", "", 0, 0);
+  PostActivityRemote("", KillFeed::JoinedRoomText(player.nickname()), "", 0, 0);
 }
 
 void RoomController::OnPlayerLeftRoom(net::NetPlayer& player) {
   RefreshPlayerList();
-  PostActivityRemote("", player.nickname() + " left room", "", 0, 0);
+  PostActivityRemote("", KillFeed::LeftRoomText(player.nickname()), "", 0, 0);
 }

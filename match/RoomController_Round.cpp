@@ -1,8 +1,16 @@
-// The round state machine as every client follows it from the room's properties,
-// the master's win checks and status changes, the winner reward and the arms race.
+// The round as every client runs it: the per-step work of the running round and
+// of the post-round phase, the master's hand-over on bad ping, status changes
+// from the room's properties, the master's win checks, the winner reward and the
+// arms-race ladder. The decisions themselves are RoundRules, WinReward and
+// ArmsRaceLadder; this file wires them to the room.
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "match/GameMode.h"
+#include "match/MatchCash.h"
 #include "match/MatchKeys.h"
 #include "match/RoomController.h"
+#include "match/RoundClock.h"
+#include "match/RoundRules.h"
 #include "match/WinReward.h"
 #include "net/client/NetClient.h"
 #include "player/FPSMouseLook.h"
@@ -10,16 +18,45 @@
 #include "profile/GameController.h"
 #include "settings/GameSettings.h"
 
-void RoomController::ResetGameStatus(int statusIndex, net::NetPlayer* wp) {
+namespace {
+constexpr float kMasterChangeRearmSeconds = 10.0f;
+constexpr int kBadPingMs = 1000;
+
+int KillsOf(const net::NetPlayer& member) { return member.customProperties().GetInt(keys::kKills).value_or(0); }
+
+std::vector<int> KillsOf(const std::vector<net::NetPlayer*>& members) {
+  std::vector<int> kills;
+  for (const net::NetPlayer* member : members) kills.push_back(KillsOf(*member));
+  return kills;
+}
+}  // namespace
+
+void RoomController::SetState(RoundStatus status) {
+  if (status == currentGameStatus) return;
+  engine::Log::Info(std::string("Round status: ") + ToString(currentGameStatus) + " -> " + ToString(status));
+  currentGameStatus = status;
+}
+
+bool RoomController::IsTeamMode() const { return GameMode::IsTeamMode(currentGameMode); }
+
+// The master takes each round decision once: after writing a status it waits
+// for that write to come back before it decides again, so a property change or
+// a physics step in between cannot end the round twice.
+bool RoomController::DecidesRound() const {
+  return client() != nullptr && client()->isMasterClient() && !statusWritten_.has_value();
+}
+
+void RoomController::ResetGameStatus(RoundStatus statusIndex, net::NetPlayer* wp) {
   net::NetRoom* room = CurrentRoom();
   if (room == nullptr) return;
   referenceTime = NetTimeNow();
-  net::PropertyTable update{{keys::kReferenceTime, referenceTime}, {keys::kGameStatus, statusIndex}};
-  if (statusIndex == 0) {
+  net::PropertyTable update{{keys::kReferenceTime, referenceTime}, {keys::kGameStatus, ToWire(statusIndex)}};
+  if (statusIndex == RoundStatus::Running) {
     update.Set(keys::kTeamAScore, 0);
     update.Set(keys::kTeamBScore, 0);
   }
   update.Set(keys::kWinningPlayer, wp != nullptr ? net::Value(wp->ref()) : net::Value(nullptr));
+  statusWritten_ = statusIndex;
   room->SetCustomProperties(update);
 }
 
@@ -30,22 +67,80 @@ void RoomController::GetTeamScores() {
   teamBScore = room->customProperties().GetInt(keys::kTeamBScore).value_or(0);
 }
 
+void RoomController::StepPostRound(float elapsed) {
+  currentRoundTime = RoundRules::PostRoundSecondsLeft(elapsed);
+  roundTimeString = isArms ? ArmsRaceLadder{}.PositionText() : "00:00";
+  if (rewardWin) {
+    if (isArms) ResetArmsRace();
+    rewardWin = false;
+    GameController::Instance().ShowInterstitial();
+    RewardIfWinner();
+  }
+  if (DecidesRound() && RoundRules::NextRoundDue(currentRoundTime)) ResetGameStatus(RoundStatus::Running, nullptr);
+}
+
+void RoomController::StepRunningRound(float elapsed) {
+  currentRoundTime = RoundRules::RoundSecondsLeft(isArms, roundDuration, elapsed);
+  const std::string clock = RoundClock::Format(currentRoundTime, &minutes, &seconds);
+  roundTimeString = isArms ? Ladder().PositionText() : clock;
+  if (client() == nullptr || !client()->isMasterClient()) return;
+
+  HandOverOnBadPing();
+  if (RoundRules::IsTimeOut(currentRoundTime, NetTimeNow(), referenceTime)) {
+    if (!DecidesRound()) return;
+    if (IsTeamMode()) GetTeamScores();
+    net::NetPlayer* winner = nullptr;
+    if (!IsTeamMode()) {
+      RefreshPlayerList();
+      winner = teamAPlayers.empty() ? nullptr : teamAPlayers.front();
+    }
+    ResetGameStatus(RoundRules::TimeOutStatus(IsTeamMode(), teamAScore, teamBScore), winner);
+  } else if (referenceTime < 1.0f) {
+    referenceTime = NetTimeNow();
+    if (net::NetRoom* room = CurrentRoom()) room->SetCustomProperties({{keys::kReferenceTime, referenceTime}});
+    engine::Log::Info("Reference time missing, setting it again");
+  }
+}
+
+void RoomController::HandOverOnBadPing() {
+  const std::vector<net::NetPlayer*> members = client()->playerList();
+  if (myPing <= kBadPingMs || members.size() < 2) return;
+  for (net::NetPlayer* member : members) {
+    if (member->isMasterClient()) continue;
+    if (masterChange) {
+      client()->SetMasterClient(member);
+      masterChange = false;
+      Invoke("AllowBeeingAMaster", kMasterChangeRearmSeconds, [this] { AllowBeeingAMaster(); });
+    }
+    return;
+  }
+}
+
 void RoomController::AllowBeeingAMaster() { masterChange = true; }
 
-void RoomController::OnRoomPropertiesChanged(const net::PropertyTable& /*changed*/) {
+void RoomController::OnMasterClientSwitched(net::NetPlayer& /*newMaster*/) {
+  // A status written under the old role may never come back; the new master decides afresh.
+  statusWritten_.reset();
+}
+
+void RoomController::OnRoomPropertiesChanged(const net::PropertyTable& changed) {
   net::NetRoom* room = CurrentRoom();
   if (room == nullptr) return;
   const net::PropertyTable& props = room->customProperties();
+  if (changed.Has(keys::kGameStatus)) statusWritten_.reset();
   GetTeamScores();
   referenceTime = props.GetFloat(keys::kReferenceTime).value_or(referenceTime);
-  currentGameStatus = props.GetInt(keys::kGameStatus).value_or(currentGameStatus);
+  if (const auto wire = props.GetInt(keys::kGameStatus)) {
+    // A value outside the known statuses changes nothing.
+    if (const auto status = RoundStatusFromWire(*wire)) SetState(*status);
+  }
   currentGameMode = props.GetString(keys::kGameMode).value_or("");
   if (props.Has(keys::kKillLimit)) currentKillLimit = props.GetInt(keys::kKillLimit).value_or(currentKillLimit);
   winningPlayer = client()->ResolvePlayer(props.Find(keys::kWinningPlayer));
 
-  if (currentGameStatus >= 1 && currentGameStatus <= 3) {
+  if (IsRoundOver(currentGameStatus)) {
     OnRoundOver();
-  } else if (currentGameStatus == 0 && previousGameStatus != 0) {
+  } else if (IsRoundOver(previousGameStatus)) {
     OnNewRound();
   }
 }
@@ -74,14 +169,14 @@ void RoomController::OnNewRound() {
     }
   }
   if (ourTeam == 1 || ourTeam == 2) SpawnPlayer(ourTeam, true);
-  previousGameStatus = 0;
+  previousGameStatus = RoundStatus::Running;
 }
 
 void RoomController::ApplyAdvertisementRewards(int& cashBonus, bool& healthFlag) {
   GameController& profile = GameController::Instance();
   if (profile.AdRewardCash) {
     if (--profile.AdRewardCashRounds <= 0) profile.AdRewardCash = false;
-    cashBonus = 1000;
+    cashBonus = MatchCash::kAdvertisementCashBonus;
   }
   profile.AdHp = false;
   if (profile.AdRewardHp) {
@@ -100,31 +195,32 @@ engine::Routine RoomController::ResetKillsAndDeaths() {
 }
 
 void RoomController::CheckWins() {
-  if (client() == nullptr || !client()->isMasterClient() || currentGameStatus != 0) return;
-  if (currentGameMode == "FFA" && !teamAPlayers.empty() && NetTimeNow() - referenceTime > 15.0f) {
+  if (!DecidesRound() || currentGameStatus != RoundStatus::Running) return;
+  if (!IsTeamMode() && !teamAPlayers.empty()) {
     net::NetPlayer* top = teamAPlayers.front();
-    if (top->customProperties().GetInt(keys::kKills).value_or(0) >= currentKillLimit) ResetGameStatus(3, top);
+    if (RoundRules::KillLimitReached(NetTimeNow() - referenceTime, KillsOf(*top), currentKillLimit)) {
+      ResetGameStatus(RoundStatus::Decided, top);
+    }
     return;
   }
-  if (!isArms || currentGameMode != "TDM") return;
-  for (const auto& [team, status] : {std::pair{&teamAPlayers, 1}, std::pair{&teamBPlayers, 2}}) {
-    for (net::NetPlayer* member : *team) {
-      if (member->customProperties().GetInt(keys::kKills).value_or(0) >= GameSettings::armsRaceNumber) {
-        ResetGameStatus(status, nullptr);
-        return;
-      }
-    }
-  }
+  if (!isArms || !IsTeamMode()) return;
+  const auto result =
+      RoundRules::TeamArmsRaceResult(KillsOf(teamAPlayers), KillsOf(teamBPlayers), GameSettings::armsRaceNumber);
+  if (result) ResetGameStatus(*result, nullptr);
 }
 
 void RoomController::RewardIfWinner() {
   GameController& profile = GameController::Instance();
-  const bool won = (winningPlayer != nullptr && winningPlayer->isLocal()) || ourTeam == currentGameStatus;
+  const bool localIsWinner = winningPlayer != nullptr && winningPlayer->isLocal();
+  const bool won = WinReward::IsWin(localIsWinner, ourTeam, currentGameStatus);
   if (won) {
     ++profile.winStreak;
     profile.badLuckProtection = 0;
-    if (currentGameMode == "TDM") ++profile.totalTDMWins;
-    if (currentGameMode == "FFA") ++profile.totalFFAWins;
+    if (IsTeamMode()) {
+      ++profile.totalTDMWins;
+    } else if (currentGameMode == GameMode::kFreeForAll) {
+      ++profile.totalFFAWins;
+    }
     if (isRpgOnly) ++profile.totalRPGWins;
   } else {
     profile.winStreak = 0;
@@ -134,40 +230,25 @@ void RoomController::RewardIfWinner() {
   RewardLeaderPoints(WinReward::LeaderPointsForStreak(profile.winStreak));
 }
 
-void RoomController::ResetArmsRace() {
-  killNr = 0;
-  selectedPrimary = 0;
-  selectedSecondary = 0;
-  currentWeapon = 1;
-  stepArms = 0;
+ArmsRaceLadder RoomController::Ladder() const {
+  return {killNr, selectedPrimary, selectedSecondary, currentWeapon, stepArms};
 }
 
+void RoomController::SetLadder(const ArmsRaceLadder& ladder) {
+  killNr = ladder.killNr;
+  selectedPrimary = ladder.selectedPrimary;
+  selectedSecondary = ladder.selectedSecondary;
+  currentWeapon = ladder.currentWeapon;
+  stepArms = ladder.stepArms;
+}
+
+void RoomController::ResetArmsRace() { SetLadder(ArmsRaceLadder{}); }
+
 void RoomController::AdvanceArmsRace() {
-  const bool everySecondKill = killNr == 1;
-  ++killNr;
-  if (!everySecondKill) return;
-  switch (stepArms) {
-    case 0:
-      ++selectedPrimary;
-      currentWeapon = selectedPrimary + 1;
-      if (selectedPrimary > 6) {
-        selectedPrimary = 6;
-        currentWeapon = 8;
-        stepArms = 1;
-      }
-      break;
-    case 1:
-      currentWeapon = 9;
-      stepArms = 2;
-      break;
-    case 2:
-      stepArms = 3;
-      break;
-    default:
-      break;
-  }
-  killNr = 0;
-  // The weapon inventory switches to the stage's weapon once soldiers carry one.
+  ArmsRaceLadder ladder = Ladder();
+  ladder.AfterKill();
+  SetLadder(ladder);
+  // The weapon inventory switches to the step's weapon once soldiers carry one.
 }
 
 void RoomController::DestroyOurSoldier() {

@@ -1,14 +1,17 @@
-// Teams, spawning and respawn of the local player.
+// Teams, spawning and respawn of the local player. The choice of a spawn point
+// is SpawnChoice's; this file gives it the scene's points and the physics test.
 #include <algorithm>
-#include <cstdlib>
-#include <random>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "match/KillFeed.h"
+#include "match/MatchCash.h"
 #include "match/MatchKeys.h"
 #include "match/RoomController.h"
+#include "match/SpawnChoice.h"
 #include "net/client/NetClient.h"
 #include "net/client/NetView.h"
 #include "player/FPSMouseLook.h"
@@ -39,7 +42,7 @@ void RoomController::PrepareRespawn(int team, bool wasSwitched, int politician) 
                                   {keys::kTitleNr, GameController::Instance().titleNr}});
     }
   }
-  if (currentGameStatus == 0) StartRoutine("Respawn", RespawnCountdown());
+  if (currentGameStatus == RoundStatus::Running) StartRoutine("Respawn", RespawnCountdown());
   if (wasSwitched) JoinedTeam(team);
 }
 
@@ -59,14 +62,13 @@ void RoomController::LookAtKiller(int killerActor) {
   }
   if (!welcomeCamera) return;
   welcomeCamera->SetActive(true);
-  if (auto* look = welcomeCamera->GetComponent<FPSMouseLook>()) look->AssignTarget(target);
+  if (cameraMouseLook) cameraMouseLook->AssignTarget(target);
 }
 
 void RoomController::JoinedTeam(int team) {
-  const std::string teamName = team == 1 ? GameSettings::teamAName : team == 2 ? GameSettings::teamBName : "Spectators";
   if (net::NetView* view = netView()) {
-    view->RPC(keys::kPostActivityRemote, net::CallTarget::All, std::string(), LocalName() + " joined", teamName,
-              static_cast<int32_t>(0), static_cast<int32_t>(team));
+    view->RPC(keys::kPostActivityRemote, net::CallTarget::All, std::string(), KillFeed::JoinedTeamText(LocalName()),
+              KillFeed::TeamName(team), static_cast<int32_t>(0), static_cast<int32_t>(team));
   }
 }
 
@@ -87,9 +89,7 @@ void RoomController::SpawnPlayer(int team, bool resetweapon) {
   DestroyOurSoldier();
   if (team != 1 && team != 2) {
     ParkWelcomeCamera();
-    if (welcomeCamera) {
-      if (auto* look = welcomeCamera->GetComponent<FPSMouseLook>()) look->AssignTarget(nullptr);
-    }
+    if (cameraMouseLook) cameraMouseLook->AssignTarget(nullptr);
     team = 0;
   } else {
     CreateOurSoldier(team, resetweapon);
@@ -119,7 +119,7 @@ void RoomController::CreateOurSoldier(int team, bool resetweapon) {
     if (bm) bm->selectedPrimary = primary;
     GameController& profile = GameController::Instance();
     if (profile.badLuckProtection > 4) {
-      totalCash -= 1000;  // masked: +1000 cash
+      totalCash = MatchCash::Earn(totalCash, MatchCash::kBadLuckBonus);
       if (!badLuckPrefab.empty()) {
         engine::Transform* parent = canvasTransform ? &canvasTransform->transform() : nullptr;
         engine().Instantiate(badLuckPrefab, engine::math::kZero, engine::math::kIdentity, parent);
@@ -150,7 +150,8 @@ bool RoomController::IsSpawnPointOccupied(const engine::GameObject& point, int t
   for (engine::Collider* collider :
        engine::PhysicsWorld::Of(engine()).OverlapSphere(point.transform().position(), kSpawnClearRadius)) {
     if (!collider->CompareTag("Body")) continue;
-    if (currentGameMode != "TDM") return true;
+    // In free-for-all every soldier's body occupies a point; in team mode only an enemy's.
+    if (!IsTeamMode()) return true;
     const PlayerNetwork* soldier = collider->gameObject().GetComponentInParent<PlayerNetwork>();
     if (soldier != nullptr && soldier->Team() != team) return true;
   }
@@ -158,44 +159,17 @@ bool RoomController::IsSpawnPointOccupied(const engine::GameObject& point, int t
 }
 
 engine::GameObject* RoomController::FindSpawnPointWithNoPlayer(int team, bool isRandom) {
-  const bool teamMode = currentGameMode == "TDM";
-  std::vector<engine::Handle<engine::GameObject>>& own = team == 1 ? teamASpawnPoints : teamBSpawnPoints;
-  if (!isRandom) {
-    std::vector<engine::Handle<engine::GameObject>> candidates;
-    if (teamMode) {
-      ShuffleList(own);
-      candidates = own;
-    } else {
-      candidates = teamASpawnPoints;
-      for (const auto& point : teamBSpawnPoints) {
-        if (std::find(candidates.begin(), candidates.end(), point) == candidates.end()) candidates.push_back(point);
-      }
-      ShuffleList(candidates);
-    }
-    for (const auto& point : candidates) {
-      if (point && !IsSpawnPointOccupied(*point, team)) return point.Get();
-    }
-  }
+  using Point = engine::Handle<engine::GameObject>;
   engine::Random& random = engine::Random::Global();
-  if (teamMode) return own.empty() ? nullptr : own[static_cast<size_t>(random.Range(0, static_cast<int>(own.size())))].Get();
-  // Free-for-all fallback, drawn as every client of the game draws it: k = |r|
-  // for r in [2 - a, a - 2) never reaches the last point of team 2's list and
-  // draws the inner points twice as often. Maps with fewer than three points
-  // take the last point there is.
-  std::vector<engine::Handle<engine::GameObject>> all = teamASpawnPoints;
-  all.insert(all.end(), teamBSpawnPoints.begin(), teamBSpawnPoints.end());
-  const int a = static_cast<int>(all.size());
-  if (a == 0) return nullptr;
-  const int k = std::abs(random.Range(2 - a, a - 2));
-  return all[static_cast<size_t>(std::min(k, a - 1))].Get();
+  const std::optional<Point> chosen = SpawnChoice::Choose<Point>(
+      team == 1 ? teamASpawnPoints : teamBSpawnPoints, teamASpawnPoints, teamBSpawnPoints, IsTeamMode(), isRandom,
+      [&random](int min, int max) { return random.Range(min, max); },
+      [this, team](const Point& point) { return !point || IsSpawnPointOccupied(*point, team); });
+  return chosen ? chosen->Get() : nullptr;
 }
 
 void RoomController::ShuffleList(std::vector<engine::Handle<engine::GameObject>>& list) {
-  std::mt19937 generator{std::random_device{}()};  // a new generator for every shuffle
-  size_t n = list.size();
-  while (n > 1) {
-    const size_t k = std::uniform_int_distribution<size_t>(0, n - 1)(generator) % n;
-    --n;
-    std::swap(list[k], list[n]);
-  }
+  // A new generator for every shuffle, seeded from the game's random source.
+  engine::Random source(engine::Random::Global().NextUInt());
+  SpawnChoice::Shuffle(list, [&source](int min, int max) { return source.Range(min, max); });
 }

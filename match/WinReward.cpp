@@ -1,7 +1,13 @@
-// Win-streak rewards.
+// Round results and win-streak rewards.
 #include "match/WinReward.h"
 
 namespace WinReward {
+
+bool IsWin(bool localIsWinningPlayer, int ourTeam, RoundStatus status) {
+  if (localIsWinningPlayer) return true;
+  const int winningTeam = WinningTeamOf(status);
+  return winningTeam != 0 && ourTeam == winningTeam;
+}
 
 int LeaderPointsForStreak(int winStreak) {
   switch (winStreak) {

@@ -14,9 +14,9 @@ using engine::Vector3;
 namespace math = engine::math;
 
 namespace {
-constexpr float kFlightSpeed = 79.0f;      // units per second
-constexpr float kArrivalDistance = 0.1f;   // units from the point behind the target
-constexpr float kTargetPitch = 25.0f;      // degrees the welcome camera looks down at the target
+constexpr float kFlightSpeed = 79.0f;     // units per second
+constexpr float kArrivalDistance = 0.1f;  // units from the point behind the target
+constexpr float kTargetPitch = 25.0f;     // degrees the welcome camera looks down at the target
 constexpr float kRecoilSettleMargin = 0.05f;
 }  // namespace
 
@@ -46,15 +46,12 @@ void FPSMouseLook::LateUpdate() {
       TurnPitch();
       transform().SetLocalRotation(originalRotation * math::AngleAxis(-rotationY, math::kRight));
       break;
-    case RotationAxes::MouseOrbit:
-      Orbit();
-      break;
+    case RotationAxes::MouseOrbit: Orbit(); break;
   }
 }
 
 void FPSMouseLook::UpdateSensitivity() {
-  if (currentSensitivityX != GameSettings::mouseSensitivity ||
-      currentSensitivityY != GameSettings::mouseSensitivity) {
+  if (currentSensitivityX != GameSettings::mouseSensitivity || currentSensitivityY != GameSettings::mouseSensitivity) {
     currentSensitivityX = GameSettings::mouseSensitivity;
     currentSensitivityY = GameSettings::mouseSensitivity;
   }

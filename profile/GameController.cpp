@@ -36,6 +36,10 @@ void GameController::GetData() {
 }
 
 void GameController::SetData() {
+  if (!loaded_) {
+    engine::Log::Warning("SetData refused: the profile has not been loaded yet");
+    return;
+  }
   engine::Log::Info(std::string("SetData ") + TrueFalse(IsSignedIn()));
   IsSignedIn() ? SaveOnline() : SaveOffline();
 }
@@ -43,6 +47,7 @@ void GameController::SetData() {
 void GameController::LoadOffline() {
   engine::Prefs& prefs = engine::Prefs::Global();
   for (const OfflineKey& k : kOfflineKeys) this->*k.field = prefs.GetInt(k.key, 0);
+  loaded_ = true;
   ShowInfo();
 }
 
@@ -54,18 +59,18 @@ void GameController::SaveOffline() {
 }
 
 void GameController::LoadOnline() {
+  // Until the cloud profile is read, a save would overwrite it with what is in memory.
+  loaded_ = false;
   saving = false;
-  gamesService->OpenSavedGame(autoSaveName, [this](bool opened, std::string contents) {
-    OnSavedGameOpened(opened, contents);
-  });
+  gamesService->OpenSavedGame(autoSaveName,
+                              [this](bool opened, std::string contents) { OnSavedGameOpened(opened, contents); });
 }
 
 void GameController::SaveOnline() {
   engine::Log::Info("Saving progress to the cloud...");
   saving = true;
-  gamesService->OpenSavedGame(autoSaveName, [this](bool opened, std::string contents) {
-    OnSavedGameOpened(opened, contents);
-  });
+  gamesService->OpenSavedGame(autoSaveName,
+                              [this](bool opened, std::string contents) { OnSavedGameOpened(opened, contents); });
 }
 
 void GameController::OnSavedGameOpened(bool opened, const std::string& contents) {

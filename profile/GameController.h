@@ -28,13 +28,13 @@ class GameController {
   int daysPlayed = 0;
   DateTime dateSaved = DateTime::MinValue();
   DateTime dateNow = DateTime::MinValue();  // from the time service; the minimum date until known
-  int whichDailyBonus = -1;  // 0 leader points, 1 extra starting money, -1 none drawn
+  int whichDailyBonus = -1;                 // 0 leader points, 1 extra starting money, -1 none drawn
   int whichChest = -1;
   int rewardValue = 0;
   static inline const std::array<std::string_view, 19> titlesName = {
-      "NOVICE",     "SKILLFUL",   "CONTROVERSIAL", "KING",           "LEADER",  "EXPERT", "GLORIOUS",
-      "MAYOR",      "SENATOR",    "MINISTER",      "CHANCELLOR",     "AMBASSADOR", "GOVERNOR",
-      "PRIME MINISTER", "EMPEROR", "PRINCE",       "PRESIDENT",      "DICTATOR", "DOMINATOR"};
+      "NOVICE",  "SKILLFUL", "CONTROVERSIAL", "KING",       "LEADER",     "EXPERT",   "GLORIOUS",
+      "MAYOR",   "SENATOR",  "MINISTER",      "CHANCELLOR", "AMBASSADOR", "GOVERNOR", "PRIME MINISTER",
+      "EMPEROR", "PRINCE",   "PRESIDENT",     "DICTATOR",   "DOMINATOR"};
   std::vector<int> titlesOwned;  // in purchase order
   bool isCharUnlocked = false;
   bool isWeaponUnlocked = false;
@@ -69,7 +69,11 @@ class GameController {
   // Loads the profile: from the cloud save when signed in, else from the preferences.
   void GetData();
   // Saves the profile: to the cloud save when signed in, else to the preferences.
+  // Refused (with a log line) until a load of that store has completed, since a
+  // save before it would replace the stored progress with a fresh record.
   void SetData();
+  // A load has completed: the persistent fields hold the stored progress.
+  bool loaded() const { return loaded_; }
   std::string DataToString() const;
   void DataFromString(const std::string& s);
   // Shows the leader points on the lobby's label, when the lobby and label exist.
@@ -97,4 +101,6 @@ class GameController {
   void OnSavedGameOpened(bool opened, const std::string& contents);
   bool ApplyProfileFields(const std::vector<std::string>& fields);
   void RollOverDay(const std::vector<std::string>& fields);
+
+  bool loaded_ = false;
 };

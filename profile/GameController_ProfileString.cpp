@@ -96,15 +96,18 @@ void GameController::DataFromString(const std::string& s) {
   for (const std::string& field : fields) engine::Log::Info(field);
   if (s.empty()) {
     engine::Log::Info("no data at all");
+    loaded_ = true;  // nothing stored yet: the profile in memory becomes the first one
     SetData();
     return;
   }
   // A short or damaged profile stops at the first field that does not read. That
   // is safe: each field is applied only once it parsed, so every value held is a
   // well-formed one (the newest known for the fields before the break, the
-  // previous one for the rest), no day is granted and nothing is saved here, so
-  // the stored copy stays as it was until the next deliberate save.
+  // previous one for the rest), no day is granted and nothing is saved: the
+  // profile does not count as loaded, so no save replaces the stored copy with
+  // this mixture.
   if (!ApplyProfileFields(fields)) return;
+  loaded_ = true;
   RollOverDay(fields);
 }
 

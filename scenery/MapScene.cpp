@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "scenery/MapProps.h"
 
 using nlohmann::json;
 
@@ -105,6 +106,7 @@ bool BuildMapScene(engine::Engine& engine, const std::filesystem::path& mapFile)
     BuildGeometry(engine, map);
     BuildWater(engine, map);
     BuildReferencePoints(engine, map);
+    BuildMapProps(engine, map);
   } catch (const json::exception& error) {
     engine::Log::Error("Map file " + mapFile.string() + " is malformed: " + error.what());
     return false;

@@ -45,7 +45,7 @@ class GameSettings {
   static inline const float mouseSensitivity = 1.5f;
   static inline std::string errorText;
   static inline const float currentFPS = 100.0f;
-  static inline int ourTeam = 0;  // 0 none or spectator, 1 team A (everyone in FFA), 2 team B
+  static inline int ourTeam = 0;              // 0 none or spectator, 1 team A (everyone in FFA), 2 team B
   static inline std::string currentGameMode;  // "FFA" or "TDM"; empty until a match starts
   static inline bool menuOpened = false;
   static inline const int actionReportsLimit = 5;

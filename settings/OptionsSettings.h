@@ -11,8 +11,8 @@ class RoomController;
 
 class OptionsSettings : public engine::Component {
  public:
-  engine::Handle<ConnectMenu> cm;          // the lobby controller, in the lobby scene only
-  engine::Handle<RoomController> rc;       // the match controller, in a match only
+  engine::Handle<ConnectMenu> cm;              // the lobby controller, in the lobby scene only
+  engine::Handle<RoomController> rc;           // the match controller, in a match only
   engine::Handle<engine::GameObject> options;  // the panel
 
   void OnButtonOptionsClick();

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
+#include "match/GameMode.h"
 #include "match/RoomController.h"
 #include "net/client/NetPlayer.h"
 #include "settings/GameSettings.h"
@@ -27,21 +28,21 @@ void MultiplayerChat::Update() {
   if (!rc) return;
   const RoomController& r = *rc;
   const std::string secondsLeft = std::to_string(static_cast<int>(r.currentRoundTime));
-  if (r.currentGameMode == "TDM") {
+  if (r.IsTeamMode()) {
     switch (r.currentGameStatus) {
-      case 1:
+      case RoundStatus::TeamOneWon:
         ShowBanner(GameSettings::teamAName + " Won\n" + secondsLeft, GameSettings::teamAColor,
                    GameSettings::ourTeam == 1 ? winSound : lostSound, true);
         return;
-      case 2:
+      case RoundStatus::TeamTwoWon:
         ShowBanner(GameSettings::teamBName + " Won\n" + secondsLeft, GameSettings::teamBColor,
                    GameSettings::ourTeam == 2 ? winSound : lostSound, true);
         return;
-      case 3: ShowBanner("Draw\n" + secondsLeft, GameSettings::drawColor, nullptr, true); return;
-      default: HideBanner(); return;
+      case RoundStatus::Decided: ShowBanner("Draw\n" + secondsLeft, GameSettings::drawColor, nullptr, true); return;
+      case RoundStatus::Running: HideBanner(); return;
     }
   }
-  if (r.currentGameMode == "FFA" && r.currentGameStatus == 3) {
+  if (r.currentGameMode == GameMode::kFreeForAll && r.currentGameStatus == RoundStatus::Decided) {
     if (r.winningPlayer != nullptr) {
       const bool localWon = r.winningPlayer->nickname() == r.LocalName();
       ShowBanner(r.winningPlayer->nickname() + " Won\n" + secondsLeft, GameSettings::teamAColor,
@@ -54,8 +55,8 @@ void MultiplayerChat::Update() {
   HideBanner();
 }
 
-void MultiplayerChat::ShowBanner(const std::string& text, const engine::Color& color,
-                                 const engine::AudioClipPtr& sound, bool playsOnce) {
+void MultiplayerChat::ShowBanner(const std::string& text, const engine::Color& color, const engine::AudioClipPtr& sound,
+                                 bool playsOnce) {
   if (banner && !banner->activeSelf()) banner->SetActive(true);
   winText = Upper(text);
   winTextColor = color;

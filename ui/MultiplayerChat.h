@@ -15,7 +15,7 @@
 namespace engine {
 class AudioSource;
 class Text;
-}
+}  // namespace engine
 class RoomController;
 
 class MultiplayerChat : public engine::Component {
@@ -24,7 +24,7 @@ class MultiplayerChat : public engine::Component {
 
   ChatState chatState = ChatState::None;
   engine::Handle<RoomController> rc;
-  engine::Handle<engine::GameObject> banner;  // the banner object
+  engine::Handle<engine::GameObject> banner;   // the banner object
   engine::Handle<engine::Text> winTextWidget;  // the banner's text widget
   // The banner's text and colour, as last shown (upper case).
   std::string winText;

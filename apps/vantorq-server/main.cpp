@@ -22,8 +22,10 @@ std::atomic<bool> stopRequested{false};
 
 void OnSignal(int) { stopRequested = true; }
 
+constexpr const char* kDefaultConfigPath = "config/server.json";
+
 struct Options {
-  std::string configPath = "config/server.json";
+  std::string configPath = kDefaultConfigPath;
   std::string address;
   int port = 0;
   std::vector<std::string> regions;
@@ -31,9 +33,11 @@ struct Options {
   double statsSeconds = 60.0;
 };
 
-bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
+bool ParseCommandLine(int argc, char** argv, Options& options, bool& configGiven, int& exitCode) {
   CLI::App app{"vantorq-server: the room server of the multiplayer service"};
-  app.add_option("-c,--config", options.configPath, "JSON config file (missing: built-in defaults)");
+  auto* config =
+      app.add_option("-c,--config", options.configPath,
+                     "JSON config file (default config/server.json; built-in defaults when that one is missing)");
   app.add_option("-a,--address", options.address, "address to listen on (overrides the config)");
   app.add_option("-p,--port", options.port, "UDP port (overrides the config)")->check(CLI::Range(1, 65535));
   app.add_option("-r,--region", options.regions, "region served; repeat for several (overrides the config)");
@@ -45,22 +49,30 @@ bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
     exitCode = app.exit(e);
     return false;
   }
+  configGiven = config->count() > 0;
   return true;
 }
 
-bool LoadConfig(const Options& options, net::ServerConfig& config) {
-  if (std::filesystem::exists(options.configPath)) {
+// A config file named on the command line must be there; the default one may be
+// missing (a build folder), and the built-in defaults serve then.
+bool LoadConfig(const Options& options, bool configGiven, net::ServerConfig& config) {
+  std::error_code ec;
+  if (configGiven || std::filesystem::exists(options.configPath, ec)) {
     std::string error;
     if (!net::LoadServerConfig(options.configPath, config, error)) {
-      engine::Log::Error("vantorq-server: " + error);
+      std::cerr << "vantorq-server: " << error << "\n";
       return false;
     }
   } else {
-    engine::Log::Warning("vantorq-server: no config file " + options.configPath + ", using defaults");
+    engine::Log::Warning("vantorq-server: no config file " + options.configPath + ", using built-in defaults");
   }
   if (!options.address.empty()) config.address = options.address;
   if (options.port != 0) config.port = options.port;
   if (!options.regions.empty()) config.regions = options.regions;
+  if (const std::string problem = net::CheckServerConfig(config); !problem.empty()) {
+    std::cerr << "vantorq-server: " << problem << "\n";
+    return false;
+  }
   return true;
 }
 
@@ -91,13 +103,18 @@ void Serve(net::RoomServer& server, const engine::Clock& clock, const Options& o
 int main(int argc, char** argv) {
   Options options;
   int exitCode = 0;
-  if (!ParseCommandLine(argc, argv, options, exitCode)) return exitCode;
+  bool configGiven = false;
+  if (!ParseCommandLine(argc, argv, options, configGiven, exitCode)) return exitCode;
   net::ServerConfig config;
-  if (!LoadConfig(options, config)) return 1;
+  if (!LoadConfig(options, configGiven, config)) return 2;
 
   auto transport =
       net::CreateEnetServerTransport({config.address, config.port, config.limits.maxPeers, config.peerTimeoutMs});
-  if (!transport) return 1;
+  if (!transport) {
+    std::cerr << "vantorq-server: cannot listen on " << config.address << ":" << config.port
+              << " (see the error above; another server may hold the port: pick one with --port)\n";
+    return 1;
+  }
   engine::SteadyClock clock;
   net::RoomServer server(*transport, clock, config);
   std::signal(SIGINT, OnSignal);

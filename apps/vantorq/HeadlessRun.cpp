@@ -14,8 +14,10 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "match/MatchTemplates.h"
+#include "match/RoomController.h"
 #include "net/client/NetClient.h"
 #include "net/transport/EnetTransport.h"
+#include "profile/GameController.h"
 #include "scenery/GameScenes.h"
 
 namespace {
@@ -31,6 +33,7 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
 
   engine::GameObject* botObject = engine.CreateObject("MatchBot");
   auto* bot = botObject->AddComponent<MatchBot>();
+  bot->serverAddress = options.server;
   bot->roomName = options.room;
   bot->spectate = options.spectate;
   bot->settings.mapName = options.map;
@@ -66,11 +69,19 @@ void AddLobbyClient(engine::Engine& engine, const ClientOptions& options) {
   engine.AddSubsystem<net::NetClient>(&engine, settings);
 }
 
+// Whatever the match still holds back (a save within its 30-second limit) is
+// written before the program leaves the room and ends, by a bound or a signal.
+void SavePendingProgress(engine::Engine& engine) {
+  if (auto* rc = engine.FindObjectOfType<RoomController>()) rc->SaveIfPending();
+}
+
 }  // namespace
 
 HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig_atomic_t& stopSignal) {
   engine::Engine engine;
   HeadlessReport report;
+  // The stored progress is loaded before anything in a match can save over it.
+  GameController::Instance().GetData();
   RegisterGameScenes(engine, false);
   RegisterMatchTemplates(engine);
   if (!options.server.empty()) {
@@ -111,6 +122,7 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
       report.exitCode = 1;
     }
   }
+  SavePendingProgress(engine);
   if (net::NetClient* client = net::NetClient::Of(engine); client != nullptr && client->inRoom()) {
     // Leave and say goodbye, so the others see a clean leave rather than a time-out.
     client->LeaveRoom();

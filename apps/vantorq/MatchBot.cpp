@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ClientOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -41,7 +42,9 @@ void MatchBot::OnDestroy() {
 }
 
 void MatchBot::Start() {
-  if (client_ == nullptr || !client_->ConnectToRegion("local", kAppVersion)) Fail("cannot start connecting");
+  if (client_ == nullptr || !client_->ConnectToRegion("local", kAppVersion)) {
+    Fail("cannot reach the room server at " + serverAddress + " (the address does not resolve)");
+  }
 }
 
 void MatchBot::OnConnectedToMaster() {
@@ -59,7 +62,9 @@ void MatchBot::OnJoinedRoom() {
   if (!engine().scenes().LoadScene(map)) Fail("unknown map " + map);
 }
 
-void MatchBot::OnConnectionFailed(const std::string& reason) { Fail("connection failed: " + reason); }
+void MatchBot::OnConnectionFailed(const std::string& reason) {
+  Fail("no room server answers at " + serverAddress + " (" + reason + "); start one with: " + kServerCommandHint);
+}
 void MatchBot::OnDisconnected(const std::string& reason) { Fail("disconnected: " + reason); }
 void MatchBot::OnCreateRoomFailed(int code, const std::string& message) {
   Fail("Unable to create: " + message + " (" + std::to_string(code) + ")");
@@ -77,7 +82,7 @@ void MatchBot::Update() {
 void MatchBot::ChooseTeam() {
   teamChosen_ = true;
   const int actor = client_->localPlayer() != nullptr ? client_->localPlayer()->actorNumber() : 1;
-  const int team = spectate ? 0 : rc_->currentGameMode == "FFA" ? 1 : (actor % 2 == 1 ? 1 : 2);
+  const int team = spectate ? 0 : !rc_->IsTeamMode() ? 1 : (actor % 2 == 1 ? 1 : 2);
   // Any politician but the locked one (index 1).
   const int politicians[] = {0, 2, 3};
   const int politician = politicians[engine::Random::Global().Range(0, 3)];
@@ -94,19 +99,19 @@ void MatchBot::ReportMatch() {
     const ActionReport& line = rc.actionReports[rc.actionReports.size() - static_cast<size_t>(back)];
     Print("feed: " + line.leftText + line.middleText + (line.rightText.empty() ? "" : " " + line.rightText));
   }
-  if (rc.currentGameStatus != lastStatus_) {
+  const int status = ToWire(rc.currentGameStatus);
+  if (status != lastStatus_) {
     const std::string winner = rc.winningPlayer != nullptr ? rc.winningPlayer->nickname() : "none";
-    Print("status " + std::to_string(lastStatus_) + " -> " + std::to_string(rc.currentGameStatus) +
-          " (team scores " + std::to_string(rc.teamAScore) + ":" + std::to_string(rc.teamBScore) + ", winner " +
-          winner + ")");
-    lastStatus_ = rc.currentGameStatus;
+    Print("status " + std::to_string(lastStatus_) + " -> " + std::to_string(status) + " (team scores " +
+          std::to_string(rc.teamAScore) + ":" + std::to_string(rc.teamBScore) + ", winner " + winner + ")");
+    lastStatus_ = status;
     lastClockSecond_ = -1;  // the clock catches up with the new phase at the next physics step
     return;
   }
   const int second = static_cast<int>(std::ceil(rc.currentRoundTime));
   if (lastClockSecond_ >= 0 && second != lastClockSecond_ && second % 5 == 0) {
-    Print(rc.currentGameStatus == 0 ? "clock " + rc.roundTimeString
-                                    : "next round in " + std::to_string(second) + " s");
+    Print(rc.currentGameStatus == RoundStatus::Running ? "clock " + rc.roundTimeString
+                                                       : "next round in " + std::to_string(second) + " s");
   }
   lastClockSecond_ = second;
   const bool hasSoldier = static_cast<bool>(rc.ourPlayer);

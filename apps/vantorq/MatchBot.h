@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "lobby/RoomSettings.h"
-#include "net/client/NetCallbacks.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "lobby/RoomSettings.h"
+#include "net/client/NetCallbacks.h"
 
 class RoomController;
 namespace net {
@@ -18,10 +18,11 @@ class NetClient;
 
 class MatchBot : public engine::Component, public net::NetCallbacks {
  public:
+  std::string serverAddress;  // host:port, named in failure messages
   std::string roomName;
   RoomSettings settings;
   bool spectate = false;  // chooses spectating instead of a team
-  int exitCode = 0;  // non-zero after a failure that ended the run
+  int exitCode = 0;       // non-zero after a failure that ended the run
 
   void Awake() override;
   void Start() override;

@@ -1,12 +1,9 @@
-// vantorq: the game client. Headless for now: runs the frame loop at the target
-// frame rate until stopped (SIGINT/SIGTERM) or until a scripted bound is reached.
-#include <CLI/CLI.hpp>
+// vantorq: the game client. Headless or in a window, it plays or watches a match
+// on a room server until stopped (SIGINT/SIGTERM) or until a scripted bound is reached.
 #include <csignal>
-#include <cstdio>
 
 #include "ClientOptions.h"
 #include "HeadlessRun.h"
-#include "ScreenshotDemo.h"
 
 namespace {
 
@@ -18,20 +15,11 @@ void OnStopSignal(int) { stopSignal = 1; }
 
 int main(int argc, char** argv) {
   ClientOptions options;
-  CLI::App app{"Vantorq game client"};
-  options.AddTo(app);
-  CLI11_PARSE(app, argc, argv);
+  if (const std::optional<int> exitCode = ParseClientOptions(argc, argv, options)) return *exitCode;
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
-  if (!options.screenshot.empty() && options.server.empty() && !options.window) {
-    return vantorq::RunScreenshotDemo(options.screenshot, options.frames > 0 ? static_cast<int>(options.frames) : 10);
-  }
-  if (!options.headless && !options.window && options.screenshot.empty()) {
-    std::fprintf(stderr, "vantorq: choose --headless, --window, or --screenshot FILE.png\n");
-    return 2;
-  }
   const HeadlessReport report = RunHeadless(options, stopSignal);
   PrintReport(report);
   return report.exitCode;

@@ -21,8 +21,7 @@ class Clock {
 class SteadyClock : public Clock {
  public:
   int64_t NowMicroseconds() const override {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
   }
 };

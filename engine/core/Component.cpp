@@ -7,8 +7,8 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-Engine& Component::engine() const { return gameObject_->engine(); }
+Transform& Component::transform() const { return gameObject().transform(); }
+Engine& Component::engine() const { return gameObject().engine(); }
 const Time& Component::time() const { return engine().time(); }
 
 bool Component::isActiveAndEnabled() const {
@@ -45,8 +45,7 @@ static int64_t ToMicroseconds(float seconds) {
 
 void Component::Invoke(const std::string& name, float delaySeconds, std::function<void()> call) {
   if (destroyed_) return;
-  engine().calls().Schedule(this, name, time().timeMicroseconds() + ToMicroseconds(delaySeconds), 0,
-                            std::move(call));
+  engine().calls().Schedule(this, name, time().timeMicroseconds() + ToMicroseconds(delaySeconds), 0, std::move(call));
 }
 
 void Component::InvokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds,

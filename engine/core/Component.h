@@ -16,6 +16,7 @@
 // destroyed, and routines also end when its object is deactivated.
 #pragma once
 
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,7 +39,12 @@ class Component : public std::enable_shared_from_this<Component> {
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
-  GameObject& gameObject() const { return *gameObject_; }
+  // The object, its transform and its engine exist once the component is attached
+  // (AddComponent); reaching them before is a bug and asserts.
+  GameObject& gameObject() const {
+    assert(gameObject_ != nullptr && "a component used before it is attached to an object");
+    return *gameObject_;
+  }
   Transform& transform() const;
   Engine& engine() const;
   const Time& time() const;
@@ -61,8 +67,7 @@ class Component : public std::enable_shared_from_this<Component> {
   // Scheduled calls by name: call once after delaySeconds, or repeatedly every
   // repeatSeconds after the first delay. Scheduling a name again adds a second call.
   void Invoke(const std::string& name, float delaySeconds, std::function<void()> call);
-  void InvokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds,
-                       std::function<void()> call);
+  void InvokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds, std::function<void()> call);
   void CancelInvoke(const std::string& name);
   void CancelInvoke();
   bool IsInvoking(const std::string& name) const;

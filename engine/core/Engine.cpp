@@ -118,10 +118,10 @@ void Engine::RunHooks(FrameStage stage) {
 void Engine::Run(const RunOptions& options) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
-  const auto frameBudget = options.targetFrameRate > 0
-                               ? std::chrono::duration_cast<Clock::duration>(
-                                     std::chrono::duration<double>(1.0 / options.targetFrameRate))
-                               : Clock::duration::zero();
+  const auto frameBudget =
+      options.targetFrameRate > 0
+          ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / options.targetFrameRate))
+          : Clock::duration::zero();
   auto previous = start;
   auto nextFrame = start;
   int64_t frames = 0;

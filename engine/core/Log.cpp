@@ -48,16 +48,14 @@ bool CaptureLogSink::Contains(std::string_view text) const { return Count(text) 
 
 bool CaptureLogSink::Contains(LogLevel level, std::string_view text) const {
   std::lock_guard lock(mutex_);
-  return std::any_of(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
-    return e.level == level && e.text.find(text) != std::string::npos;
-  });
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const LogEntry& e) { return e.level == level && e.text.find(text) != std::string::npos; });
 }
 
 int CaptureLogSink::Count(std::string_view text) const {
   std::lock_guard lock(mutex_);
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
-    return e.text.find(text) != std::string::npos;
-  }));
+  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
+                                        [&](const LogEntry& e) { return e.text.find(text) != std::string::npos; }));
 }
 
 void CaptureLogSink::Clear() {

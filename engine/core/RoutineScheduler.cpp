@@ -9,9 +9,7 @@
 
 namespace engine {
 
-void Routine::promise_type::unhandled_exception() noexcept {
-  Log::Error("A routine ended with an exception");
-}
+void Routine::promise_type::unhandled_exception() noexcept { Log::Error("A routine ended with an exception"); }
 
 RoutineScheduler::~RoutineScheduler() {
   for (auto& entry : entries_) {
@@ -19,8 +17,8 @@ RoutineScheduler::~RoutineScheduler() {
   }
 }
 
-RoutineId RoutineScheduler::Start(Component* owner, const std::string& key, Routine routine,
-                                  int64_t nowMicroseconds, int64_t frame) {
+RoutineId RoutineScheduler::Start(Component* owner, const std::string& key, Routine routine, int64_t nowMicroseconds,
+                                  int64_t frame) {
   if (!key.empty()) Stop(owner, key);
   auto entry = std::make_unique<Entry>();
   entry->id = nextId_++;
@@ -80,9 +78,8 @@ void RoutineScheduler::StopAll(Component* owner) {
 }
 
 bool RoutineScheduler::IsRunning(const Component* owner, const std::string& key) const {
-  return std::any_of(entries_.begin(), entries_.end(), [&](const auto& entry) {
-    return !entry->stopped && entry->owner == owner && entry->key == key;
-  });
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const auto& entry) { return !entry->stopped && entry->owner == owner && entry->key == key; });
 }
 
 size_t RoutineScheduler::Count() const {

@@ -18,8 +18,7 @@ class RoutineScheduler {
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-  RoutineId Start(Component* owner, const std::string& key, Routine routine, int64_t nowMicroseconds,
-                  int64_t frame);
+  RoutineId Start(Component* owner, const std::string& key, Routine routine, int64_t nowMicroseconds, int64_t frame);
   void Stop(Component* owner, const std::string& key);
   void Stop(RoutineId id);
   void StopAll(Component* owner);

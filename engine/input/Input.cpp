@@ -75,6 +75,11 @@ Vector2 Input::mouseScrollDelta() const {
   return scrollDelta_;
 }
 
+Vector2 Input::mouseDelta() const {
+  Sync();
+  return mouseDelta_;
+}
+
 const std::string& Input::inputString() const {
   Sync();
   return inputString_;
@@ -90,6 +95,7 @@ void Input::MoveMouse(Vector2 position) { Queue({EventKind::MouseMove, 0, positi
 void Input::PressMouseButton(int button, Vector2 position) { Queue({EventKind::MouseDown, button, position, {}}); }
 void Input::ReleaseMouseButton(int button, Vector2 position) { Queue({EventKind::MouseUp, button, position, {}}); }
 void Input::ScrollMouse(Vector2 delta) { Queue({EventKind::Scroll, 0, delta, {}}); }
+void Input::AddMouseMotion(Vector2 delta) { Queue({EventKind::Motion, 0, delta, {}}); }
 void Input::PressKey(KeyCode key) { Queue({EventKind::KeyDown, static_cast<int>(key), {}, {}}); }
 void Input::ReleaseKey(KeyCode key) { Queue({EventKind::KeyUp, static_cast<int>(key), {}, {}}); }
 void Input::TypeText(std::string_view utf8) { Queue({EventKind::Text, 0, {}, std::string(utf8)}); }
@@ -129,6 +135,7 @@ void Input::Roll() {
   changedFingers_.clear();
   flags_ = FrameFlags{};
   scrollDelta_ = Vector2(0.0f);
+  mouseDelta_ = Vector2(0.0f);
   inputString_.clear();
 
   std::vector<Event> waiting;
@@ -148,6 +155,7 @@ bool Input::Apply(const Event& event) {
     case EventKind::MouseDown:
     case EventKind::MouseUp: return ApplyMouse(event);
     case EventKind::Scroll: scrollDelta_ += event.position; return true;
+    case EventKind::Motion: mouseDelta_ += event.position; return true;
     case EventKind::KeyDown:
     case EventKind::KeyUp: return ApplyKey(event.kind, event.id);
     case EventKind::Text: inputString_ += event.text; return true;

@@ -59,6 +59,9 @@ class Input {
   Vector2 mousePosition() const;
   // Wheel travel this frame: y up is positive.
   Vector2 mouseScrollDelta() const;
+  // Mouse travel this frame in pixels, y up positive; it also counts while the
+  // cursor is locked and the position stands still.
+  Vector2 mouseDelta() const;
   // Text typed this frame (UTF-8).
   const std::string& inputString() const;
 
@@ -76,6 +79,7 @@ class Input {
   void PressMouseButton(int button, Vector2 position);
   void ReleaseMouseButton(int button, Vector2 position);
   void ScrollMouse(Vector2 delta);
+  void AddMouseMotion(Vector2 delta);
   void PressKey(KeyCode key);
   void ReleaseKey(KeyCode key);
   void TypeText(std::string_view utf8);
@@ -92,6 +96,7 @@ class Input {
     MouseDown,
     MouseUp,
     Scroll,
+    Motion,
     KeyDown,
     KeyUp,
     Text
@@ -131,6 +136,7 @@ class Input {
   FrameFlags flags_;
   Vector2 mousePosition_{0.0f};
   Vector2 scrollDelta_{0.0f};
+  Vector2 mouseDelta_{0.0f};
   std::string inputString_;
   bool touchSupported_ = false;
   bool textInputActive_ = false;

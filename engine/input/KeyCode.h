@@ -1,5 +1,6 @@
-// The keys the engine reports: the space bar for the game, and the few editing
-// keys an input field needs.
+// The keys the engine reports: the space bar and the desktop game keys (movement,
+// reload, refill, weapon slots, scoreboard, buy menu), and the few editing keys an
+// input field needs.
 #pragma once
 
 namespace engine {
@@ -14,8 +15,19 @@ enum class KeyCode {
   RightArrow,
   Home,
   End,
+  W,
+  A,
+  S,
+  D,
+  R,
+  E,
+  B,
+  Tab,
+  Alpha1,  // the digit keys above the letters
+  Alpha2,
+  Alpha3,
 };
 
-inline constexpr int kKeyCodeCount = static_cast<int>(KeyCode::End) + 1;
+inline constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Alpha3) + 1;
 
 }  // namespace engine

@@ -9,7 +9,8 @@
 // at once when a collider inside a trigger is disabled or destroyed.
 //
 // Queries see colliders that are enabled on active objects, at their objects'
-// current transforms. By default they skip layer 2 (LayerMask::kDefaultRaycastLayers)
+// current transforms, and skip those whose destruction was asked for (they
+// leave the world only at the end of the frame). By default they skip layer 2 (LayerMask::kDefaultRaycastLayers)
 // and hit triggers (queriesHitTriggers). Distances are in units; directions need
 // not be unit length. Pointers in the results are valid for the current frame.
 //

@@ -28,8 +28,8 @@ bool Body::isDynamic() const { return rigidbody != nullptr && !builtKinematic; }
 bool Body::isMobile() const { return rigidbody != nullptr || isCharacter() || moved; }
 
 size_t WorldState::IndexOf(const Body& body) const {
-  auto it = std::lower_bound(bodies.begin(), bodies.end(), body.id,
-                             [](const auto& b, uint64_t v) { return b->id < v; });
+  auto it =
+      std::lower_bound(bodies.begin(), bodies.end(), body.id, [](const auto& b, uint64_t v) { return b->id < v; });
   return static_cast<size_t>(it - bodies.begin());
 }
 

@@ -23,6 +23,9 @@ struct QueryFilter {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const Body* body = WorldState::BodyOf(object);
     if (body == nullptr || body->collider == nullptr) return nullptr;
+    // An object whose destruction was asked for is gone for the game already,
+    // though its body stays in the world until the end of the frame.
+    if (body->collider->isDestroyed()) return nullptr;
     if (!LayerMask::Contains(layerMask, body->collider->layer())) return nullptr;
     if (!hitTriggers && body->collider->isTrigger()) return nullptr;
     return body;

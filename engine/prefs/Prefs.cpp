@@ -202,7 +202,10 @@ void Prefs::Reload() {
   while (ok) {
     const size_t lineStart = reader.position();
     char type = 0;
-    if (!reader.ReadChar(type)) { ok = false; break; }
+    if (!reader.ReadChar(type)) {
+      ok = false;
+      break;
+    }
     if (type == 'E') {
       std::string_view countText;
       std::string_view sumText;
@@ -214,7 +217,10 @@ void Prefs::Reload() {
       break;
     }
     std::string key;
-    if (!reader.Expect(" ") || !reader.ReadSized(key) || !reader.Expect(" ")) { ok = false; break; }
+    if (!reader.Expect(" ") || !reader.ReadSized(key) || !reader.Expect(" ")) {
+      ok = false;
+      break;
+    }
     std::string_view number;
     if (type == 'i') {
       int value = 0;
@@ -233,7 +239,8 @@ void Prefs::Reload() {
     }
   }
   if (!ok) {
-    Log::Warning("The preferences file " + path_.string() + " is corrupt or unreadable; starting with empty preferences");
+    Log::Warning("The preferences file " + path_.string() +
+                 " is corrupt or unreadable; starting with empty preferences");
     return;
   }
   values_ = std::move(parsed);

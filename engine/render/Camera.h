@@ -14,10 +14,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/CameraClearFlags.h"
-#include "engine/render/Ray.h"
-#include "engine/render/Rect.h"
 
 namespace engine {
 

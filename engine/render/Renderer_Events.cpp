@@ -23,6 +23,17 @@ std::optional<KeyCode> KeyOf(SDL_Keycode key) {
     case SDLK_RIGHT: return KeyCode::RightArrow;
     case SDLK_HOME: return KeyCode::Home;
     case SDLK_END: return KeyCode::End;
+    case SDLK_w: return KeyCode::W;
+    case SDLK_a: return KeyCode::A;
+    case SDLK_s: return KeyCode::S;
+    case SDLK_d: return KeyCode::D;
+    case SDLK_r: return KeyCode::R;
+    case SDLK_e: return KeyCode::E;
+    case SDLK_b: return KeyCode::B;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_1: return KeyCode::Alpha1;
+    case SDLK_2: return KeyCode::Alpha2;
+    case SDLK_3: return KeyCode::Alpha3;
     default: return std::nullopt;
   }
 }
@@ -82,7 +93,11 @@ void Renderer::PumpEvents() {
         break;
       // On a touch screen the system also reports the first finger as the mouse;
       // Input keeps it a mouse only (fingers are reported as touches already).
-      case SDL_MOUSEMOTION: input.MoveMouse(toScreen(e.motion.x, e.motion.y)); break;
+      case SDL_MOUSEMOTION:
+        input.MoveMouse(toScreen(e.motion.x, e.motion.y));
+        // With the cursor locked only the relative motion means anything.
+        input.AddMouseMotion({static_cast<float>(e.motion.xrel) * sx, -static_cast<float>(e.motion.yrel) * sy});
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         const int button = ButtonOf(e.button.button);

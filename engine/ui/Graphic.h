@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
-#include "engine/render/Rect.h"
+#include "engine/math/Rect.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {

@@ -19,7 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
-#include "engine/render/Rect.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 

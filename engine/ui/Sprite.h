@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Rect.h"
+#include "engine/math/Rect.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

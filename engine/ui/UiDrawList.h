@@ -8,7 +8,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
-#include "engine/render/Rect.h"
+#include "engine/math/Rect.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

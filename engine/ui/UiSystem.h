@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "engine/render/Rect.h"
+#include "engine/math/Rect.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/UiDrawList.h"
 

@@ -6,11 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "net/client/RegionStore.h"
 #include "net/transport/Transport.h"
-
-namespace engine {
-class Prefs;
-}
 
 namespace net {
 
@@ -23,17 +20,15 @@ struct ClientSettings {
   std::vector<RegionAddress> regions;
   // Makes a new transport for each connection (and for each region probe).
   std::function<std::unique_ptr<ClientTransport>()> transportFactory;
-  // Where the best region is remembered; none uses engine::Prefs::Global().
-  engine::Prefs* prefs = nullptr;
-  bool rememberBestRegion = true;
+  // Where the best region is remembered between runs; none: nowhere, and every
+  // ConnectToBestRegion measures the regions. Not owned; it must outlive the client.
+  RegionStore* regionStore = nullptr;
+  bool rememberBestRegion = true;  // false: the store is read but never written
   std::string nickname;
   int sendRate = 10;                 // state-stream messages per second of each view
   double pingIntervalSeconds = 1.0;  // round-trip probes while connected
   int regionPingCount = 3;           // probes per region when picking the best
   double connectTimeoutSeconds = 10.0;
 };
-
-// The preferences key of the remembered best region.
-inline constexpr const char* kBestRegionPrefsKey = "NetBestRegion";
 
 }  // namespace net

@@ -5,7 +5,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/Prefs.h"
 #include "net/client/NetView.h"
 
 namespace net {
@@ -86,11 +85,11 @@ void NetClient::Disconnect() {
 }
 
 std::string NetClient::bestRegion() const {
-  engine::Prefs& prefs = settings_.prefs != nullptr ? *settings_.prefs : engine::Prefs::Global();
-  return prefs.GetString(kBestRegionPrefsKey, "");
+  return settings_.regionStore != nullptr ? settings_.regionStore->Load() : std::string();
 }
 
 void NetClient::Service() {
+  PruneDepartedMembers();
   PollTransport();
   ServiceRegionProbes();
   CheckTimeouts();

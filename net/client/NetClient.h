@@ -1,6 +1,6 @@
 // NetClient: the game's client of the multiplayer service.
 //
-// Connects to a region (or the best one, remembered in the preferences store),
+// Connects to a region (or the best one, remembered in the game's RegionStore),
 // lists the rooms of its lobby, joins or creates rooms, keeps the room's and the
 // members' property tables, sends and receives remote calls, creates and
 // destroys networked objects from template names, streams the state of the
@@ -199,6 +199,7 @@ class NetClient {
   void DestroyObjectsOf(int32_t actor);
   void DestroyAllObjects();
   void SendDueStates();
+  void PruneDepartedMembers();
 
   engine::Engine* engine_;
   ClientSettings settings_;

@@ -1,5 +1,6 @@
 // NetClient: rooms, members, networked objects and the state streams of views.
 #include <algorithm>
+#include <set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -54,6 +55,24 @@ std::vector<NetPlayer*> NetClient::otherPlayers() const {
 
 NetPlayer* NetClient::FindPlayer(int32_t actorNumber) const {
   return room_ != nullptr ? room_->GetPlayer(actorNumber) : nullptr;
+}
+
+// Runs before this frame's deliveries, so a member who left in the last frame
+// was valid for all of that frame's game code.
+void NetClient::PruneDepartedMembers() {
+  if (room_ == nullptr || room_->departedCount() == 0) return;
+  std::set<int32_t> referred;
+  const auto collect = [&](const PropertyTable& table) {
+    for (const auto& [key, value] : table.entries()) {
+      if (const ActorRef* ref = value.AsActor()) referred.insert(ref->actorNumber);
+    }
+  };
+  collect(room_->customProperties());
+  for (NetPlayer* member : room_->players()) collect(member->customProperties());
+  for (const auto& [id, object] : objects_) {
+    if (object.Get() != nullptr) referred.insert(ViewOwnerActor(id));
+  }
+  room_->PruneDeparted([&](int32_t actor) { return referred.contains(actor); });
 }
 
 NetPlayer* NetClient::ResolvePlayer(const Value* value) const {

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/prefs/Prefs.h"
 #include "net/client/NetClient.h"
 
 namespace net {
@@ -35,10 +34,8 @@ bool NetClient::ConnectToBestRegion(const std::string& appVersion) {
 void NetClient::ForgetRememberedRegion() {
   if (!viaRememberedRegion_) return;
   viaRememberedRegion_ = false;
-  engine::Prefs& prefs = settings_.prefs != nullptr ? *settings_.prefs : engine::Prefs::Global();
   engine::Log::Warning("net: the remembered best region " + region_ + " did not answer; forgetting it");
-  prefs.DeleteKey(kBestRegionPrefsKey);
-  prefs.Save();
+  if (settings_.regionStore != nullptr) settings_.regionStore->Forget();
 }
 
 void NetClient::StartRegionProbes() {
@@ -105,11 +102,7 @@ void NetClient::FinishRegionProbes() {
     return;
   }
   engine::Log::Info("net: best region " + chosen + " (" + std::to_string(regionPings_[chosen]) + " ms)");
-  if (settings_.rememberBestRegion) {
-    engine::Prefs& prefs = settings_.prefs != nullptr ? *settings_.prefs : engine::Prefs::Global();
-    prefs.SetString(kBestRegionPrefsKey, chosen);
-    prefs.Save();
-  }
+  if (settings_.rememberBestRegion && settings_.regionStore != nullptr) settings_.regionStore->Save(chosen);
   if (!StartConnection(chosen)) ForEachTarget([](NetCallbacks& t) { t.OnConnectionFailed("cannot connect"); });
 }
 

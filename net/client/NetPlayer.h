@@ -1,7 +1,11 @@
 // NetPlayer: one member of the room the client is in, the local one included.
 //
-// Owned by the client. A pointer stays valid until the local client joins its
-// next room; a member who left reads hasLeft() and no longer appears in the room.
+// Owned by the client. A member who left reads hasLeft() and no longer appears in
+// the room; its pointer stays valid through the frame in which it left, while a
+// room or member property refers to it (a "WinningPlayer") and while one of its
+// objects exists here; after that it is freed, so rooms with many comings and
+// goings keep no history. Every member of a room stays valid until the client
+// joins its next room.
 #pragma once
 
 #include <cstdint>

@@ -48,4 +48,8 @@ NetPlayer* NetRoom::RemovePlayer(int32_t actorNumber) {
   return player;
 }
 
+void NetRoom::PruneDeparted(const std::function<bool(int32_t actorNumber)>& stillReferred) {
+  std::erase_if(departed_, [&](const auto& p) { return !stillReferred(p->actorNumber()); });
+}
+
 }  // namespace net

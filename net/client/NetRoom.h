@@ -2,6 +2,7 @@
 // Owned by the client; valid while the client is in the room.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +32,12 @@ class NetRoom {
 
   // Used by the client.
   NetPlayer& AddPlayer(const MemberInfo& member);
-  // Moves the member out of the room (its object lives on until the next room).
+  // Moves the member out of the room; it is kept among the departed until
+  // PruneDeparted finds nothing that can still refer to it.
   NetPlayer* RemovePlayer(int32_t actorNumber);
+  // Frees the departed members for whom stillReferred is false.
+  void PruneDeparted(const std::function<bool(int32_t actorNumber)>& stillReferred);
+  size_t departedCount() const { return departed_.size(); }
   void SetMasterActor(int32_t actor) { masterActor_ = actor; }
   PropertyTable& mutableProperties() { return options_.customProperties; }
   bool cleanupCacheOnLeave() const { return options_.cleanupCacheOnLeave; }

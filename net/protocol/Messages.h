@@ -191,7 +191,7 @@ struct KickMsg {
   std::string detail;
   template <class IO>
   void Fields(IO& io) {
-    io.Enum(reason, Reason::ClientLeft), io.Text(detail);
+    io.Enum(reason, kLastReason), io.Text(detail);
   }
 };
 
@@ -360,7 +360,7 @@ struct RefusalMsg {
   std::string detail;
   template <class IO>
   void Fields(IO& io) {
-    io.Enum(request, MessageType::RegionPong), io.Enum(reason, Reason::ClientLeft), io.Text(detail);
+    io.Enum(request, MessageType::RegionPong), io.Enum(reason, kLastReason), io.Text(detail);
   }
 };
 

@@ -94,6 +94,8 @@ const char* ToString(Reason reason) {
     case Reason::Timeout: return "Timeout";
     case Reason::MessageTooLarge: return "MessageTooLarge";
     case Reason::ClientLeft: return "ClientLeft";
+    case Reason::CreationOnlyKey: return "CreationOnlyKey";
+    case Reason::KeyWriteRule: return "KeyWriteRule";
   }
   return "Unknown";
 }

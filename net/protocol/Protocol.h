@@ -117,7 +117,10 @@ enum class Reason : uint8_t {
   Timeout = 14,
   MessageTooLarge = 15,
   ClientLeft = 16,
+  CreationOnlyKey = 17,  // a room key written at room creation only
+  KeyWriteRule = 18,     // the key's write rule refuses this writer or this value
 };
+inline constexpr Reason kLastReason = Reason::KeyWriteRule;
 const char* ToString(Reason reason);
 
 }  // namespace net

@@ -1,52 +1,135 @@
-// ServerConfig: the JSON config file reader.
+// ServerConfig: the JSON config file reader. Every key is known: a misspelt one is
+// an error, never silently ignored.
 #include "net/server/ServerConfig.h"
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 
 namespace net {
 namespace {
 
+using Json = nlohmann::json;
+using Reader = std::function<void(const Json&)>;
+
 template <class T>
-void Read(const nlohmann::json& j, const char* key, T& out) {
-  if (j.contains(key)) out = j.at(key).get<T>();
+Reader Into(T& out) {
+  return [&out](const Json& j) { out = j.get<T>(); };
 }
 
-void ReadLimits(const nlohmann::json& j, ServerLimits& l) {
-  Read(j, "maxPeers", l.maxPeers);
-  Read(j, "maxRoomsPerClient", l.maxRoomsPerClient);
-  Read(j, "maxPropertiesPerTable", l.maxPropertiesPerTable);
-  Read(j, "maxCachedEvents", l.maxCachedEvents);
-  Read(j, "maxMessageBytes", l.maxMessageBytes);
-  Read(j, "callsPerSecond", l.callsPerSecond);
-  Read(j, "callBurst", l.callBurst);
-  Read(j, "statesPerSecond", l.statesPerSecond);
-  Read(j, "stateBurst", l.stateBurst);
-  Read(j, "maxViolations", l.maxViolations);
-  Read(j, "violationWindowSeconds", l.violationWindowSeconds);
+// Reads the object's keys with the readers; throws on a key without one.
+void ReadObject(const Json& j, const std::string& where, const std::map<std::string, Reader>& readers) {
+  if (!j.is_object()) throw std::runtime_error(where + " must be an object");
+  for (const auto& [key, value] : j.items()) {
+    auto reader = readers.find(key);
+    if (reader == readers.end()) {
+      std::string known;
+      for (const auto& [name, r] : readers) known += (known.empty() ? "" : ", ") + name;
+      throw std::runtime_error("unknown key \"" + where + key + "\" (known keys" +
+                               (where.empty() ? "" : " of " + where.substr(0, where.size() - 1)) + ": " + known + ")");
+    }
+    try {
+      reader->second(value);
+    } catch (const nlohmann::json::exception& e) {
+      throw std::runtime_error("key \"" + where + key + "\": " + e.what());
+    }
+  }
+}
+
+Value ToValue(const Json& j) {
+  if (j.is_boolean()) return Value(j.get<bool>());
+  if (j.is_number_integer()) return Value(j.get<int32_t>());
+  if (j.is_number_float()) return Value(j.get<float>());
+  if (j.is_string()) return Value(j.get<std::string>());
+  if (j.is_null()) return Value();
+  throw std::runtime_error("a write-rule value must be a bool, number, string or null");
+}
+
+void ReadWriteRules(const Json& j, WriteRules& rules) {
+  ReadObject(j, "writeRules.",
+             {{"roomAtCreationOnly", Into(rules.roomAtCreationOnly)},
+              {"roomByMaster", Into(rules.roomByMaster)},
+              {"memberByOwnerOnly", Into(rules.memberByOwnerOnly)},
+              {"memberByMaster", [&rules](const Json& byMaster) {
+                 if (!byMaster.is_object()) throw std::runtime_error("writeRules.memberByMaster must be an object");
+                 rules.memberByMaster.clear();
+                 for (const auto& [key, values] : byMaster.items()) {
+                   auto& allowed = rules.memberByMaster[key];
+                   for (const Json& v : values) allowed.push_back(ToValue(v));
+                 }
+               }}});
+}
+
+void ReadLimits(const Json& j, ServerLimits& l) {
+  ReadObject(j, "limits.",
+             {{"maxPeers", Into(l.maxPeers)},
+              {"maxRoomsPerClient", Into(l.maxRoomsPerClient)},
+              {"maxPropertiesPerTable", Into(l.maxPropertiesPerTable)},
+              {"maxCachedEvents", Into(l.maxCachedEvents)},
+              {"maxMessageBytes", Into(l.maxMessageBytes)},
+              {"callsPerSecond", Into(l.callsPerSecond)},
+              {"callBurst", Into(l.callBurst)},
+              {"statesPerSecond", Into(l.statesPerSecond)},
+              {"stateBurst", Into(l.stateBurst)},
+              {"maxViolations", Into(l.maxViolations)},
+              {"violationWindowSeconds", Into(l.violationWindowSeconds)}});
 }
 
 }  // namespace
 
+std::string CheckServerConfig(const ServerConfig& config) {
+  if (config.port < 1 || config.port > 65535) {
+    return "port " + std::to_string(config.port) + " is outside 1-65535";
+  }
+  if (config.address.empty()) return "the listen address is empty";
+  if (config.regions.empty()) return "no region to serve: the region list is empty";
+  for (const auto& region : config.regions) {
+    if (region.empty()) return "a region code is empty";
+  }
+  const ServerLimits& l = config.limits;
+  if (l.maxPeers < 1) return "limits.maxPeers must be at least 1";
+  if (l.maxMessageBytes < 64) return "limits.maxMessageBytes must be at least 64";
+  if (l.callsPerSecond <= 0 || l.callBurst < 1) return "limits.callsPerSecond and callBurst must be positive";
+  if (l.statesPerSecond <= 0 || l.stateBurst < 1) return "limits.statesPerSecond and stateBurst must be positive";
+  if (config.lobbyUpdateIntervalSeconds < 0) return "lobbyUpdateIntervalSeconds must not be negative";
+  if (config.peerTimeoutMs < 100) return "peerTimeoutMs must be at least 100";
+  return {};
+}
+
 bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "config path " + path + " is a folder, not a file";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     error = "cannot open config file " + path;
     return false;
   }
+  ServerConfig read = config;
   try {
-    const nlohmann::json j = nlohmann::json::parse(in);
-    Read(j, "address", config.address);
-    Read(j, "port", config.port);
-    Read(j, "regions", config.regions);
-    Read(j, "masterOnlyCalls", config.masterOnlyCalls);
-    Read(j, "lobbyUpdateIntervalSeconds", config.lobbyUpdateIntervalSeconds);
-    Read(j, "peerTimeoutMs", config.peerTimeoutMs);
-    if (j.contains("limits")) ReadLimits(j.at("limits"), config.limits);
-  } catch (const nlohmann::json::exception& e) {
+    const Json j = Json::parse(in);
+    ReadObject(j, "",
+               {{"address", Into(read.address)},
+                {"port", Into(read.port)},
+                {"regions", Into(read.regions)},
+                {"masterOnlyCalls", Into(read.masterOnlyCalls)},
+                {"lobbyUpdateIntervalSeconds", Into(read.lobbyUpdateIntervalSeconds)},
+                {"peerTimeoutMs", Into(read.peerTimeoutMs)},
+                {"writeRules", [&read](const Json& r) { ReadWriteRules(r, read.writeRules); }},
+                {"limits", [&read](const Json& l) { ReadLimits(l, read.limits); }}});
+  } catch (const std::exception& e) {
     error = "bad config file " + path + ": " + e.what();
     return false;
   }
+  if (std::string problem = CheckServerConfig(read); !problem.empty()) {
+    error = "bad config file " + path + ": " + problem;
+    return false;
+  }
+  config = std::move(read);
   return true;
 }
 

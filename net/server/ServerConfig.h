@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "net/server/WriteRules.h"
+
 namespace net {
 
 struct ServerLimits {
@@ -24,17 +26,25 @@ struct ServerLimits {
 struct ServerConfig {
   std::string address = "0.0.0.0";
   int port = 5055;
-  std::vector<std::string> regions = {"asia", "au", "cae", "eu", "in", "jp", "kr", "sa", "us", "usw"};
+  // "local" is the region a client asks for when it is given a server's address
+  // rather than a region list.
+  std::vector<std::string> regions = {"asia", "au", "cae", "eu", "in", "jp", "kr", "local", "sa", "us", "usw"};
   // Calls only the master client may send; refused from anyone else.
   std::vector<std::string> masterOnlyCalls = {"KillPlayer"};
   double lobbyUpdateIntervalSeconds = 1.0;  // room-list pushes to lobby clients, at most this often
   int peerTimeoutMs = 10000;
+  WriteRules writeRules;  // none by default: the per-table rules only
   ServerLimits limits;
 };
 
-// Reads a JSON config over the defaults in config; false with a message on error.
-// Keys: address, port, regions, masterOnlyCalls, lobbyUpdateIntervalSeconds,
-// peerTimeoutMs, limits.{the fields of ServerLimits}.
+// Reads a JSON config over the defaults in config; false with a message on error
+// (config unchanged then). Keys: address, port, regions, masterOnlyCalls,
+// lobbyUpdateIntervalSeconds, peerTimeoutMs, writeRules.{the fields of WriteRules},
+// limits.{the fields of ServerLimits}; any other key is an error.
 bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string& error);
+
+// Empty when the config can be served, else what is wrong with it (a port outside
+// 1-65535, no region, a limit that cannot work).
+std::string CheckServerConfig(const ServerConfig& config);
 
 }  // namespace net

@@ -79,7 +79,8 @@ class ServerCore {
   void Handle(ServerPeer& peer, const InstantiateMsg& msg);
   void Handle(ServerPeer& peer, const DestroyMsg& msg);
   void Handle(ServerPeer& peer, const StateMsg& msg);
-  Reason CheckPropertyWrite(const ServerPeer& peer, ServerRoom& room, const SetPropertiesMsg& msg) const;
+  Reason CheckPropertyWrite(const ServerPeer& peer, ServerRoom& room, const SetPropertiesMsg& msg,
+                            std::string& why) const;
   void SendCorrection(ServerPeer& peer, ServerRoom& room, const SetPropertiesMsg& msg);
   bool IsMasterOnly(const std::string& method) const;
   double RoomTime(const ServerRoom& room) const;

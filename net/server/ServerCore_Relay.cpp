@@ -1,6 +1,6 @@
 // ServerCore: property writes, calls, networked objects and state streams, with
-// the authority rules: a member writes only its own properties; the master writes
-// the room's and everyone's; master-only calls come from the master alone; only
+// the authority rules: each key's write rule (WriteRules), else a member writes
+// its own properties and the master the room's and everyone's; master-only calls come from the master alone; only
 // an object's owner (or the master) destroys or streams it.
 #include <algorithm>
 
@@ -31,21 +31,32 @@ ServerRoom* ServerCore::RoomForRequest(ServerPeer& peer, MessageType request) {
   return room;
 }
 
-Reason ServerCore::CheckPropertyWrite(const ServerPeer& peer, ServerRoom& room, const SetPropertiesMsg& msg) const {
+// A write is taken whole or refused whole: the first key its write rule refuses
+// names the refusal.
+Reason ServerCore::CheckPropertyWrite(const ServerPeer& peer, ServerRoom& room, const SetPropertiesMsg& msg,
+                                      std::string& why) const {
   const bool isMaster = room.masterActor == peer.actorNumber;
-  const PropertyTable* table = nullptr;
-  if (msg.targetActor == 0) {
-    if (!isMaster) return Reason::NotMaster;
-    table = &room.options.customProperties;
-  } else {
+  const bool isRoom = msg.targetActor == 0;
+  const PropertyTable* table = &room.options.customProperties;
+  if (!isRoom) {
     RoomMember* target = room.FindMember(msg.targetActor);
-    if (target == nullptr) return Reason::UnknownMember;
-    if (msg.targetActor != peer.actorNumber && !isMaster) return Reason::NotMaster;
+    if (target == nullptr) {
+      why = "no member " + std::to_string(msg.targetActor);
+      return Reason::UnknownMember;
+    }
     table = &target->properties;
+  }
+  const Writer writer{isMaster, !isRoom && msg.targetActor == peer.actorNumber};
+  for (const auto& [key, value] : msg.properties.entries()) {
+    const Reason refused = CheckKeyWrite(config_.writeRules, isRoom, key, value, writer, why);
+    if (refused != Reason::None) return refused;
   }
   PropertyTable merged = *table;
   merged.Merge(msg.properties);
-  if (merged.size() > static_cast<size_t>(config_.limits.maxPropertiesPerTable)) return Reason::TooManyProperties;
+  if (merged.size() > static_cast<size_t>(config_.limits.maxPropertiesPerTable)) {
+    why = "more than " + std::to_string(config_.limits.maxPropertiesPerTable) + " keys";
+    return Reason::TooManyProperties;
+  }
   return Reason::None;
 }
 
@@ -65,11 +76,13 @@ void ServerCore::SendCorrection(ServerPeer& peer, ServerRoom& room, const SetPro
 void ServerCore::Handle(ServerPeer& peer, const SetPropertiesMsg& msg) {
   ServerRoom* room = RoomForRequest(peer, MessageType::SetProperties);
   if (room == nullptr) return;
-  const Reason refused = CheckPropertyWrite(peer, *room, msg);
+  std::string why;
+  const Reason refused = CheckPropertyWrite(peer, *room, msg, why);
   if (refused != Reason::None) {
     const std::string target = msg.targetActor == 0 ? "room" : "actor " + std::to_string(msg.targetActor);
     SendCorrection(peer, *room, msg);
-    return Refuse(peer, MessageType::SetProperties, refused, "write of " + target + " " + msg.properties.Describe());
+    return Refuse(peer, MessageType::SetProperties, refused,
+                  "write of " + target + " " + msg.properties.Describe() + ": " + why);
   }
   if (msg.targetActor == 0) {
     room->options.customProperties.Merge(msg.properties);

@@ -4,6 +4,8 @@
 #include <enet/enet.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -143,7 +145,13 @@ class EnetClient : public ClientTransport {
       engine::Log::Error("net: cannot resolve address " + address);
       return false;
     }
-    target.port = static_cast<enet_uint16>(std::atoi(address.c_str() + colon + 1));
+    const int port = std::atoi(address.c_str() + colon + 1);
+    if (port < 1 || port > 65535) {
+      engine::Log::Error("net: address " + address + " has no port in 1-65535");
+      return false;
+    }
+    target.port = static_cast<enet_uint16>(port);
+    address_ = address;
     peer_ = enet_host_connect(host_, &target, kChannelCount, 0);
     if (peer_ == nullptr) return false;
     enet_peer_timeout(peer_, 0, static_cast<enet_uint32>(connectTimeoutMs_),
@@ -173,14 +181,18 @@ class EnetClient : public ClientTransport {
   void Handle(ENetEvent& e, std::vector<TransportEvent>& events) {
     TransportEvent out;
     switch (e.type) {
-      case ENET_EVENT_TYPE_CONNECT: out.kind = TransportEvent::Kind::Connected; break;
+      case ENET_EVENT_TYPE_CONNECT:
+        out.kind = TransportEvent::Kind::Connected;
+        everConnected_ = true;
+        break;
       case ENET_EVENT_TYPE_RECEIVE:
         events.push_back(ToReceived(e, 0));
         enet_packet_destroy(e.packet);
         return;
       case ENET_EVENT_TYPE_DISCONNECT:
         out.kind = TransportEvent::Kind::Disconnected;
-        out.reason = "connection closed or timed out";
+        out.reason =
+            everConnected_ ? "connection closed or timed out" : "the server at " + address_ + " does not answer";
         peer_ = nullptr;
         break;
       case ENET_EVENT_TYPE_NONE: return;
@@ -190,6 +202,8 @@ class EnetClient : public ClientTransport {
   ENetHost* host_;
   ENetPeer* peer_ = nullptr;
   int connectTimeoutMs_;
+  std::string address_;
+  bool everConnected_ = false;
 };
 
 }  // namespace
@@ -202,10 +216,19 @@ std::unique_ptr<ServerTransport> CreateEnetServerTransport(const EnetServerSetti
     EnetLibrary::Release();
     return nullptr;
   }
+  if (settings.port < 1 || settings.port > 65535) {
+    engine::Log::Error("net: port " + std::to_string(settings.port) + " is outside 1-65535");
+    EnetLibrary::Release();
+    return nullptr;
+  }
   address.port = static_cast<enet_uint16>(settings.port);
+  errno = 0;
   ENetHost* host = enet_host_create(&address, static_cast<size_t>(settings.maxPeers), kChannelCount, 0, 0);
   if (host == nullptr) {
-    engine::Log::Error("net: cannot listen on " + settings.host + ":" + std::to_string(settings.port));
+    const int why = errno;
+    const std::string where = settings.host + ":" + std::to_string(settings.port);
+    engine::Log::Error(why == EADDRINUSE ? "net: cannot listen on " + where + ": the port is already in use"
+                                         : "net: cannot listen on " + where + ": " + std::strerror(why));
     EnetLibrary::Release();
     return nullptr;
   }

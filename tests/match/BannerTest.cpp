@@ -33,7 +33,7 @@ TEST_F(BannerFixture, TeamResultsShowTheWinnerOrADrawInTheirColours) {
                         {3, 1, "DRAW\n12", GameSettings::drawColor, false, false}};
   for (const Case& c : cases) {
     rc->currentGameMode = "TDM";
-    rc->currentGameStatus = c.status;
+    rc->currentGameStatus = *RoundStatusFromWire(c.status);
     rc->currentRoundTime = 12.7f;
     GameSettings::ourTeam = c.ourTeam;
     chat->showScoreOnce = true;
@@ -52,7 +52,7 @@ TEST_F(BannerFixture, TeamResultsShowTheWinnerOrADrawInTheirColours) {
 
 TEST_F(BannerFixture, AFreeForAllEndWithoutAWinnerShowsNoWinningPlayer) {
   rc->currentGameMode = "FFA";
-  rc->currentGameStatus = 3;
+  rc->currentGameStatus = RoundStatus::Decided;
   rc->currentRoundTime = 14.0f;
   Run(0.05);
   EXPECT_EQ(chat->winText, "NO WINNING PLAYER");
@@ -62,7 +62,7 @@ TEST_F(BannerFixture, AFreeForAllEndWithoutAWinnerShowsNoWinningPlayer) {
 
 TEST_F(BannerFixture, TheScoreboardOpensForThePhaseAndClosesASecondBeforeItsEnd) {
   rc->currentGameMode = "TDM";
-  rc->currentGameStatus = 1;
+  rc->currentGameStatus = RoundStatus::TeamOneWon;
   rc->currentRoundTime = 15.0f;
   rc->showScoreBoard = false;
   Run(0.05);
@@ -78,7 +78,7 @@ TEST_F(BannerFixture, TheScoreboardOpensForThePhaseAndClosesASecondBeforeItsEnd)
 
 TEST_F(BannerFixture, ALateArrivalInTheLastTwoSecondsSeesTheBannerButNoSoundOrScoreboard) {
   rc->currentGameMode = "TDM";
-  rc->currentGameStatus = 2;
+  rc->currentGameStatus = RoundStatus::TeamTwoWon;
   rc->currentRoundTime = 1.5f;
   rc->showScoreBoard = false;
   Run(0.05);

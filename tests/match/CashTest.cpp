@@ -20,8 +20,8 @@ TEST_F(MatchFixture, KillsPayByTheBodyPartOfTheKillingHit) {
     const char* text;
     int kills;
   };
-  for (const Case c : {Case{0, 700, "400", 1}, Case{1, 600, "300", 1}, Case{2, 600, "300", 1},
-                       Case{-1, 300, "0", 0}, Case{-2, 300, "unchanged", 0}}) {
+  for (const Case c : {Case{0, 700, "400", 1}, Case{1, 600, "300", 1}, Case{2, 600, "300", 1}, Case{-1, 300, "0", 0},
+                       Case{-2, 300, "unchanged", 0}}) {
     rc->SetCash(300);
     rc->scoreToAddTmp = "unchanged";
     const int killsBefore = GameController::Instance().totalKills;
@@ -66,18 +66,43 @@ TEST_F(MatchFixture, ARefillWithTooLittleCashChangesNothingButTheColours) {
   EXPECT_EQ(audio->clip, rc->buySound);
 }
 
-TEST_F(MatchFixture, TwoKillsTenSecondsApartSaveTheProfileOnce) {
+TEST_F(MatchFixture, ASaveWithinThirtySecondsIsHeldBackAndWrittenWhenTheLimitLifts) {
   rc->SetCash(300);
   rc->AddKillCash(1);
   Run(10.0);
   rc->AddKillCash(1);
   EXPECT_EQ(log.Count("SetData False"), 1);
   EXPECT_EQ(engine::Prefs::Global().GetInt("leaderPoints"), 20);
-  EXPECT_EQ(GameController::Instance().leaderPoints, 40);  // kept in memory for the next save
-  Run(21.0);
-  rc->AddKillCash(0);
+  EXPECT_EQ(GameController::Instance().leaderPoints, 40);
+  EXPECT_TRUE(rc->savePending);
+  Run(19.0);
+  EXPECT_EQ(log.Count("SetData False"), 1) << "not before the thirty seconds";
+  Run(2.0);
   EXPECT_EQ(log.Count("SetData False"), 2);
-  EXPECT_EQ(engine::Prefs::Global().GetInt("leaderPoints"), 60);
+  EXPECT_EQ(engine::Prefs::Global().GetInt("leaderPoints"), 40);
+  EXPECT_FALSE(rc->savePending);
+  Run(40.0);
+  EXPECT_EQ(log.Count("SetData False"), 2) << "nothing pending, nothing written";
+}
+
+TEST_F(MatchFixture, AHeldBackSaveIsWrittenWhenThePlayerLeavesOrTheControllerGoes) {
+  for (const bool leaves : {true, false}) {
+    rc->AddKillCash(0);
+    rc->AddKillCash(0);
+    ASSERT_TRUE(rc->savePending);
+    const int points = GameController::Instance().leaderPoints;
+    if (leaves) {
+      rc->LeaveRoom();  // no room here: the save must not wait for the service's answer
+    } else {
+      engine.Destroy(&rc->gameObject());
+      Run(0.05);
+    }
+    engine::Prefs::Global().Reload();
+    EXPECT_EQ(engine::Prefs::Global().GetInt("leaderPoints"), points) << leaves;
+    if (!leaves) break;
+    EXPECT_FALSE(rc->savePending);
+    Run(31.0);  // let the limit lift for the second case
+  }
 }
 
 TEST_F(MatchFixture, TheWinnersFlashShowsAZeroGainAfterAShortDelay) {

@@ -30,13 +30,13 @@ TEST_F(MatchFixture, LinesExpireAfterFifteenSecondsOfPhysicsSteps) {
 TEST_F(MatchFixture, AHitFromTheLeftFlashesAndFadesWithinASecondAtCommonFrameRates) {
   for (const double fps : {30.0, 60.0}) {
     // The fade takes its first step in the frame of the hit itself.
-    rc->DoHitDetector(3);
+    rc->DoHitDetector(HitDirection::Left);
     EXPECT_GT(rc->hitLeftFade, 0.8f);
     EXPECT_GT(rc->redScreenFade, 0.8f);
     EXPECT_EQ(rc->hitRightFade, 0.0f);
     Run(0.1, 1.0 / fps);
     EXPECT_LT(rc->hitLeftFade, 0.7f);
-    rc->DoHitDetector(3);  // a second hit raises it again; the same routine carries on
+    rc->DoHitDetector(HitDirection::Left);  // a second hit raises it again; the same routine carries on
     EXPECT_EQ(rc->hitLeftFade, 1.0f);
     EXPECT_TRUE(rc->IsRoutineRunning("hitDetector"));
     Run(1.0, 1.0 / fps);
@@ -46,10 +46,10 @@ TEST_F(MatchFixture, AHitFromTheLeftFlashesAndFadesWithinASecondAtCommonFrameRat
 }
 
 TEST_F(MatchFixture, AnUndeterminedDirectionOrAFallLightsAllFourIndicators) {
-  for (const int direction : {0, -1}) {
+  for (const HitDirection direction : {HitDirection::Undetermined, HitDirection::Fall}) {
     rc->DoHitDetector(direction);
     for (const float fade : {rc->hitTopFade, rc->hitBottomFade, rc->hitLeftFade, rc->hitRightFade}) {
-      EXPECT_GT(fade, 0.8f) << direction;
+      EXPECT_GT(fade, 0.8f) << ToWire(direction);
     }
     Run(2.0);
   }

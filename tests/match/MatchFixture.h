@@ -11,14 +11,18 @@
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "match/RoomController.h"
+#include "profile/GameController.h"
 #include "tests/support/TestSupport.h"
 
 class MatchFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Prefs::UseGlobalFolder(folder_.path());
+    GameController::Instance().GetData();     // as every entry point does before a match
+    engine::Random::Global().Seed(20261224);  // the same draws every run
     engine::GameObject* object = engine.CreateObject("RoomController");
     audio = object->AddComponent<engine::AudioSource>();
     rc = object->AddComponent<RoomController>();
@@ -32,11 +36,10 @@ class MatchFixture : public ::testing::Test {
     for (int i = 0; i < frames; ++i) engine.Frame(frameSeconds);
   }
 
+  // First, so it outlives the engine: a save held back is written when the controller goes.
+  testing_support::TempFolder folder_{"vantorq-match"};
   engine::ScopedLogCapture log;
   engine::Engine engine;
   engine::AudioSource* audio = nullptr;
   RoomController* rc = nullptr;
-
- private:
-  testing_support::TempFolder folder_{"vantorq-match"};
 };

@@ -15,16 +15,17 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "lobby/MatchSceneWiring.h"
 #include "lobby/RoomSettings.h"
 #include "match/MatchKeys.h"
 #include "match/MatchTemplates.h"
 #include "match/RoomController.h"
-#include "profile/GameController.h"
 #include "net/client/NetClient.h"
 #include "net/server/RoomServer.h"
 #include "net/transport/LoopbackNetwork.h"
+#include "profile/GameController.h"
 #include "scenery/GameScenes.h"
 #include "tests/support/TestSupport.h"
 
@@ -56,6 +57,8 @@ class MatchRoom : public ::testing::Test {
 
   void SetUp() override {
     engine::Prefs::UseGlobalFolder(folder.path());
+    GameController::Instance().GetData();
+    engine::Random::Global().Seed(20261224);  // spawn points, politicians and names draw the same every run
     clock.Set(1'000'000);
     serverTransport = network.Listen("loop-local");
     net::ServerConfig config;

@@ -9,7 +9,7 @@ TEST_F(MatchFixture, WinStreaksEarnLeaderPointsAndALossResetsTheStreak) {
   const int expected[] = {100, 300, 500, 700, 1000, 1000};
   for (const int points : expected) {
     const int before = profile.leaderPoints;
-    rc->currentGameStatus = 1;  // team 1 won
+    rc->currentGameStatus = RoundStatus::TeamOneWon;  // team 1 won
     rc->RewardIfWinner();
     EXPECT_EQ(profile.leaderPoints - before, points);
   }
@@ -17,7 +17,7 @@ TEST_F(MatchFixture, WinStreaksEarnLeaderPointsAndALossResetsTheStreak) {
   EXPECT_EQ(profile.badLuckProtection, 0);
 
   const int before = profile.leaderPoints;
-  rc->currentGameStatus = 3;  // a draw is a loss for everybody
+  rc->currentGameStatus = RoundStatus::Decided;  // a draw is a loss for everybody
   rc->RewardIfWinner();
   EXPECT_EQ(profile.leaderPoints, before);
   EXPECT_EQ(profile.winStreak, 0);

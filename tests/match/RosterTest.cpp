@@ -2,7 +2,6 @@
 #include "MatchRoom.h"
 #include "engine/ui/Text.h"
 
-
 TEST_F(MatchRoom, MembersAreRankedByKillsAndTheOnesWithoutATeamAreSpectators) {
   MatchPeer& a = Join("A", Settings("FFA", 300.0f, 50));
   MatchPeer& b = Join("B", Settings("FFA", 300.0f, 50));
@@ -45,7 +44,7 @@ TEST_F(MatchRoom, PingPoliticianAndTitleAreRepublishedEveryThreeAndAHalfSeconds)
   EXPECT_GE(a.Prop(keys::kPing), 0);
 }
 
-TEST_F(MatchRoom, AKillShowsTheLeaderPointsPopUpOnTheMatchCanvasForTwoSeconds) {
+TEST_F(MatchRoom, AKillShowsTheLeaderPointsPopUpOnTheMatchCanvasForThreeAndAHalfSeconds) {
   MatchPeer& a = Join("A", Settings("TDM"));
   a.rc->AddKillCash(1);
   RunFor(0.1);
@@ -54,6 +53,8 @@ TEST_F(MatchRoom, AKillShowsTheLeaderPointsPopUpOnTheMatchCanvasForTwoSeconds) {
   EXPECT_EQ(popup->transform().parent(), &a.rc->canvasTransform->transform());
   ASSERT_NE(popup->GetComponent<engine::Text>(), nullptr);
   EXPECT_EQ(popup->GetComponent<engine::Text>()->text, "+20");
-  RunFor(2.0);
+  RunFor(3.3);
+  EXPECT_NE(a.engine->Find("LeaderPointPopup"), nullptr);
+  RunFor(0.2);
   EXPECT_EQ(a.engine->Find("LeaderPointPopup"), nullptr);
 }

@@ -21,9 +21,9 @@ TEST_F(MatchRoom, ATeamTimeOutIsWonByScoreOrDrawn) {
     MatchPeer& master = Join("A" + std::to_string(c.status), Settings("TDM", 8.0f));
     MatchPeer& other = Join("B" + std::to_string(c.status), Settings("TDM", 8.0f));
     master.client->currentRoom()->SetCustomProperties({{keys::kTeamAScore, c.scoreA}, {keys::kTeamBScore, c.scoreB}});
-    ASSERT_TRUE(RunUntil([&] { return other.rc->currentGameStatus != 0; }, 12.0));
-    EXPECT_EQ(other.rc->currentGameStatus, c.status);
-    EXPECT_EQ(master.rc->currentGameStatus, c.status);
+    ASSERT_TRUE(RunUntil([&] { return other.rc->currentGameStatus != RoundStatus::Running; }, 12.0));
+    EXPECT_EQ(ToWire(other.rc->currentGameStatus), c.status);
+    EXPECT_EQ(ToWire(master.rc->currentGameStatus), c.status);
     EXPECT_EQ(other.rc->winningPlayer, nullptr);
   }
 }
@@ -45,11 +45,11 @@ TEST_F(MatchRoom, TheFreeForAllKillLimitEndsTheRoundOnlyAfterFifteenSeconds) {
   RunFor(0.5);
   MasterWrites(master, other, {{kKills, 25}});
   RunFor(1.0);
-  EXPECT_EQ(master.rc->currentGameStatus, 0) << "too early in the round";
+  EXPECT_EQ(master.rc->currentGameStatus, RoundStatus::Running) << "too early in the round";
   RunFor(15.0);
-  EXPECT_EQ(master.rc->currentGameStatus, 0) << "nothing changed since";
+  EXPECT_EQ(master.rc->currentGameStatus, RoundStatus::Running) << "nothing changed since";
   MasterWrites(master, master, {{keys::kPing, 10}});  // the next property change decides
-  ASSERT_TRUE(RunUntil([&] { return other.rc->currentGameStatus == 3; }));
+  ASSERT_TRUE(RunUntil([&] { return other.rc->currentGameStatus == RoundStatus::Decided; }));
   ASSERT_NE(other.rc->winningPlayer, nullptr);
   EXPECT_EQ(other.rc->winningPlayer->nickname(), "B");
   EXPECT_TRUE(other.rc->winningPlayer->isLocal());
@@ -66,11 +66,11 @@ TEST_F(MatchRoom, ATeamArmsRaceWithBothTeamsAtSeventeenIsWonByTeamOne) {
   RunFor(0.5);
   master.local()->SetCustomProperties({{kKills, 17}});
   MasterWrites(master, other, {{kKills, 17}});
-  ASSERT_TRUE(RunUntil([&] { return other.rc->currentGameStatus != 0; }));
-  EXPECT_EQ(other.rc->currentGameStatus, 1);
+  ASSERT_TRUE(RunUntil([&] { return other.rc->currentGameStatus != RoundStatus::Running; }));
+  EXPECT_EQ(other.rc->currentGameStatus, RoundStatus::TeamOneWon);
   EXPECT_EQ(other.rc->roundTimeString, "1/9");
   const float endedAt = static_cast<float>(clock.NowSeconds());
-  ASSERT_TRUE(RunUntil([&] { return other.rc->currentGameStatus == 0; }, 20.0));
+  ASSERT_TRUE(RunUntil([&] { return other.rc->currentGameStatus == RoundStatus::Running; }, 20.0));
   EXPECT_NEAR(static_cast<float>(clock.NowSeconds()) - endedAt, 14.0f, 0.5f);
 }
 
@@ -79,10 +79,10 @@ TEST_F(MatchRoom, AfterTheResultPhaseTheNewRoundResetsScoresKillsAndDeaths) {
   MatchPeer& other = Join("B", Settings("TDM", 6.0f));
   master.client->currentRoom()->SetCustomProperties({{keys::kTeamAScore, 3}});
   MasterWrites(master, other, {{kKills, 4}, {kDeaths, 2}});
-  ASSERT_TRUE(RunUntil([&] { return other.rc->currentGameStatus == 1; }, 10.0));
+  ASSERT_TRUE(RunUntil([&] { return other.rc->currentGameStatus == RoundStatus::TeamOneWon; }, 10.0));
   RunFor(13.0);
-  EXPECT_EQ(other.rc->currentGameStatus, 1) << "the result phase lasts about 14 seconds";
-  ASSERT_TRUE(RunUntil([&] { return other.rc->currentGameStatus == 0; }, 3.0));
+  EXPECT_EQ(other.rc->currentGameStatus, RoundStatus::TeamOneWon) << "the result phase lasts about 14 seconds";
+  ASSERT_TRUE(RunUntil([&] { return other.rc->currentGameStatus == RoundStatus::Running; }, 3.0));
   RunFor(0.5);
   EXPECT_EQ(RoomInt(other, keys::kTeamAScore), 0);
   EXPECT_EQ(other.Prop(kKills), 0);
@@ -96,7 +96,7 @@ TEST_F(MatchRoom, AMissingReferenceTimeIsRepairedByTheMaster) {
   RunFor(0.1);
   EXPECT_TRUE(log.Contains("Reference time missing, setting it again"));
   EXPECT_GT(master.client->currentRoom()->customProperties().GetFloat(keys::kReferenceTime).value_or(0.0f), 1.0f);
-  EXPECT_EQ(master.rc->currentGameStatus, 0);
+  EXPECT_EQ(master.rc->currentGameStatus, RoundStatus::Running);
 }
 
 TEST_F(MatchRoom, AMasterWithBadPingHandsOverAtMostOnceInTenSeconds) {
@@ -109,8 +109,45 @@ TEST_F(MatchRoom, AMasterWithBadPingHandsOverAtMostOnceInTenSeconds) {
   };
   badPing();
   const double start = clock.NowSeconds();
-  ASSERT_TRUE(RunUntil([&] { badPing(); return b.client->isMasterClient(); }, 2.0));
-  ASSERT_TRUE(RunUntil([&] { badPing(); return a.client->isMasterClient(); }, 2.0)) << "B hands it straight back";
-  ASSERT_TRUE(RunUntil([&] { badPing(); return b.client->isMasterClient(); }, 12.0));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        badPing();
+        return b.client->isMasterClient();
+      },
+      2.0));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        badPing();
+        return a.client->isMasterClient();
+      },
+      2.0))
+      << "B hands it straight back";
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        badPing();
+        return b.client->isMasterClient();
+      },
+      12.0));
   EXPECT_GE(clock.NowSeconds() - start, 10.0) << "A may hand over again only 10 s after its first hand-over";
+}
+
+TEST_F(MatchRoom, TheMasterEndsATeamArmsRaceRoundOnceWhenChangesArriveBeforeItsStatusComesBack) {
+  RoomSettings settings = Settings("TDM");
+  settings.isArms = true;
+  MatchPeer& master = Join("A", settings);
+  MatchPeer& other = Join("B", settings);
+  master.local()->SetCustomProperties({{kTeam, 2}});
+  other.local()->SetCustomProperties({{kTeam, 1}});
+  RunFor(0.5);
+  MasterWrites(master, other, {{kKills, 17}});
+  Step();
+  MasterWrites(master, other, {{keys::kPing, 30}});  // reaches the master before its own status write returns
+  Step();
+  MasterWrites(master, other, {{keys::kPing, 31}});
+  ASSERT_TRUE(RunUntil([&] { return other.rc->currentGameStatus != RoundStatus::Running; }));
+  const float endedAt = other.rc->referenceTime;
+  RunFor(1.0);
+  EXPECT_EQ(other.rc->currentGameStatus, RoundStatus::TeamOneWon);
+  EXPECT_EQ(other.rc->referenceTime, endedAt) << "the end was stamped once";
+  EXPECT_EQ(log.Count("Round status: running -> team 1 won"), 2) << "once on each client";
 }

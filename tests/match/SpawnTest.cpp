@@ -7,7 +7,6 @@
 #include "player/PlayerNetwork.h"
 #include "profile/GameController.h"
 
-
 TEST_F(MatchRoom, ChoosingATeamWhileAliveRespawnsAfterTheFourSecondCountdown) {
   MatchPeer& a = Join("A", Settings("TDM"));
   MatchPeer& b = Join("B", Settings("TDM"));
@@ -47,12 +46,12 @@ TEST_F(MatchRoom, SpectatingRunsTheCountdownAndStaysOnTheWelcomeCamera) {
 
 TEST_F(MatchRoom, AChoiceInTheResultPhaseWaitsForTheNextRoundAndSpawnsAtOnceThen) {
   MatchPeer& a = Join("A", Settings("TDM", 3.0f));
-  ASSERT_TRUE(RunUntil([&] { return a.rc->currentGameStatus != 0; }, 5.0));
+  ASSERT_TRUE(RunUntil([&] { return a.rc->currentGameStatus != RoundStatus::Running; }, 5.0));
   a.rc->PrepareRespawn(1, true, 0);
   RunFor(5.0);
   EXPECT_EQ(a.rc->currentRespawnTime, -1) << "no countdown in the result phase";
   EXPECT_FALSE(a.rc->ourPlayer);
-  ASSERT_TRUE(RunUntil([&] { return a.rc->currentGameStatus == 0; }, 12.0));
+  ASSERT_TRUE(RunUntil([&] { return a.rc->currentGameStatus == RoundStatus::Running; }, 12.0));
   RunFor(0.05);
   EXPECT_TRUE(a.rc->ourPlayer) << "team players spawn at the start of the round";
   EXPECT_EQ(a.rc->GetCash(), 300) << "every round starts with the start money";

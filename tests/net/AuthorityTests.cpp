@@ -4,6 +4,7 @@
 
 #include "LoopbackRoom.h"
 #include "engine/core/Log.h"
+#include "net/server/ServerConfig.h"
 
 namespace net::test {
 namespace {
@@ -153,6 +154,143 @@ TEST(Authority, AClientThatCreatesTooManyRoomsIsRefused) {
   a.client->JoinOrCreateRoom("Second", {});
   net.RunFor(0.3);
   EXPECT_EQ(a.recorder.lines.back(), "create failed 5: TooManyRooms: room \"Second\"");
+}
+
+}  // namespace
+}  // namespace net::test
+
+namespace net::test {
+namespace {
+
+// The game's write rules from the shipped config, in a room of A (creator and
+// master), B and C.
+struct RuledRoom {
+  static ServerConfig Config() {
+    ServerConfig shipped;
+    std::string error;
+    EXPECT_TRUE(LoadServerConfig(VANTORQ_SERVER_CONFIG, shipped, error)) << error;
+    ServerConfig config = LoopbackRoom::DefaultConfig();
+    config.writeRules = shipped.writeRules;
+    config.limits.maxViolations = 1000;
+    return config;
+  }
+  static RoomOptions Options() {
+    RoomOptions options;
+    options.customProperties = {{"MapName", Value("City")},       {"GameMode", Value("FFA")},
+                                {"RoundDuration", Value(300.0f)}, {"RpgOnly", Value(false)},
+                                {"SniperOnly", Value(false)},     {"PistolOnly", Value(false)},
+                                {"IsArms", Value(false)},         {"KillLimit", Value(25)}};
+    return options;
+  }
+  LoopbackRoom net{{20.0, 0.0, 0.0, false, 1}, Config()};
+  TestPeer& a = net.InRoom("A", "R", Options());
+  TestPeer& b = net.InRoom("B", "R");
+  TestPeer& c = net.InRoom("C", "R");
+};
+
+TEST(Authority, EveryKeyOfTheGamesWriteRulesIsTakenOnlyFromItsWriters) {
+  RuledRoom room;
+  TestPeer& master = room.a;
+  TestPeer& owner = room.b;
+  TestPeer& other = room.c;
+  room.net.RunFor(0.3);
+  enum class Table { Room, OwnersMember };
+  struct Case {
+    Table table;
+    std::string key;
+    Value value;
+    TestPeer* writer;
+    bool accepted;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      // room keys written at creation only: refused afterwards from everyone
+      {Table::Room, "MapName", Value("Dust"), &master, false, "CreationOnlyKey"},
+      {Table::Room, "MapName", Value("Dust"), &owner, false, "CreationOnlyKey"},
+      {Table::Room, "GameMode", Value("TDM"), &master, false, "CreationOnlyKey"},
+      {Table::Room, "RoundDuration", Value(1.0f), &master, false, "CreationOnlyKey"},
+      {Table::Room, "RpgOnly", Value(true), &master, false, "CreationOnlyKey"},
+      {Table::Room, "SniperOnly", Value(true), &owner, false, "CreationOnlyKey"},
+      {Table::Room, "PistolOnly", Value(true), &master, false, "CreationOnlyKey"},
+      {Table::Room, "IsArms", Value(true), &master, false, "CreationOnlyKey"},
+      {Table::Room, "KillLimit", Value(1), &master, false, "CreationOnlyKey"},
+      {Table::Room, "KillLimit", Value(), &other, false, "CreationOnlyKey"},
+      // room keys of the master
+      {Table::Room, "ReferenceTime", Value(11.0f), &master, true, ""},
+      {Table::Room, "ReferenceTime", Value(99.0f), &owner, false, "NotMaster"},
+      {Table::Room, "GameStatus", Value(0), &master, true, ""},
+      {Table::Room, "GameStatus", Value(3), &other, false, "NotMaster"},
+      {Table::Room, "TeamAScore", Value(0), &master, true, ""},
+      {Table::Room, "TeamAScore", Value(50), &owner, false, "NotMaster"},
+      {Table::Room, "TeamBScore", Value(0), &master, true, ""},
+      {Table::Room, "TeamBScore", Value(50), &other, false, "NotMaster"},
+      {Table::Room, "WinningPlayer", Value(ActorRef{1}), &master, true, ""},
+      {Table::Room, "WinningPlayer", Value(ActorRef{2}), &owner, false, "NotMaster"},
+      // member keys the master writes; the member itself only its start values
+      {Table::OwnersMember, "Kills", Value(0), &owner, true, ""},
+      {Table::OwnersMember, "Kills", Value(25), &owner, false, "KeyWriteRule"},
+      {Table::OwnersMember, "Kills", Value(25), &other, false, "NotMaster"},
+      {Table::OwnersMember, "Kills", Value(3), &master, true, ""},
+      {Table::OwnersMember, "Deaths", Value(0), &owner, true, ""},
+      {Table::OwnersMember, "Deaths", Value(-5), &owner, false, "KeyWriteRule"},
+      {Table::OwnersMember, "Deaths", Value(9), &other, false, "NotMaster"},
+      {Table::OwnersMember, "Deaths", Value(2), &master, true, ""},
+      {Table::OwnersMember, "PlayerHP", Value(-1), &owner, true, ""},
+      {Table::OwnersMember, "PlayerHP", Value(1000), &owner, false, "KeyWriteRule"},
+      {Table::OwnersMember, "PlayerHP", Value(0), &other, false, "NotMaster"},
+      {Table::OwnersMember, "PlayerHP", Value(100), &master, true, ""},
+      // member keys only the member itself writes
+      {Table::OwnersMember, "Ping", Value(40), &owner, true, ""},
+      {Table::OwnersMember, "Ping", Value(999), &other, false, "KeyWriteRule"},
+      {Table::OwnersMember, "Ping", Value(999), &master, false, "KeyWriteRule"},
+      {Table::OwnersMember, "Team", Value(1), &owner, true, ""},
+      {Table::OwnersMember, "Team", Value(2), &other, false, "KeyWriteRule"},
+      {Table::OwnersMember, "Team", Value(2), &master, false, "KeyWriteRule"},
+      {Table::OwnersMember, "Politic", Value(3), &owner, true, ""},
+      {Table::OwnersMember, "Politic", Value(0), &master, false, "KeyWriteRule"},
+      {Table::OwnersMember, "Politic", Value(0), &other, false, "KeyWriteRule"},
+      {Table::OwnersMember, "titleNr", Value(2), &owner, true, ""},
+      {Table::OwnersMember, "titleNr", Value(7), &master, false, "KeyWriteRule"},
+      {Table::OwnersMember, "titleNr", Value(7), &other, false, "KeyWriteRule"},
+      {Table::OwnersMember, "AdRewardHp", Value(true), &owner, true, ""},
+      {Table::OwnersMember, "AdRewardHp", Value(false), &master, false, "KeyWriteRule"},
+      {Table::OwnersMember, "AdRewardHp", Value(false), &other, false, "KeyWriteRule"},
+      // a key in no list keeps the per-table rule
+      {Table::OwnersMember, "Ready", Value(true), &owner, true, ""},
+      {Table::OwnersMember, "Ready", Value(false), &master, true, ""},
+      {Table::OwnersMember, "Ready", Value(true), &other, false, "NotMaster"},
+      {Table::Room, "Weather", Value("rain"), &master, true, ""},
+      {Table::Room, "Weather", Value("snow"), &owner, false, "NotMaster"},
+  };
+  const int32_t ownerActor = owner.client->localPlayer()->actorNumber();
+  const auto tableOf = [&](TestPeer& peer, Table table) -> const PropertyTable& {
+    return table == Table::Room ? peer.client->currentRoom()->customProperties()
+                                : peer.client->FindPlayer(ownerActor)->customProperties();
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.key + " " + c.value.Describe() + " from " + c.writer->client->nickname();
+    const Value* before = tableOf(master, c.table).Find(c.key);
+    const Value truth = before != nullptr ? *before : Value();
+    engine::ScopedLogCapture log;
+    const PropertyTable update{{c.key, c.value}};
+    if (c.table == Table::Room) {
+      c.writer->client->currentRoom()->SetCustomProperties(update);
+    } else {
+      c.writer->client->FindPlayer(ownerActor)->SetCustomProperties(update);
+    }
+    room.net.RunFor(0.2);
+    const Value expected = c.accepted ? c.value : truth;
+    for (TestPeer* peer : {&master, &owner, &other}) {
+      const Value* seen = tableOf(*peer, c.table).Find(c.key);
+      EXPECT_EQ(seen != nullptr ? *seen : Value(), expected) << what << " as seen by " << peer->client->nickname();
+    }
+    if (c.accepted) {
+      EXPECT_FALSE(log.Contains("refused")) << what;
+    } else {
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "request=SetProperties reason=" + c.reason)) << what;
+      EXPECT_TRUE(log.Contains("key " + c.key)) << what << ": the refusal names the key";
+    }
+  }
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ LoopbackRoom::LoopbackRoom(LinkConditions conditions, ServerConfig config) : net
   server = std::make_unique<RoomServer>(*serverTransport, clock, std::move(config));
   prefsFolder = std::filesystem::temp_directory_path() / ("vantorq-net-test-" + std::to_string(std::random_device{}()));
   prefs = std::make_unique<engine::Prefs>(prefsFolder);
+  regionStore = std::make_unique<PrefsRegionStore>(*prefs);
 }
 
 LoopbackRoom::~LoopbackRoom() {
@@ -65,7 +66,7 @@ TestPeer& LoopbackRoom::AddPeer(const std::string& nickname, std::vector<RegionA
   ClientSettings settings;
   settings.regions = std::move(regions);
   settings.transportFactory = [this] { return network.CreateClient(); };
-  settings.prefs = prefs.get();
+  settings.regionStore = regionStore.get();
   settings.nickname = nickname;
   peer->client = &peer->engine->AddSubsystem<NetClient>(peer->engine.get(), settings, &clock);
   peer->client->AddCallbackTarget(&peer->recorder);

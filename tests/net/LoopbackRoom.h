@@ -56,6 +56,25 @@ class TestMover : public engine::Component, public NetObserved {
   void OnSerializeView(NetStream& stream, const MessageInfo& info) override;
 };
 
+// The best region kept in a preferences store, as the game keeps it.
+inline constexpr const char* kBestRegionKey = "NetBestRegion";
+class PrefsRegionStore : public RegionStore {
+ public:
+  explicit PrefsRegionStore(engine::Prefs& prefs) : prefs_(prefs) {}
+  std::string Load() const override { return prefs_.GetString(kBestRegionKey, ""); }
+  void Save(const std::string& region) override {
+    prefs_.SetString(kBestRegionKey, region);
+    prefs_.Save();
+  }
+  void Forget() override {
+    prefs_.DeleteKey(kBestRegionKey);
+    prefs_.Save();
+  }
+
+ private:
+  engine::Prefs& prefs_;
+};
+
 struct TestPeer {
   std::unique_ptr<engine::Engine> engine;
   NetClient* client = nullptr;
@@ -89,6 +108,7 @@ class LoopbackRoom {
   std::vector<std::unique_ptr<TestPeer>> peers;
   std::filesystem::path prefsFolder;
   std::unique_ptr<engine::Prefs> prefs;
+  std::unique_ptr<PrefsRegionStore> regionStore;
 };
 
 }  // namespace net::test

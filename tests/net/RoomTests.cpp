@@ -183,6 +183,32 @@ TEST(Rooms, AMemberReferenceReadsAsNoneOnceThatMemberHasLeft) {
   EXPECT_EQ(b.client->ResolvePlayer(nullptr), nullptr) << "an absent key reads as none too";
 }
 
+TEST(Rooms, DepartedMembersAreKeptOnlyWhileSomethingCanStillReferToThem) {
+  LoopbackRoom net;
+  TestPeer& a = net.InRoom("A", "R");
+  for (int i = 0; i < 20; ++i) {  // churn: nobody refers to these
+    TestPeer& visitor = net.InRoom("V" + std::to_string(i), "R");
+    net.RunFor(0.1);
+    visitor.client->LeaveRoom();
+    net.RunFor(0.1);
+  }
+  EXPECT_EQ(a.client->currentRoom()->departedCount(), 0u);
+
+  TestPeer& winner = net.InRoom("W", "R");
+  net.RunFor(0.2);
+  a.client->currentRoom()->SetCustomProperties({{"WinningPlayer", Value(winner.client->localPlayer()->ref())}});
+  net.RunFor(0.2);
+  NetPlayer* kept = a.client->FindPlayer(winner.client->localPlayer()->actorNumber());
+  winner.client->LeaveRoom();
+  net.RunFor(0.5);
+  EXPECT_TRUE(kept->hasLeft());
+  EXPECT_EQ(kept->nickname(), "W") << "the room still names it as the winner";
+  EXPECT_EQ(a.client->currentRoom()->departedCount(), 1u);
+  a.client->currentRoom()->SetCustomProperties({{"WinningPlayer", Value()}});
+  net.RunFor(0.2);
+  EXPECT_EQ(a.client->currentRoom()->departedCount(), 0u);
+}
+
 TEST(Rooms, TheRoomClockIsSharedAndTheRoundTripIsMeasured) {
   LoopbackRoom net({40.0, 0.0, 0.0, false, 1});
   TestPeer& a = net.InRoom("A", "R");
@@ -228,14 +254,14 @@ TEST(Rooms, TheBestRegionIsTheOneWithTheShortestRoundTripAndItIsRemembered) {
   }));
   EXPECT_EQ(peer.client->region(), "eu");
   EXPECT_EQ(peer.client->bestRegion(), "eu");
-  EXPECT_EQ(net.prefs->GetString(kBestRegionPrefsKey), "eu");
+  EXPECT_EQ(net.prefs->GetString(kBestRegionKey), "eu");
   EXPECT_GT(peer.client->regionPings().at("us"), peer.client->regionPings().at("eu"));
   EXPECT_FALSE(peer.client->regionPings().contains("kr"));
 }
 
 TEST(Rooms, ARememberedBestRegionThatDoesNotAnswerIsForgottenAndMeasuredAgain) {
   LoopbackRoom net;
-  net.prefs->SetString(kBestRegionPrefsKey, "us");
+  net.prefs->SetString(kBestRegionKey, "us");
   TestPeer& peer = net.AddPeer("P", {{"us", "loop-gone"}, {"eu", "loop-eu"}});
   ASSERT_TRUE(peer.client->ConnectToBestRegion(LoopbackRoom::kVersion));
   EXPECT_EQ(peer.client->region(), "us") << "the remembered region is tried without measuring";

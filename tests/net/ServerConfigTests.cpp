@@ -5,19 +5,21 @@
 #include <fstream>
 
 #include "net/server/ServerConfig.h"
+#include "tests/support/TestSupport.h"
 
 namespace net {
 namespace {
 
-std::string WriteFile(const std::string& name, const std::string& text) {
-  const auto path = std::filesystem::temp_directory_path() / name;
+std::string WriteFile(const testing_support::TempFolder& folder, const std::string& name, const std::string& text) {
+  const auto path = folder.path() / name;
   std::ofstream(path) << text;
   return path.string();
 }
 
 TEST(ServerConfig, TheFileOverridesOnlyTheKeysItHas) {
+  testing_support::TempFolder folder("vantorq-server-config");
   const std::string path =
-      WriteFile("vantorq-server-config-test.json",
+      WriteFile(folder, "vantorq-server-config-test.json",
                 R"({"port": 6000, "regions": ["eu"], "limits": {"maxViolations": 3, "callsPerSecond": 10}})");
   ServerConfig config;
   std::string error;
@@ -28,19 +30,18 @@ TEST(ServerConfig, TheFileOverridesOnlyTheKeysItHas) {
   EXPECT_EQ(config.limits.callsPerSecond, 10.0);
   EXPECT_EQ(config.address, "0.0.0.0") << "a missing key keeps its default";
   EXPECT_EQ(config.masterOnlyCalls, std::vector<std::string>{"KillPlayer"});
-  std::filesystem::remove(path);
 }
 
 TEST(ServerConfig, AMissingOrBrokenFileIsAnErrorWithTheReason) {
+  testing_support::TempFolder folder("vantorq-server-config");
   ServerConfig config;
   std::string error;
   EXPECT_FALSE(LoadServerConfig("/nonexistent/server.json", config, error));
   EXPECT_EQ(error, "cannot open config file /nonexistent/server.json");
-  const std::string broken = WriteFile("vantorq-server-config-broken.json", R"({"port": "many"})");
+  const std::string broken = WriteFile(folder, "vantorq-server-config-broken.json", R"({"port": "many"})");
   EXPECT_FALSE(LoadServerConfig(broken, config, error));
   EXPECT_NE(error.find("bad config file"), std::string::npos);
   EXPECT_EQ(config.port, 5055);
-  std::filesystem::remove(broken);
 }
 
 TEST(ServerConfig, TheShippedDefaultConfigLoads) {
@@ -48,8 +49,40 @@ TEST(ServerConfig, TheShippedDefaultConfigLoads) {
   std::string error;
   ASSERT_TRUE(LoadServerConfig(VANTORQ_SERVER_CONFIG, config, error)) << error;
   EXPECT_EQ(config.port, 5055);
-  EXPECT_EQ(config.regions.size(), 10u);
+  EXPECT_NE(std::find(config.regions.begin(), config.regions.end(), "local"), config.regions.end())
+      << "the region a client given a server address asks for";
   EXPECT_EQ(config.masterOnlyCalls, std::vector<std::string>{"KillPlayer"});
+  EXPECT_EQ(config.writeRules.roomAtCreationOnly.size(), 8u);
+  EXPECT_EQ(config.writeRules.memberByMaster.at("PlayerHP"), std::vector<Value>{Value(-1)});
+  EXPECT_EQ(config.writeRules.memberByOwnerOnly.size(), 5u);
+}
+
+TEST(ServerConfig, UnknownKeysAndValuesThatCannotBeServedAreErrorsAndChangeNothing) {
+  testing_support::TempFolder folder("vantorq-server-config");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"prot": 6000})", "unknown key \"prot\""},
+      {R"({"limits": {"maxPeer": 3}})", "unknown key \"limits.maxPeer\""},
+      {R"({"writeRules": {"roomAtCreation": []}})", "unknown key \"writeRules.roomAtCreation\""},
+      {R"({"port": 70001})", "port 70001 is outside 1-65535"},
+      {R"({"port": 0})", "port 0 is outside 1-65535"},
+      {R"({"regions": []})", "the region list is empty"},
+      {R"({"limits": {"maxPeers": 0}})", "limits.maxPeers must be at least 1"},
+      {R"({"writeRules": {"memberByMaster": {"Kills": [[1]]}}})", "write-rule value"},
+      {R"([1, 2])", "must be an object"},
+  };
+  for (const auto& [text, message] : cases) {
+    const std::string path = WriteFile(folder, "vantorq-server-config-case.json", text);
+    ServerConfig config;
+    std::string error;
+    EXPECT_FALSE(LoadServerConfig(path, config, error)) << text;
+    EXPECT_NE(error.find(message), std::string::npos) << text << ": " << error;
+    EXPECT_EQ(config.port, 5055) << text;
+    EXPECT_EQ(config.limits.maxPeers, 1000) << text;
+  }
+  ServerConfig config;
+  std::string error;
+  EXPECT_FALSE(LoadServerConfig(folder.path().string(), config, error));
+  EXPECT_NE(error.find("is a folder, not a file"), std::string::npos) << error;
 }
 
 }  // namespace

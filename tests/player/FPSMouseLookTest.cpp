@@ -21,9 +21,9 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f) {
-  EXPECT_LT(math::Distance(actual, expected), tolerance) << "actual (" << actual.x << ", " << actual.y << ", "
-                                                          << actual.z << ") expected (" << expected.x << ", "
-                                                          << expected.y << ", " << expected.z << ")";
+  EXPECT_LT(math::Distance(actual, expected), tolerance)
+      << "actual (" << actual.x << ", " << actual.y << ", " << actual.z << ") expected (" << expected.x << ", "
+      << expected.y << ", " << expected.z << ")";
 }
 
 void ExpectSameRotation(const Quaternion& actual, const Quaternion& expected) {
@@ -210,8 +210,7 @@ TEST_F(WelcomeCameraFixture, TheCameraFliesStraightBehindTheTargetAt79UnitsPerSe
   EXPECT_FLOAT_EQ(camera->rotationX, 93.0f);
   EXPECT_FLOAT_EQ(camera->rotationY, 28.0f);
   ExpectNear(camera->transform().position(), PointBehind(28.0f, 93.0f));
-  ExpectNear(camera->transform().position() + camera->transform().forward() * 5.0f,
-             sounds->transform().position());
+  ExpectNear(camera->transform().position() + camera->transform().forward() * 5.0f, sounds->transform().position());
 
   // Released: the camera rests where it is, whatever the look input.
   camera->AssignTarget(nullptr);

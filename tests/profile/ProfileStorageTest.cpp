@@ -10,6 +10,7 @@ TEST_F(ProfileFixture, OfflineSaveAndLoadKeepOnlyTheFiveCountersAndShowTheLeader
   auto* lobby = engine.CreateObject("Lobby")->AddComponent<ConnectMenu>();
   GameController& g = gc();
   g.conectMenu = lobby;
+  g.GetData();  // nothing stored yet
   g.leaderPoints = 1200;
   g.totalKills = 31;
   g.totalFFAWins = 2;
@@ -34,6 +35,29 @@ TEST_F(ProfileFixture, OfflineSaveAndLoadKeepOnlyTheFiveCountersAndShowTheLeader
   EXPECT_EQ(g.totalKills, 0);
   EXPECT_EQ(g.totalTDMWins, 3);
   EXPECT_EQ(lobby->leaderPointText, "LEADER POINTS: 50");
+}
+
+TEST_F(ProfileFixture, ASaveBeforeTheProfileIsLoadedIsRefusedAndTheStoredProgressKept) {
+  engine::Prefs& prefs = engine::Prefs::Global();
+  prefs.SetInt("leaderPoints", 500);
+  prefs.SetInt("totalKills", 40);
+  prefs.Save();
+  GameController& g = gc();
+  EXPECT_FALSE(g.loaded());
+  g.leaderPoints = 20;  // earned before anything was loaded
+  g.SetData();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "SetData refused: the profile has not been loaded yet"));
+  EXPECT_FALSE(log.Contains("SetData False"));
+  prefs.Reload();
+  EXPECT_EQ(prefs.GetInt("leaderPoints"), 500);
+
+  g.GetData();
+  EXPECT_TRUE(g.loaded());
+  g.leaderPoints += 20;
+  g.SetData();
+  prefs.Reload();
+  EXPECT_EQ(prefs.GetInt("leaderPoints"), 520);
+  EXPECT_EQ(prefs.GetInt("totalKills"), 40);
 }
 
 TEST_F(ProfileFixture, AFreshProcessStartsWithTheInitialRecord) {

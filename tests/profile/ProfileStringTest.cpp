@@ -96,6 +96,9 @@ TEST_F(ProfileFixture, ABrokenProfileKeepsTheFieldsAppliedBeforeTheBadOne) {
   EXPECT_EQ(gc().daysPlayed, 8);
   EXPECT_EQ(gc().dateSaved, kNow);
   EXPECT_FALSE(log.Contains("SetData"));
+  EXPECT_FALSE(gc().loaded()) << "a damaged profile is not loaded";
+  gc().SetData();
+  EXPECT_TRUE(log.Contains("SetData refused")) << "so no save replaces the stored copy with the mixture";
 }
 
 TEST_F(ProfileFixture, AnEmptyProfileIsAnsweredBySavingTheOneInMemory) {

@@ -59,7 +59,8 @@ TEST(MapScenes, EveryMapHasItsReferencePointsAndGroundUnderEverySpawn) {
       if (spawn->gameObject().name.rfind("TeamASpawn", 0) != 0) continue;
       for (engine::Transform* other : spawns->children()) {
         if (other->gameObject().name.rfind("TeamBSpawn", 0) == 0) {
-          nearestEnemyDistance = std::min(nearestEnemyDistance, engine::math::Distance(spawn->position(), other->position()));
+          nearestEnemyDistance =
+              std::min(nearestEnemyDistance, engine::math::Distance(spawn->position(), other->position()));
         }
       }
     }
@@ -73,9 +74,7 @@ TEST(MapScenes, AMissingOrMalformedMapFileIsReportedAsAFailure) {
   EXPECT_FALSE(BuildMapScene(engine, "/nonexistent/map.json"));
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "cannot be read"));
   const auto file = std::filesystem::temp_directory_path() / "vantorq-bad-map.json";
-  {
-    std::ofstream(file) << R"({"name": "Broken", "blocks": [{"name": 5}]})";
-  }
+  { std::ofstream(file) << R"({"name": "Broken", "blocks": [{"name": 5}]})"; }
   EXPECT_FALSE(BuildMapScene(engine, file));
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "is malformed"));
   std::filesystem::remove(file);

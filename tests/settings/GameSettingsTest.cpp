@@ -1,6 +1,5 @@
 // Process-wide settings: colours, masking.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -46,7 +45,10 @@ TEST(Masking, SpendingFromMaskedCashAddsToTheStoredNumber) {
 TEST(Masking, DISABLED_PrintTheConstant) { std::printf("cnst=%d\n", GameSettings::cnst); }
 
 TEST(Masking, TheConstantIsFixedWithinAProcessAndDrawnAnewInAnother) {
-  EXPECT_EQ(GameSettings::cnst, GameSettings::cnst);
+  const int drawn = GameSettings::cnst;
+  EXPECT_GE(drawn, 100'000'000) << "large enough to hide small amounts";
+  EXPECT_LE(drawn, 900'000'000) << "small enough that masked values stay inside 32 bits";
+  const int storedEarly = GameSettings::MaskAmount(300);
   std::string other;
   for (int attempt = 0; attempt < 2 && (other.empty() || other == std::to_string(GameSettings::cnst)); ++attempt) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -63,5 +65,6 @@ TEST(Masking, TheConstantIsFixedWithinAProcessAndDrawnAnewInAnother) {
     ::pclose(child);
   }
   ASSERT_FALSE(other.empty());
-  EXPECT_NE(other, std::to_string(GameSettings::cnst));
+  EXPECT_NE(other, std::to_string(drawn));
+  EXPECT_EQ(GameSettings::UnmaskAmount(storedEarly), 300) << "an amount masked early still reads back";
 }

@@ -7,19 +7,64 @@
 
 namespace engine::gl {
 
-// The function table, one entry per function: X(name).
-#define VANTORQ_GL_FUNCTIONS(X)                                                                                      \
-  X(glActiveTexture)                                                                                                 \
-  X(glAttachShader) X(glBindBuffer) X(glBindTexture) X(glBindVertexArray) X(glBlendFunc) X(glBufferData) X(glClear)  \
-      X(glClearColor) X(glCompileShader) X(glCreateProgram) X(glCreateShader) X(glDeleteBuffers) X(glDeleteProgram)  \
-          X(glDeleteShader) X(glDeleteTextures) X(glDeleteVertexArrays) X(glDepthFunc) X(glDepthMask) X(glDisable)   \
-              X(glDrawArrays) X(glDrawElements) X(glEnable) X(glEnableVertexAttribArray) X(glFinish) X(glGenBuffers) \
-                  X(glGenTextures) X(glGenVertexArrays) X(glGetError) X(glGetProgramInfoLog) X(glGetProgramiv)       \
-                      X(glGetShaderInfoLog) X(glGetShaderiv) X(glGetString) X(glGetUniformLocation) X(glLinkProgram) \
-                          X(glPixelStorei) X(glReadPixels) X(glScissor) X(glShaderSource) X(glTexImage2D)            \
-                              X(glTexParameteri) X(glUniform1f) X(glUniform1fv) X(glUniform1i) X(glUniform2f)        \
-                                  X(glUniform3fv) X(glUniform4fv) X(glUniformMatrix4fv) X(glUseProgram)              \
-                                      X(glVertexAttribPointer) X(glViewport) X(glReadBuffer)
+// The function table, one entry per function: X(name). One per line by hand: the
+// formatter does not settle on one layout of a macro list this long.
+// clang-format off
+#define VANTORQ_GL_FUNCTIONS(X) \
+  X(glActiveTexture)            \
+  X(glAttachShader)             \
+  X(glBindBuffer)               \
+  X(glBindTexture)              \
+  X(glBindVertexArray)          \
+  X(glBlendFunc)                \
+  X(glBufferData)               \
+  X(glClear)                    \
+  X(glClearColor)               \
+  X(glCompileShader)            \
+  X(glCreateProgram)            \
+  X(glCreateShader)             \
+  X(glDeleteBuffers)            \
+  X(glDeleteProgram)            \
+  X(glDeleteShader)             \
+  X(glDeleteTextures)           \
+  X(glDeleteVertexArrays)       \
+  X(glDepthFunc)                \
+  X(glDepthMask)                \
+  X(glDisable)                  \
+  X(glDrawArrays)               \
+  X(glDrawElements)             \
+  X(glEnable)                   \
+  X(glEnableVertexAttribArray)  \
+  X(glFinish)                   \
+  X(glGenBuffers)               \
+  X(glGenTextures)              \
+  X(glGenVertexArrays)          \
+  X(glGetError)                 \
+  X(glGetProgramInfoLog)        \
+  X(glGetProgramiv)             \
+  X(glGetShaderInfoLog)         \
+  X(glGetShaderiv)              \
+  X(glGetString)                \
+  X(glGetUniformLocation)       \
+  X(glLinkProgram)              \
+  X(glPixelStorei)              \
+  X(glReadPixels)               \
+  X(glScissor)                  \
+  X(glShaderSource)             \
+  X(glTexImage2D)               \
+  X(glTexParameteri)            \
+  X(glUniform1f)                \
+  X(glUniform1fv)               \
+  X(glUniform1i)                \
+  X(glUniform2f)                \
+  X(glUniform3fv)               \
+  X(glUniform4fv)               \
+  X(glUniformMatrix4fv)         \
+  X(glUseProgram)               \
+  X(glVertexAttribPointer)      \
+  X(glViewport)                 \
+  X(glReadBuffer)
+// clang-format on
 
 struct Api {
 #define VANTORQ_GL_DECLARE(name) decltype(&::name) name = nullptr;

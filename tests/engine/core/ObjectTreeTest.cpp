@@ -16,8 +16,8 @@ TEST(ObjectTree, FindingByNamePathTagAndChildName) {
 
   EXPECT_EQ(engine.Find("SpawnPoints"), spawns);
   EXPECT_EQ(engine.Find("_ReferencePoints/SpawnPoints/TeamASpawn1"), a);
-  EXPECT_EQ(engine.Find("SpawnPoints/TeamASpawn1"), nullptr);  // a path starts at a root
-  EXPECT_EQ(engine.Find("Hidden"), nullptr);                    // inactive objects are not found
+  EXPECT_EQ(engine.Find("SpawnPoints/TeamASpawn1"), nullptr);           // a path starts at a root
+  EXPECT_EQ(engine.Find("Hidden"), nullptr);                            // inactive objects are not found
   EXPECT_EQ(points->transform().Find("Hidden"), &hidden->transform());  // children are, when inactive too
   EXPECT_EQ(points->transform().Find("SpawnPoints/TeamASpawn1"), &a->transform());
   EXPECT_EQ(engine.FindWithTag("Player"), a);

@@ -1,16 +1,14 @@
 // Transforms: local and world poses, directions, point transforms and look-at.
 #include <gtest/gtest.h>
 
-#include "tests/support/TestSupport.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 using testing_support::ExpectNear;
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 TEST(Transforms, AChildFollowsItsParentsPositionRotationAndScale) {
   Engine engine;

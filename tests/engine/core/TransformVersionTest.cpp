@@ -21,20 +21,46 @@ struct Setter {
 
 const std::vector<Setter>& Setters() {
   static const std::vector<Setter> setters = {
-      {"SetLocalPosition", [](Transform& t, Transform&) { t.SetLocalPosition({1, 2, 3}); }},
+      {"SetLocalPosition",
+       [](Transform& t, Transform&) {
+         t.SetLocalPosition({1, 2, 3});
+       }},
       {"SetLocalRotation", [](Transform& t, Transform&) { t.SetLocalRotation(math::Euler(0, 30, 0)); }},
-      {"SetLocalScale", [](Transform& t, Transform&) { t.SetLocalScale({2, 2, 2}); }},
-      {"SetLocalEulerAngles", [](Transform& t, Transform&) { t.SetLocalEulerAngles({10, 0, 0}); }},
-      {"SetPosition", [](Transform& t, Transform&) { t.SetPosition({4, 5, 6}); }},
+      {"SetLocalScale",
+       [](Transform& t, Transform&) {
+         t.SetLocalScale({2, 2, 2});
+       }},
+      {"SetLocalEulerAngles",
+       [](Transform& t, Transform&) {
+         t.SetLocalEulerAngles({10, 0, 0});
+       }},
+      {"SetPosition",
+       [](Transform& t, Transform&) {
+         t.SetPosition({4, 5, 6});
+       }},
       {"SetRotation", [](Transform& t, Transform&) { t.SetRotation(math::Euler(0, 0, 45)); }},
-      {"SetEulerAngles", [](Transform& t, Transform&) { t.SetEulerAngles({0, 90, 0}); }},
+      {"SetEulerAngles",
+       [](Transform& t, Transform&) {
+         t.SetEulerAngles({0, 90, 0});
+       }},
       {"SetPositionAndRotation",
-       [](Transform& t, Transform&) { t.SetPositionAndRotation({1, 0, 0}, math::Euler(0, 10, 0)); }},
-      {"Rotate by Euler angles", [](Transform& t, Transform&) { t.Rotate({0, 15, 0}); }},
+       [](Transform& t, Transform&) {
+         t.SetPositionAndRotation({1, 0, 0}, math::Euler(0, 10, 0));
+       }},
+      {"Rotate by Euler angles",
+       [](Transform& t, Transform&) {
+         t.Rotate({0, 15, 0});
+       }},
       {"Rotate about a local axis", [](Transform& t, Transform&) { t.Rotate(math::kUp, 20.0f); }},
       {"Rotate about a world axis", [](Transform& t, Transform&) { t.Rotate(math::kUp, 20.0f, true); }},
-      {"Translate", [](Transform& t, Transform&) { t.Translate({0, 1, 0}); }},
-      {"LookAt", [](Transform& t, Transform&) { t.LookAt({0, 0, 10}); }},
+      {"Translate",
+       [](Transform& t, Transform&) {
+         t.Translate({0, 1, 0});
+       }},
+      {"LookAt",
+       [](Transform& t, Transform&) {
+         t.LookAt({0, 0, 10});
+       }},
       {"SetParent keeping the world pose", [](Transform& t, Transform& other) { t.SetParent(&other); }},
       {"SetParent keeping the local pose", [](Transform& t, Transform& other) { t.SetParent(&other, false); }},
   };

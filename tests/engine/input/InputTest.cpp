@@ -140,19 +140,23 @@ TEST(Input, TheSpaceKeyIsDownInTheFrameItWentDownOnly) {
   EXPECT_FALSE(input.GetKey(KeyCode::Space));
 }
 
-TEST(Input, TypedTextAndWheelTravelLastOneFrame) {
+TEST(Input, TypedTextWheelAndMouseTravelLastOneFrame) {
   Engine engine;
   Input& input = Input::Of(engine);
   input.TypeText("ab");
   input.TypeText("\xC3\xA9");
   input.ScrollMouse({0, 1});
   input.ScrollMouse({0, 2});
+  input.AddMouseMotion({4, -1});
+  input.AddMouseMotion({2, 3});
   engine.Frame(kFrame);
   EXPECT_EQ(input.inputString(), "ab\xC3\xA9");
   EXPECT_EQ(input.mouseScrollDelta(), Vector2(0, 3));
+  EXPECT_EQ(input.mouseDelta(), Vector2(6, 2));
   engine.Frame(kFrame);
   EXPECT_EQ(input.inputString(), "");
   EXPECT_EQ(input.mouseScrollDelta(), Vector2(0, 0));
+  EXPECT_EQ(input.mouseDelta(), Vector2(0, 0));
 }
 
 TEST(Input, APhysicsStepReadsTheStateOfItsOwnFrame) {

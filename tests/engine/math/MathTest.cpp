@@ -11,8 +11,17 @@ TEST(Math, RoundingSendsHalvesToTheEvenNeighbour) {
     float in;
     float out;
   };
-  for (const Case c : {Case{0.5f, 0.0f}, {1.5f, 2.0f}, {2.5f, 2.0f}, {3.5f, 4.0f}, {-0.5f, 0.0f}, {-1.5f, -2.0f},
-                       {-2.5f, -2.0f}, {2.4f, 2.0f}, {2.6f, 3.0f}, {-2.6f, -3.0f}, {7.0f, 7.0f}}) {
+  for (const Case c : {Case{0.5f, 0.0f},
+                       {1.5f, 2.0f},
+                       {2.5f, 2.0f},
+                       {3.5f, 4.0f},
+                       {-0.5f, 0.0f},
+                       {-1.5f, -2.0f},
+                       {-2.5f, -2.0f},
+                       {2.4f, 2.0f},
+                       {2.6f, 3.0f},
+                       {-2.6f, -3.0f},
+                       {7.0f, 7.0f}}) {
     EXPECT_EQ(RoundToEven(c.in), c.out) << c.in;
   }
   EXPECT_EQ(RoundToEvenInt(254.5f), 254);

@@ -1,16 +1,14 @@
 // Rotation conventions: Euler order, handedness, look rotation.
 #include <gtest/gtest.h>
 
-#include "tests/support/TestSupport.h"
-
 #include "engine/math/Rotation.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 using namespace engine::math;
 using testing_support::ExpectNear;
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 TEST(Rotation, PositiveYawTurnsForwardToTheRight) { ExpectNear(Euler(0, 90, 0) * kForward, kRight); }
 

@@ -288,5 +288,27 @@ TEST_F(Queries, QueriesThatCannotHitAnythingReturnNothing) {
   EXPECT_TRUE(world().OverlapSphere(Vector3(0), -1.0f).empty());
 }
 
+TEST_F(Queries, AnObjectAskedToBeDestroyedNoLongerAnswersQueriesInTheSameFrame) {
+  engine::BoxCollider* body = Box("Body", Vector3(0, 0, 5));
+  engine::BoxCollider* child = Box("Arm", Vector3(0, 0, 8));
+  child->transform().SetParent(&body->transform());
+  Box("Wall", Vector3(0, 0, 10));
+  engine.Destroy(&body->gameObject());  // the object and its child go at the end of the frame
+  const auto hit = world().Raycast(Vector3(0), engine::math::kForward, 100.0f);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->gameObject().name, "Wall");
+  const auto all = world().RaycastAll(Vector3(0), engine::math::kForward, 100.0f);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all.front().collider->gameObject().name, "Wall");
+  const auto swept = world().SphereCast(Vector3(0), 0.3f, engine::math::kForward, 100.0f);
+  ASSERT_TRUE(swept.has_value());
+  EXPECT_EQ(swept->collider->gameObject().name, "Wall");
+  EXPECT_TRUE(world().OverlapSphere(Vector3(0, 0, 5), 1.0f).empty());
+
+  engine::BoxCollider* kept = Box("Kept", Vector3(0, 0, 3));
+  engine.Destroy(kept, 1.0f);  // a delayed destruction is not asked for yet
+  EXPECT_EQ(Names(world().OverlapSphere(Vector3(0, 0, 3), 0.6f)), std::vector<std::string>{"Kept"});
+}
+
 }  // namespace
 }  // namespace physics_test

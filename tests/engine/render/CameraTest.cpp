@@ -1,14 +1,13 @@
 // Camera projection, screen rays and per-layer culling, all headless.
 #include <gtest/gtest.h>
 
-#include "tests/support/TestSupport.h"
-
 #include "engine/core/Engine.h"
 #include "engine/input/Screen.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 using testing_support::ExpectNear;
@@ -25,7 +24,6 @@ struct CameraFixture : testing::Test {
     camera = object->AddComponent<Camera>();
   }
 };
-
 
 }  // namespace
 

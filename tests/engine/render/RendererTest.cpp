@@ -7,7 +7,6 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
-#include "apps/vantorq/ScreenshotDemo.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -18,6 +17,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/render/ScreenshotDemo.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 
@@ -142,8 +143,9 @@ TEST(ScreenshotDemo, WritesAPngOfTheTestScene) {
     Engine probe;
     if (Renderer::Open(probe, {"probe", 64, 64, false, false}) == nullptr) GTEST_SKIP() << "no display";
   }
-  const std::string path = testing::TempDir() + "/vantorq-screenshot.png";
-  std::filesystem::remove(path);
+  // A folder of its own: the ctest entries of this executable run side by side.
+  const testing_support::TempFolder folder{"vantorq-screenshot"};
+  const std::string path = (folder.path() / "screenshot.png").string();
   ASSERT_EQ(vantorq::RunScreenshotDemo(path, 3), 0);
   int width = 0, height = 0, channels = 0;
   unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);

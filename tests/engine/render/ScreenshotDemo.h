@@ -1,6 +1,6 @@
-// The screenshot demo: opens a window, renders a small test scene (coloured
-// boxes and shapes under a sun and a lamp, with an interface of texts, plates and
-// icons) for some frames and writes the last one as a PNG.
+// The renderer's test scene: coloured boxes and shapes under a sun and a lamp, with a
+// mock interface of texts, plates and icons. The renderer test draws it in a window for
+// some frames and writes the last one as a PNG; the game never shows it.
 #pragma once
 
 #include <string>

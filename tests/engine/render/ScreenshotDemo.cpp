@@ -1,5 +1,5 @@
-// The screenshot demo scene and its run.
-#include "apps/vantorq/ScreenshotDemo.h"
+// The renderer's test scene and its run.
+#include "tests/engine/render/ScreenshotDemo.h"
 
 #include <algorithm>
 #include <cstdio>

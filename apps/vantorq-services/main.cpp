@@ -1,0 +1,128 @@
+// vantorq-services: the time service, the games service and the house
+// advertisements over HTTPS, on SQLite.
+//
+//   vantorq-services --config config/services.json [--address A] [--port P] [--data DIR]
+//
+// Reads the config, opens the database in DIR (creating it), uses the configured
+// certificate or generates a self-signed one in DIR at the first start, serves
+// until SIGINT or SIGTERM, then finishes the requests under way and exits.
+#include <CLI/CLI.hpp>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "services/server/AdCatalog.h"
+#include "services/server/SelfSignedCertificate.h"
+#include "services/server/ServicesConfig.h"
+#include "services/server/ServicesServer.h"
+#include "services/storage/SqliteStorage.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnSignal(int) { stopSignal = 1; }
+
+struct Options {
+  std::string configPath = "config/services.json";
+  std::string address;
+  int port = -1;
+  std::string dataDir;
+};
+
+bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
+  CLI::App app{"vantorq-services: time, games service and house advertisements over HTTPS"};
+  app.add_option("-c,--config", options.configPath, "JSON config file (missing: built-in defaults)");
+  app.add_option("-a,--address", options.address, "address to listen on (overrides the config)");
+  app.add_option("-p,--port", options.port, "TCP port, 0 for any free one (overrides the config)")
+      ->check(CLI::Range(0, 65535));
+  app.add_option("-d,--data", options.dataDir, "folder of the database and the generated certificate");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    exitCode = app.exit(e);
+    return false;
+  }
+  return true;
+}
+
+bool LoadConfig(const Options& options, services::ServicesConfig& config) {
+  if (std::filesystem::exists(options.configPath)) {
+    std::string error;
+    if (!services::LoadServicesConfig(options.configPath, config, error)) {
+      engine::Log::Error("vantorq-services: " + error);
+      return false;
+    }
+  } else {
+    engine::Log::Warning("vantorq-services: no config file " + options.configPath + ", using defaults");
+  }
+  if (!options.address.empty()) config.address = options.address;
+  if (options.port >= 0) config.port = options.port;
+  if (!options.dataDir.empty()) config.dataDir = options.dataDir;
+  return true;
+}
+
+// The configured pair, or the generated one in the data folder.
+bool PrepareCertificate(const services::ServicesConfig& config, std::filesystem::path& certificate,
+                        std::filesystem::path& key) {
+  if (!config.certificateFile.empty()) {
+    certificate = config.certificateFile;
+    key = config.privateKeyFile;
+    return true;
+  }
+  certificate = config.dataDir / services::SelfSignedCertificate::kCertificateName;
+  key = config.dataDir / services::SelfSignedCertificate::kPrivateKeyName;
+  const bool existed = std::filesystem::exists(certificate);
+  std::string error;
+  if (!services::SelfSignedCertificate::Ensure(certificate, key, {"localhost", "127.0.0.1", config.address}, error)) {
+    engine::Log::Error("vantorq-services: " + error);
+    return false;
+  }
+  if (!existed) engine::Log::Info("vantorq-services: generated a self-signed certificate " + certificate.string());
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  int exitCode = 0;
+  if (!ParseCommandLine(argc, argv, options, exitCode)) return exitCode;
+  services::ServicesConfig config;
+  if (!LoadConfig(options, config)) return 1;
+  std::error_code error;
+  std::filesystem::create_directories(config.dataDir, error);
+  if (error) {
+    engine::Log::Error("vantorq-services: cannot create " + config.dataDir.string() + ": " + error.message());
+    return 1;
+  }
+  std::filesystem::path certificate, key;
+  if (!PrepareCertificate(config, certificate, key)) return 1;
+  auto storage = services::SqliteStorage::Open(config.DatabaseFile(), config.synchronousFull);
+  if (!storage) return 1;
+  services::AdCatalog ads;
+  ads.Load(config.adsDir);
+
+  services::ServicesServer server(config, *storage, ads);
+  std::string startError;
+  if (!server.Start(certificate, key, startError)) {
+    engine::Log::Error("vantorq-services: " + startError);
+    return 1;
+  }
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::signal(SIGPIPE, SIG_IGN);  // a client that hangs up mid-answer is that connection's error only
+  engine::Log::Info("vantorq-services: listening on https://" + config.address + ":" + std::to_string(server.port()) +
+                    " data=" + config.dataDir.string() + " certificate=" + certificate.string() +
+                    " ads=" + std::to_string(ads.size()));
+
+  while (stopSignal == 0 && server.running()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+  engine::Log::Info("vantorq-services: stopping");
+  server.Stop();
+  engine::Log::Info("vantorq-services: stopped");
+  return 0;
+}

@@ -1,0 +1,99 @@
+// Command-line parsing of the game client: every bad input ends in a message and
+// a non-zero exit code, never in an abort.
+#include "ClientOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+// "" when text is host:port with a port in 1..65535, else why it is not.
+std::string ServerAddressProblem(const std::string& text) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos) return "it has no port (host:port, for example 127.0.0.1:5055)";
+  const std::string host = text.substr(0, colon);
+  const std::string port = text.substr(colon + 1);
+  if (host.empty() || host.find_first_of(" \t:") != std::string::npos) return "the host part is empty or malformed";
+  int value = 0;
+  const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
+  if (port.empty() || error != std::errc{} || end != port.data() + port.size() || value < 1 || value > 65535) {
+    return "the port must be a number from 1 to 65535";
+  }
+  return "";
+}
+
+// "" when text is code=host:port, else why it is not.
+std::string RegionAddressProblem(const std::string& text) {
+  const size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) return "give a region code and its server, code=host:port";
+  return ServerAddressProblem(text.substr(equals + 1));
+}
+
+// "" when text is a number of 0 or more.
+std::string NonNegativeProblem(const std::string& text) {
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 0.0) {
+    return "give a number of 0 or more, not \"" + text + "\"";
+  }
+  return "";
+}
+
+void AddOptions(CLI::App& app, ClientOptions& o) {
+  app.add_flag("--headless", o.headless, "Run without a window");
+  const CLI::Validator nonNegative(NonNegativeProblem, "NUMBER>=0", "non-negative number");
+  app.add_option("--frames", o.frames, "Stop after this many frames")->check(nonNegative);
+  app.add_option("--seconds", o.seconds, "Stop after this many seconds of real time")->check(nonNegative);
+  app.add_option("--fps", o.targetFrameRate, "Target frame rate")->check(CLI::Range(1, 1000));
+  app.add_option("--server", o.server, "Room server to play on, host:port")
+      ->check(CLI::Validator(ServerAddressProblem, "HOST:PORT", "server address"));
+  app.add_option("--room", o.room, "Room to join, created when it does not exist");
+  app.add_option("--map", o.map, "Map of a created room")->check(CLI::IsMember({"City", "Halloween", "Island"}));
+  app.add_option("--mode", o.mode, "Game mode of a created room")->check(CLI::IsMember({"FFA", "TDM"}));
+  app.add_option("--round-seconds", o.roundSeconds, "Round length of a created room")->check(CLI::Range(5.0f, 3600.0f));
+  app.add_option("--kill-limit", o.killLimit, "Free-for-all kill limit of a created room (-1: none)");
+  app.add_option("--max-players", o.maxPlayers, "Player limit of a created room")->check(CLI::Range(1, 100));
+  app.add_option("--name", o.name, "Nickname");
+  app.add_option("--screenshot", o.screenshot,
+                 "Write the window's frame after --seconds as a PNG file: the lobby with --window, or the match with "
+                 "--server");
+  app.add_flag("--window", o.window, "Open the game window: the lobby, or with --server the match");
+  app.add_option("--region-address", o.regionAddresses,
+                 "A region of the lobby as code=host:port (repeatable; default: every region at 127.0.0.1:5055)")
+      ->check(CLI::Validator(RegionAddressProblem, "CODE=HOST:PORT", "region address"));
+  app.add_flag("--spectate", o.spectate, "With --server: watch from the welcome camera instead of playing");
+}
+
+// What the options ask for that only a match can give; "" when nothing.
+std::string NeedsServerProblem(const ClientOptions& o) {
+  if (!o.server.empty()) return "";
+  if (!o.screenshot.empty() && !o.window) {
+    return "--screenshot captures the window: give --window (the lobby) or --server HOST:PORT (a match)";
+  }
+  if (o.spectate) return "--spectate watches a match: give --server HOST:PORT";
+  return "";
+}
+
+}  // namespace
+
+std::optional<int> ParseClientOptions(int argc, char** argv, ClientOptions& options) {
+  CLI::App app{"Vantorq game client"};
+  AddOptions(app, options);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  if (const std::string problem = NeedsServerProblem(options); !problem.empty()) {
+    std::fprintf(stderr, "vantorq: %s (start a room server with: %s)\n", problem.c_str(), kServerCommandHint);
+    return kUsageError;
+  }
+  if (!options.headless && !options.window && options.screenshot.empty()) {
+    std::fprintf(stderr, "vantorq: choose --headless or --window (with --server: a match; without: the lobby)\n");
+    return kUsageError;
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,63 @@
+// Reading config/services.json.
+#include "services/server/ServicesConfig.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace services {
+
+namespace {
+template <class T>
+void ReadMember(const nlohmann::json& json, const char* key, T& target) {
+  if (json.contains(key)) target = json.at(key).get<T>();
+}
+void ReadPath(const nlohmann::json& json, const char* key, std::filesystem::path& target) {
+  if (json.contains(key)) target = json.at(key).get<std::string>();
+}
+}  // namespace
+
+bool LoadServicesConfig(const std::filesystem::path& file, ServicesConfig& config, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = "cannot read " + file.string();
+    return false;
+  }
+  const nlohmann::json json = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  if (json.is_discarded() || !json.is_object()) {
+    error = file.string() + " is not a JSON object";
+    return false;
+  }
+  try {
+    ReadMember(json, "address", config.address);
+    ReadMember(json, "port", config.port);
+    ReadPath(json, "dataDir", config.dataDir);
+    ReadPath(json, "certificateFile", config.certificateFile);
+    ReadPath(json, "privateKeyFile", config.privateKeyFile);
+    ReadPath(json, "adsDir", config.adsDir);
+    ReadMember(json, "adUnits", config.adUnits);
+    ReadMember(json, "tokenLifetimeSeconds", config.tokenLifetimeSeconds);
+    ReadMember(json, "requestsPerSecondPerToken", config.requestsPerSecondPerToken);
+    ReadMember(json, "requestBurstPerToken", config.requestBurstPerToken);
+    ReadMember(json, "requestsPerSecondPerAddress", config.requestsPerSecondPerAddress);
+    ReadMember(json, "requestBurstPerAddress", config.requestBurstPerAddress);
+    ReadMember(json, "threads", config.threads);
+    ReadMember(json, "synchronousFull", config.synchronousFull);
+    ReadMember(json, "logRequests", config.logRequests);
+    ReadMember(json, "readTimeoutSeconds", config.readTimeoutSeconds);
+  } catch (const nlohmann::json::exception& e) {
+    error = file.string() + ": " + e.what();
+    return false;
+  }
+  if (config.port < 0 || config.port > 65535 || config.threads < 1 || config.tokenLifetimeSeconds < 1 ||
+      config.requestsPerSecondPerToken <= 0 || config.requestBurstPerToken < 1) {
+    error = file.string() + ": a value is out of range";
+    return false;
+  }
+  if (config.certificateFile.empty() != config.privateKeyFile.empty()) {
+    error = file.string() + ": give both certificateFile and privateKeyFile, or neither";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace services

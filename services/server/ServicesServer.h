@@ -1,0 +1,100 @@
+// vantorq-services' HTTPS server: the time path, the games service (device
+// sign-in, saved games, achievements, leaderboards) and the house advertisements,
+// on a Storage.
+//
+// Every call but the time, health, sign-in and ad paths needs a bearer token from
+// a sign-in; a player path must name the token's own player. Bodies, names and
+// texts are held to services::limits; each token (and each address, for the calls
+// without one) has a request rate limit. Answers are JSON objects whose "status"
+// is a ServiceStatus name.
+//
+// Threads: Start returns once the port is bound; a listening thread and a pool of
+// worker threads serve until Stop, which waits for the requests under way.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "services/protocol/ServiceStatus.h"
+#include "services/server/AdCatalog.h"
+#include "services/server/RateLimiter.h"
+#include "services/server/ServicesConfig.h"
+#include "services/storage/Storage.h"
+
+namespace httplib {
+class SSLServer;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace services {
+
+class ServicesServer {
+ public:
+  // The clock gives Unix seconds (token expiry, the time path, stored dates).
+  ServicesServer(ServicesConfig config, Storage& storage, AdCatalog& ads,
+                 std::function<int64_t()> unixSeconds = nullptr);
+  ~ServicesServer();
+  ServicesServer(const ServicesServer&) = delete;
+  ServicesServer& operator=(const ServicesServer&) = delete;
+
+  // Loads the certificate, binds the address and starts serving; false (with
+  // error) when it cannot.
+  bool Start(const std::filesystem::path& certificateFile, const std::filesystem::path& privateKeyFile,
+             std::string& error);
+  void Stop();
+  int port() const { return port_; }
+  bool running() const;
+
+ private:
+  using Request = httplib::Request;
+  using Response = httplib::Response;
+
+  void RegisterRoutes();
+  void RegisterGameRoutes();
+  void RegisterScoreRoutes();
+  void RegisterAdRoutes();
+  void LogRequest(const Request& request, const Response& response) const;
+
+  // ServicesServer_Games.cpp
+  void HandleSignIn(const Request& request, Response& response);
+  void HandleOpen(const Request& request, Response& response);
+  void HandleRead(const Request& request, Response& response);
+  void HandleCommit(const Request& request, Response& response);
+  void HandleAchievement(const Request& request, Response& response);
+  void HandleAchievementList(const Request& request, Response& response);
+  // ServicesServer_Scores.cpp
+  void HandlePostScore(const Request& request, Response& response);
+  void HandleTopScores(const Request& request, Response& response);
+  // ServicesServer_Ads.cpp
+  void HandleAd(const Request& request, Response& response);
+  void HandleAdEvent(const Request& request, Response& response);
+
+  // The player of the request's token, after the rate limit and, when the path
+  // names a player (first match group), the check that it is the same one. Answers
+  // the refusal itself and gives none.
+  std::optional<int64_t> Authorize(const Request& request, Response& response, bool pathNamesPlayer);
+  bool AllowAddress(const Request& request, Response& response);
+  static void Answer(Response& response, ServiceStatus status, nlohmann::json body = nlohmann::json::object());
+  static void Refuse(Response& response, ServiceStatus status, const std::string& why);
+  int64_t Now() const { return unixSeconds_(); }
+  static int64_t NowMicros();
+
+  ServicesConfig config_;
+  Storage& storage_;
+  AdCatalog& ads_;
+  std::function<int64_t()> unixSeconds_;
+  RateLimiter tokenLimiter_;
+  RateLimiter addressLimiter_;
+  std::unique_ptr<httplib::SSLServer> server_;
+  std::thread listener_;
+  int port_ = 0;
+};
+
+}  // namespace services

@@ -1,0 +1,60 @@
+// Leaderboards: post a score (the best is kept), the top list with the caller's own row.
+#include <httplib.h>
+
+#include <charconv>
+
+#include "services/protocol/InputLimits.h"
+#include "services/protocol/ScoreRequest.h"
+#include "services/server/ServicesServer.h"
+
+namespace services {
+
+namespace {
+constexpr const char* kPlayerScorePath = R"(/api/v1/players/(\d{1,18})/leaderboards/([A-Za-z0-9_.\-]{1,64}))";
+constexpr const char* kTopPath = R"(/api/v1/leaderboards/([A-Za-z0-9_.\-]{1,64}))";
+
+nlohmann::json EntryJson(const LeaderboardEntry& entry) {
+  return {{"rank", entry.rank}, {"playerId", entry.playerId}, {"playerName", entry.playerName}, {"score", entry.score}};
+}
+}  // namespace
+
+void ServicesServer::RegisterScoreRoutes() {
+  server_->Post(kPlayerScorePath, [this](const Request& q, Response& r) { HandlePostScore(q, r); });
+  server_->Get(kTopPath, [this](const Request& q, Response& r) { HandleTopScores(q, r); });
+}
+
+void ServicesServer::HandlePostScore(const Request& request, Response& response) {
+  const std::optional<int64_t> player = Authorize(request, response, true);
+  if (!player) return;
+  std::string why;
+  const std::optional<ScoreRequest> post = ScoreRequest::Decode(request.body, why);
+  if (!post) return Refuse(response, ServiceStatus::BadInputError, why);
+  const std::optional<ScoreOutcome> outcome = storage_.PostScore(*player, request.matches[2].str(), post->score, Now());
+  if (!outcome) return Refuse(response, ServiceStatus::InternalError, "storage failed");
+  Answer(response, ServiceStatus::Success,
+         {{"best", outcome->best}, {"rank", outcome->rank}, {"improved", outcome->improved}});
+}
+
+void ServicesServer::HandleTopScores(const Request& request, Response& response) {
+  const std::optional<int64_t> player = Authorize(request, response, false);
+  if (!player) return;
+  int top = 10;
+  if (request.has_param("top")) {
+    const std::string text = request.get_param_value("top");
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), top);
+    if (error != std::errc() || end != text.data() + text.size() || top < 1 || top > limits::kMaxLeaderboardTop)
+      return Refuse(response, ServiceStatus::BadInputError,
+                    "top must be 1 to " + std::to_string(limits::kMaxLeaderboardTop));
+  }
+  const std::string board = request.matches[1].str();
+  const auto entries = storage_.TopScores(board, top);
+  const auto own = entries ? storage_.RankOf(*player, board) : std::nullopt;
+  if (!entries || !own) return Refuse(response, ServiceStatus::InternalError, "storage failed");
+  nlohmann::json list = nlohmann::json::array();
+  for (const LeaderboardEntry& entry : *entries) list.push_back(EntryJson(entry));
+  nlohmann::json body{{"board", board}, {"entries", list}};
+  body["own"] = own->has_value() ? EntryJson(**own) : nlohmann::json(nullptr);
+  Answer(response, ServiceStatus::Success, std::move(body));
+}
+
+}  // namespace services

@@ -1,0 +1,94 @@
+// The real vantorq program given bad input: a clear message and a non-zero exit
+// code, never an abort.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;  // -1: ended by a signal
+  std::string output;
+};
+
+Outcome RunClient(const std::string& arguments) {
+  const std::string command = std::string("SDL_AUDIODRIVER=dummy ") + VANTORQ_CLIENT_BINARY + " " + arguments + " 2>&1";
+  Outcome outcome;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return outcome;
+  std::array<char, 512> chunk;
+  while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) outcome.output += chunk.data();
+  const int status = ::pclose(pipe);
+  if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+  return outcome;
+}
+
+struct BadInput {
+  const char* arguments;
+  const char* message;
+};
+
+TEST(ClientCommandLine, BadInputEndsWithAMessageAndANonZeroExit) {
+  const BadInput cases[] = {
+      {"--headless --server nonsense", "--server: it has no port"},
+      {"--headless --server 127.0.0.1:70001", "the port must be a number from 1 to 65535"},
+      {"--headless --server 127.0.0.1:", "the port must be a number from 1 to 65535"},
+      {"--headless --server 127.0.0.1:50x5", "the port must be a number from 1 to 65535"},
+      {"--headless --server :5055", "the host part is empty or malformed"},
+      {"--headless --frames many", "--frames: give a number of 0 or more"},
+      {"--headless --map Atlantis", "--map"},
+      {"--headless --bogus", "--bogus"},
+      {"--screenshot out.png", "--screenshot captures the window: give --window (the lobby)"},
+      {"--headless --spectate", "--spectate watches a match: give --server HOST:PORT"},
+      {"--window --region-address eu", "--region-address: give a region code and its server"},
+      {"--window --region-address eu=127.0.0.1:0", "the port must be a number from 1 to 65535"},
+      {"", "choose --headless"},
+  };
+  for (const BadInput& input : cases) {
+    SCOPED_TRACE(input.arguments);
+    const Outcome outcome = RunClient(input.arguments);
+    EXPECT_GT(outcome.exitCode, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find(input.message), std::string::npos) << outcome.output;
+  }
+}
+
+// A UDP port that is bound but never answers: the client's connection attempt times out.
+class SilentPort {
+ public:
+  SilentPort() {
+    socket_ = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentPort() { ::close(socket_); }
+  int port() const { return port_; }
+
+ private:
+  int socket_ = -1;
+  int port_ = 0;
+};
+
+TEST(ClientCommandLine, AServerThatDoesNotAnswerIsNamedWithTheServerCommand) {
+  SilentPort silent;
+  ASSERT_GT(silent.port(), 0);
+  const std::string address = "127.0.0.1:" + std::to_string(silent.port());
+  const Outcome outcome = RunClient("--headless --seconds 30 --server " + address);
+  EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
+  EXPECT_NE(outcome.output.find("no room server answers at " + address), std::string::npos) << outcome.output;
+  EXPECT_NE(outcome.output.find("start one with: vantorq-server --config config/server.json"), std::string::npos)
+      << outcome.output;
+}
+
+}  // namespace

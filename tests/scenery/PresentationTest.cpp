@@ -1,0 +1,238 @@
+// The presentation scripts on a manual clock: what each component has made of
+// its object after t seconds, the buttons' toggles and the map props.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Light.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ProceduralSprites.h"
+#include "engine/ui/RectTransform.h"
+#include "scenery/AchievmentTab.h"
+#include "scenery/AnimatorSpeed.h"
+#include "scenery/FullScreenButton.h"
+#include "scenery/GameScenes.h"
+#include "scenery/LightBehaviorAuto.h"
+#include "scenery/MusicButton.h"
+#include "scenery/RoomButtonClick.h"
+#include "scenery/Rotate.h"
+#include "scenery/ScrollDrah.h"
+#include "scenery/SmoothSineMovement.h"
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+void RunFor(engine::Engine& engine, double seconds, double frameSeconds) {
+  const int frames = static_cast<int>(std::lround(seconds / frameSeconds));
+  for (int i = 0; i < frames; ++i) engine.Frame(frameSeconds);
+}
+
+SineMovement Wave(Axis axis, float amplitude, float period, bool absolute, bool infinite = false) {
+  SineMovement wave;
+  wave.axis = axis;
+  wave.amplitude = amplitude;
+  wave.frequency = period;
+  wave.absolute = absolute;
+  wave.infinite = infinite;
+  return wave;
+}
+
+}  // namespace
+
+// One row: a component set up on a fresh object at the origin, the seconds run
+// at a frame rate, and the value read afterwards.
+TEST(PresentationScripts, EachComponentHasMovedItsObjectAsExpectedAfterTSeconds) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::GameObject&)> setUp;
+    double seconds;
+    double frameSeconds;
+    std::function<float(engine::GameObject&)> read;
+    float expected;
+    float tolerance;
+  };
+  auto heading = [](engine::GameObject& o) { return o.GetComponent<Rotate>()->angle.y; };
+  auto height = [](engine::GameObject& o) { return o.transform().position().y; };
+  auto intensity = [](engine::GameObject& o) { return o.GetComponent<engine::Light>()->intensity; };
+  auto light = [](float period) {
+    return [period](engine::GameObject& o) {
+      o.AddComponent<engine::Light>();
+      auto* flicker = o.AddComponent<LightBehaviorAuto>();
+      flicker->LightCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+      flicker->GraphScaleX = period;
+      flicker->GraphScaleY = 2.0f;
+    };
+  };
+  auto sine = [](SineMovement wave) {
+    return [wave](engine::GameObject& o) {
+      o.transform().SetPosition({0, 5, 0});
+      o.AddComponent<SmoothSineMovement>()->movements.push_back(wave);
+    };
+  };
+  const float peak = 0.5f * 2.0f * kPi / 4.0f;  // amplitude * w for amplitude 0.5, period 4
+  const Case cases[] = {
+      {"Rotate, 3.6 s at 60 frames/s", [](auto& o) { o.template AddComponent<Rotate>(); }, 3.6, 1.0 / 60, heading,
+       360.0f, 0.01f},
+      {"Rotate, 3.6 s at 20 frames/s", [](auto& o) { o.template AddComponent<Rotate>(); }, 3.6, 1.0 / 20, heading,
+       360.0f, 0.01f},
+      {"LightBehaviorAuto, half a 2 s cycle", light(2.0f), 1.0, 0.05, intensity, 0.25f, 0.03f},
+      {"LightBehaviorAuto, near the cycle's end", light(2.0f), 1.9, 0.05, intensity, 0.475f, 0.03f},
+      {"LightBehaviorAuto, started again", light(2.0f), 2.5, 0.05, intensity, 0.1f, 0.05f},
+      {"absolute bob at a quarter period", sine(Wave(Axis::POSITION_Y, 0.5f, 4.0f, true)), 1.0, 0.01, height,
+       5.0f + peak, 0.01f},
+      {"absolute bob with min 0: the lower half is flat", sine(Wave(Axis::POSITION_Y, 0.5f, 4.0f, true)), 3.0, 0.01,
+       height, 5.0f, 1e-4f},
+      {"infinite bob bounces back up", sine(Wave(Axis::POSITION_Y, 0.5f, 4.0f, true, true)), 3.0, 0.01, height,
+       5.0f + peak, 0.01f},
+      {"relative step with min 0 only drifts forward", sine(Wave(Axis::POSITION_Y, 0.001f, 4.0f, false)), 4.0, 0.01,
+       // 100 steps a second through the rising half: 100 * amplitude * 2, then nothing.
+       height, 5.0f + 100.0f * 0.001f * 2.0f, 0.01f},
+      {"absolute sway on the z angle", sine(Wave(Axis::ROTATION_Z, 10.0f, 4.0f, true)), 1.0, 0.01,
+       [](auto& o) { return o.transform().eulerAngles().z; }, 10.0f * 2.0f * kPi / 4.0f, 0.05f},
+      {"absolute breathing on the x scale", sine(Wave(Axis::SCALE_X, 0.1f, 2.0f, true)), 0.5, 0.01,
+       [](auto& o) { return o.transform().localScale().x; }, 1.0f + 0.1f * kPi, 0.01f},
+  };
+  for (const Case& c : cases) {
+    engine::Engine engine;
+    engine::GameObject* object = engine.CreateObject("Prop");
+    c.setUp(*object);
+    RunFor(engine, c.seconds, c.frameSeconds);
+    EXPECT_NEAR(c.read(*object), c.expected, c.tolerance) << c.name;
+  }
+}
+
+TEST(PresentationScripts, SinSpeedIsTheWaveBeforeItsRules) {
+  EXPECT_NEAR(SmoothSineMovement::sinSpeed(1.0f, 0.5f, 4.0f, 0.0f), 0.5f * kPi / 2.0f, 1e-5f);
+  EXPECT_NEAR(SmoothSineMovement::sinSpeed(0.0f, 0.5f, 4.0f, 3.0f), -0.5f * kPi / 2.0f, 1e-5f);
+  SineMovement floor = Wave(Axis::POSITION_X, 0.5f, 4.0f, true);
+  floor.min = -0.2f;
+  EXPECT_FLOAT_EQ(SmoothSineMovement::Value(floor, 3.0f), -0.2f);
+}
+
+TEST(PresentationScripts, TheLeaderPointPopUpRemovesItselfAfterThreeAndAHalfSeconds) {
+  engine::Engine engine;
+  engine::GameObject* popup = engine.CreateObject("LeaderPointPopup");
+  popup->AddComponent<AchievmentTab>();
+  const engine::Handle<engine::GameObject> handle(popup);
+  RunFor(engine, 3.4, 0.1);
+  EXPECT_TRUE(handle);
+  RunFor(engine, 0.2, 0.1);
+  EXPECT_FALSE(handle);
+}
+
+TEST(PresentationScripts, TheSoundButtonSwitchesTheVolumeAndShowsItsState) {
+  engine::Engine engine;
+  engine::GameObject* root = engine.CreateObject("SoundButton");
+  engine::GameObject* on = engine.CreateObject("On", &root->transform());
+  engine::GameObject* off = engine.CreateObject("Off", &root->transform());
+  root->SetActive(false);
+  auto* button = root->AddComponent<MusicButton>();
+  button->soundButtons = {on, off};
+  engine::AudioListener::SetVolume(1.0f);
+  root->SetActive(true);
+  EXPECT_TRUE(on->activeSelf());
+  EXPECT_FALSE(off->activeSelf());
+  button->OnMusicButtonClick();
+  EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
+  root->SetActive(false);
+  root->SetActive(true);
+  EXPECT_FALSE(on->activeSelf());
+  EXPECT_TRUE(off->activeSelf());
+  button->OnMusicButtonClick();
+  EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
+}
+
+TEST(PresentationScripts, TheFullScreenButtonShowsTheWayOutWhileFullScreen) {
+  engine::Engine engine;
+  engine::GameObject* root = engine.CreateObject("FullScreen");
+  engine::GameObject* enter = engine.CreateObject("Enter", &root->transform());
+  engine::GameObject* leave = engine.CreateObject("Leave", &root->transform());
+  auto* button = root->AddComponent<FullScreenButton>();
+  button->fullScreenButtons = {enter, leave};
+  engine.Frame(0.02);
+  EXPECT_TRUE(enter->activeSelf());
+  EXPECT_FALSE(leave->activeSelf());
+  button->OnFullScreenButtonClick();
+  engine.Frame(0.02);
+  EXPECT_TRUE(engine::Screen::Of(engine).fullScreen());
+  EXPECT_FALSE(enter->activeSelf());
+  EXPECT_TRUE(leave->activeSelf());
+}
+
+TEST(PresentationScripts, ARoomRowShowsItsSelectionAndTellsTheBrowserItsNumber) {
+  engine::Engine engine;
+  engine::GameObject* row = engine.CreateObject("Row");
+  auto* image = row->AddComponent<engine::Image>();
+  auto* click = row->AddComponent<RoomButtonClick>();
+  click->imagesToUse = {engine::ProceduralSprites::White(), engine::ProceduralSprites::Circle()};
+  click->roomNumber = 7;
+  click->OnSelected();  // no browser yet: only the picture changes
+  EXPECT_TRUE(click->isSelected);
+  int chosen = -1;
+  click->onClickAction = [&](int32_t number) { chosen = number; };
+  click->OnSelected();
+  EXPECT_EQ(chosen, 7);
+  EXPECT_EQ(image->sprite, click->imagesToUse[1]);
+  click->UnSelected();
+  EXPECT_FALSE(click->isSelected);
+  EXPECT_EQ(image->sprite, click->imagesToUse[0]);
+}
+
+TEST(PresentationScripts, AScrollViewWithoutDraggingStillScrollsOtherwise) {
+  engine::Engine engine;
+  engine::GameObject* view = engine.CreateObject("Rooms");
+  engine::RectTransform::Of(*view).SetSize({200, 100});
+  engine::GameObject* content = engine.CreateObject("Content", &view->transform());
+  engine::RectTransform& rows = engine::RectTransform::Of(*content);
+  rows.SetSize({200, 400});
+  auto* scroll = view->AddComponent<ScrollDrah>();
+  scroll->content = &rows;
+  engine.Frame(0.02);
+  const engine::Vector2 start = rows.anchoredPosition();
+  engine::PointerEventData drag;
+  drag.delta = {0, 50};
+  scroll->OnBeginDrag(drag);
+  scroll->OnDrag(drag);
+  scroll->OnEndDrag(drag);
+  EXPECT_EQ(rows.anchoredPosition(), start);
+  scroll->ScrollBy({0, 50});
+  EXPECT_NE(rows.anchoredPosition(), start);
+}
+
+TEST(PresentationScripts, AnimatorSpeedPicksASpeedInItsRange) {
+  for (int i = 0; i < 20; ++i) {
+    engine::Engine engine;
+    engine::GameObject* figure = engine.CreateObject("Idle");
+    auto* animator = figure->AddComponent<engine::Animator>();
+    figure->AddComponent<AnimatorSpeed>();
+    engine.Frame(0.02);
+    EXPECT_GE(animator->speed, AnimatorSpeed::kMinSpeed);
+    EXPECT_LE(animator->speed, AnimatorSpeed::kMaxSpeed);
+  }
+}
+
+TEST(PresentationScripts, EveryMapCarriesMovingProps) {
+  engine::Engine engine;
+  RegisterGameScenes(engine);
+  for (const char* map : {"City", "Halloween", "Island"}) {
+    ASSERT_TRUE(engine.scenes().LoadScene(map));
+    engine.Frame(0.02);
+    engine::GameObject* props = engine.Find("Props");
+    ASSERT_NE(props, nullptr) << map;
+    int moving = 0;
+    for (engine::Transform* prop : props->transform().children()) {
+      const engine::GameObject& o = prop->gameObject();
+      moving += o.GetComponent<Rotate>() != nullptr || o.GetComponent<SmoothSineMovement>() != nullptr ||
+                o.GetComponentInChildren<LightBehaviorAuto>() != nullptr;
+    }
+    EXPECT_EQ(moving, static_cast<int>(props->transform().childCount())) << map;
+    EXPECT_GE(moving, 3) << map;
+  }
+}

@@ -1,0 +1,170 @@
+// The heads-up display in a real window (under Xvfb in the tests): the pixels of
+// a scripted match frame show the crosshair with its gap, the health and cash
+// texts, the red hit flash and the scope overlay over the 3D view. With
+// VANTORQ_SCREENSHOT_DIR set, the frames are also written there as PNG files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
+#include "match/MatchTemplates.h"
+#include "match/RoomController.h"
+#include "player/PlayerNetwork.h"
+#include "settings/GameSettings.h"
+#include "tests/support/TestSupport.h"
+#include "ui/RoomUI.h"
+
+using engine::Color;
+using engine::Texture;
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+const Color kSky = Color::FromBytes(40, 70, 120);
+
+struct Pixel {
+  int r, g, b;
+};
+
+Pixel At(const Texture& frame, int x, int y) {
+  const Color c = frame.GetPixel(x, y);
+  return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f)};
+}
+
+bool Near(Pixel p, Pixel want, int tolerance = 14) {
+  return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
+         std::abs(p.b - want.b) <= tolerance;
+}
+
+Pixel Bytes(const Color& c) {
+  return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f)};
+}
+
+// Pixels in [x0, x1) x [y0, y1) (bottom-left origin) that pass the test.
+int Count(const Texture& frame, int x0, int y0, int x1, int y1, const std::function<bool(Pixel)>& test) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) n += test(At(frame, x, y)) ? 1 : 0;
+  }
+  return n;
+}
+
+class HudUnderADisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Prefs::UseGlobalFolder(folder_.path());
+    renderer_ = engine::Renderer::Open(engine_, {"hud test", kWidth, kHeight, false, false});
+    if (renderer_ == nullptr) GTEST_SKIP() << "no display: run under xvfb-run";
+    engine::RenderWorld::Of(engine_).settings.skyColor = kSky;
+    BuildScene();
+    RegisterMatchTemplates(engine_);
+    engine::GameObject* controller = engine_.Instantiate(kMatchControllerTemplate, {0, 40, 0}, engine::math::kIdentity);
+    rc_ = controller->GetComponent<RoomController>();
+    for (int i = 0; i < 6; ++i) engine_.Frame(1.0 / 60.0);  // the controller's start-up
+    ASSERT_TRUE(rc_->doneSetup);
+    rc_->showScoreBoard = false;
+    engine::GameObject* soldier = engine_.CreateObject("Soldier");
+    rc_->ourPlayer = soldier->AddComponent<PlayerNetwork>();
+    rc_->currentHP = 100;
+    rc_->distance = 5.0f;
+  }
+
+  // A floor, a wall ahead and a red figure in front of the player's eyes.
+  void BuildScene() {
+    auto box = [&](engine::Vector3 at, engine::Vector3 size, Color color) {
+      engine::GameObject* object = engine_.CreateObject("Box");
+      object->transform().SetPosition(at);
+      auto material = engine::Material::Create(color);
+      material->unlit = true;
+      object->AddComponent<engine::MeshRenderer>(engine::Mesh::Box(size), material);
+    };
+    box({0, -1, 10}, {40, 1, 40}, Color::FromBytes(90, 90, 80));
+    box({0, 1, 25}, {40, 6, 1}, Color::FromBytes(120, 110, 100));
+    box({3, 0.5f, 8}, {0.8f, 2, 0.8f}, Color::FromBytes(170, 40, 40));
+    engine::GameObject* eyes = engine_.CreateObject("PlayerCamera");
+    eyes->transform().SetPosition({0, 1.2f, 0});
+    auto* camera = eyes->AddComponent<engine::Camera>();
+    camera->depth = 1.0f;
+  }
+
+  std::shared_ptr<Texture> Capture(const char* name) {
+    engine_.Frame(1.0 / 60.0);
+    renderer_->RequestCapture();
+    engine_.Frame(1.0 / 60.0);
+    auto frame = renderer_->capturedFrame();
+    EXPECT_NE(frame, nullptr);
+    if (frame == nullptr) return frame;
+    if (const char* dir = std::getenv("VANTORQ_SCREENSHOT_DIR")) {
+      engine::PngWriter::Write(*frame, (std::filesystem::path(dir) / (std::string(name) + ".png")).string());
+    }
+    return frame;
+  }
+
+  testing_support::TempFolder folder_{"vantorq-hud"};
+  engine::Engine engine_;
+  engine::Renderer* renderer_ = nullptr;
+  RoomController* rc_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HudUnderADisplay, TheCrosshairHealthAndCashShowOverTheView) {
+  const auto frame = Capture("hud-fight");
+  ASSERT_NE(frame, nullptr);
+  const Pixel hud = Bytes(GameSettings::HUDColor);
+  const int cx = kWidth / 2, cy = kHeight / 2;
+  const int gap = 7 + 5;
+  auto isHud = [&](Pixel p) { return Near(p, hud, 40); };
+  // Each bar is 7 pixels long, starting `gap` pixels from the centre.
+  EXPECT_GE(Count(*frame, cx - 2, cy + gap, cx + 3, cy + gap + 7, isHud), 5) << "top bar";
+  EXPECT_GE(Count(*frame, cx - 2, cy - gap - 7, cx + 3, cy - gap, isHud), 5) << "bottom bar";
+  EXPECT_GE(Count(*frame, cx - gap - 7, cy - 2, cx - gap, cy + 3, isHud), 5) << "left bar";
+  EXPECT_GE(Count(*frame, cx + gap, cy - 2, cx + gap + 7, cy + 3, isHud), 5) << "right bar";
+  EXPECT_EQ(Count(*frame, cx - 6, cy - 6, cx + 7, cy + 7, isHud), 0) << "the gap is open";
+  // Health "100" in white at the bottom, left of the middle; cash "300" at the top left.
+  auto isWhite = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+  EXPECT_GT(Count(*frame, cx - 250, 16, cx - 50, 64, isWhite), 60) << "the health text";
+  EXPECT_GT(Count(*frame, 16, kHeight - 50, 150, kHeight - 10, isHud), 60) << "the cash text";
+  // The touch controls: the fire plate, a light disc over the floor, at the bottom right.
+  const Pixel floor = At(*frame, 640, 40);
+  const Pixel plate = At(*frame, kWidth - 160, 130);
+  EXPECT_GT(plate.r + plate.g + plate.b, floor.r + floor.g + floor.b + 60) << "the fire button plate";
+}
+
+TEST_F(HudUnderADisplay, AHitFlashesTheScreenRed) {
+  const auto before = Capture("hud-before-hit");
+  rc_->doingHitDetector = true;
+  rc_->redScreenFade = 3.5f;  // half of full
+  const auto flash = Capture("hud-hit");
+  ASSERT_NE(before, nullptr);
+  ASSERT_NE(flash, nullptr);
+  for (const auto& [x, y] : {std::pair{200, 500}, std::pair{900, 300}}) {
+    const Pixel a = At(*before, x, y);
+    const Pixel b = At(*flash, x, y);
+    EXPECT_NEAR(b.r, (a.r + 255) / 2, 12) << "at " << x << ", " << y;
+    EXPECT_NEAR(b.g, a.g / 2, 12) << "at " << x << ", " << y;
+  }
+}
+
+TEST_F(HudUnderADisplay, AimingThroughAScopeHidesTheCrosshairAndDarkensAllButTheLens) {
+  GameSettings::currentFOV = 20.0f;
+  GameSettings::currentScopeTexture = "SniperScope";
+  const auto frame = Capture("hud-scope");
+  ASSERT_NE(frame, nullptr);
+  auto isBlack = [](Pixel p) { return p.r < 10 && p.g < 10 && p.b < 10; };
+  EXPECT_TRUE(isBlack(At(*frame, 100, 360))) << "outside the lens, left";
+  EXPECT_TRUE(isBlack(At(*frame, 640, 10))) << "outside the lens, bottom";
+  EXPECT_TRUE(isBlack(At(*frame, 640, 420))) << "the vertical cross hair";
+  EXPECT_FALSE(isBlack(At(*frame, 560, 440))) << "through the lens";
+  const Pixel hud = Bytes(GameSettings::HUDColor);
+  EXPECT_EQ(Count(*frame, 620, 340, 660, 380, [&](Pixel p) { return Near(p, hud, 40); }), 0) << "no crosshair";
+}

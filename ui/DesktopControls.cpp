@@ -1,0 +1,125 @@
+// Desktop keys and mouse on the virtual input.
+#include "ui/DesktopControls.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/UiSystem.h"
+#include "match/RoomController.h"
+#include "settings/GameSettings.h"
+#include "settings/OptionsSettings.h"
+
+using engine::CursorLockMode;
+using engine::Input;
+using engine::KeyCode;
+using engine::Screen;
+
+namespace {
+
+bool AnyMenuOpen(const RoomController* rc) {
+  if (GameSettings::menuOpened && rc == nullptr) return true;
+  return rc != nullptr && (rc->showScoreBoard || rc->showBuyMenu || rc->showOptions);
+}
+
+void SetCursorLocked(Screen& screen, bool locked) {
+  const CursorLockMode mode = locked ? CursorLockMode::Locked : CursorLockMode::None;
+  if (screen.lockState() == mode) return;
+  screen.SetLockState(mode);
+  screen.SetCursorVisible(!locked);
+}
+
+}  // namespace
+
+engine::Vector2 DesktopControls::KeysMove(bool forward, bool left, bool back, bool right) {
+  return {(right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f), (forward ? 1.0f : 0.0f) - (back ? 1.0f : 0.0f)};
+}
+
+int DesktopControls::WheelSlot(int slot, float wheelY) {
+  if (wheelY > 0.0f) return slot >= 3 ? 1 : slot + 1;
+  if (wheelY < 0.0f) return slot <= 1 ? 3 : slot - 1;
+  return slot;
+}
+
+void DesktopControls::Step(engine::Engine& engine, RoomController* rc, bool noSwitchWeapon, bool autoFire) {
+  if (rc != nullptr) StepMenus(engine, *rc);
+  if (AnyMenuOpen(rc)) {
+    SetCursorLocked(Screen::Of(engine), false);
+    return;
+  }
+  StepKeys(engine, rc, noSwitchWeapon);
+  StepMouse(engine, autoFire);
+}
+
+void DesktopControls::StepMenus(engine::Engine& engine, RoomController& rc) {
+  const Input& input = Input::Of(engine);
+  Screen& screen = Screen::Of(engine);
+  if (input.GetKeyDown(KeyCode::Tab)) {
+    if (rc.showScoreBoard) {
+      rc.OnShowScroeBoardClick();  // one opened by the match (or a button) closes
+    } else {
+      relockAfterHold_ = screen.lockState() == CursorLockMode::Locked;
+      rc.OnShowScroeBoardClick();
+      scoreboardHeld_ = rc.showScoreBoard;
+    }
+  }
+  if (input.GetKeyUp(KeyCode::Tab) && scoreboardHeld_) {
+    scoreboardHeld_ = false;
+    if (rc.showScoreBoard) rc.OnShowScroeBoardClick();
+    if (relockAfterHold_ && !AnyMenuOpen(&rc)) SetCursorLocked(screen, true);
+  }
+  if (input.GetKeyDown(KeyCode::Escape)) {
+    SetCursorLocked(screen, false);
+    if (rc.showOptions) {
+      if (rc.os) {
+        rc.os->OnButtonOptionsClose();
+      } else {
+        rc.showOptions = false;
+      }
+    } else {
+      rc.showScoreBoard = false;
+      rc.showBuyMenu = false;
+      rc.showOptions = true;
+      if (rc.os) rc.os->OnButtonOptionsClick();
+    }
+  }
+}
+
+void DesktopControls::StepKeys(engine::Engine& engine, RoomController* rc, bool noSwitchWeapon) {
+  const Input& input = Input::Of(engine);
+  const engine::Vector2 keys =
+      KeysMove(input.GetKey(KeyCode::W), input.GetKey(KeyCode::A), input.GetKey(KeyCode::S), input.GetKey(KeyCode::D));
+  if (keys != engine::Vector2(0.0f)) {
+    const engine::Vector2 sum = GameSettings::moveDirection + keys;
+    GameSettings::moveDirection = {std::clamp(sum.x, -1.0f, 1.0f), std::clamp(sum.y, -1.0f, 1.0f)};
+  }
+  if (input.GetKeyDown(KeyCode::R)) GameSettings::mobileReloading = true;
+  if (input.GetKeyDown(KeyCode::Space)) GameSettings::mobileJumping = true;
+  if (input.GetKeyDown(KeyCode::E)) GameSettings::refillingAmmo = true;
+  if (input.GetKeyUp(KeyCode::E)) GameSettings::refillingAmmo = false;
+  if (input.GetKeyDown(KeyCode::B) && rc != nullptr) rc->OpenBuyMenu();
+  if (noSwitchWeapon) return;
+  const KeyCode slots[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3};
+  for (int slot = 1; slot <= 3; ++slot) {
+    if (input.GetKeyDown(slots[slot - 1])) GameSettings::switchWeaponIndex = slot;
+  }
+  const float wheel = input.mouseScrollDelta().y;
+  if (wheel != 0.0f) GameSettings::switchWeaponIndex = WheelSlot(GameSettings::switchWeaponIndex, wheel);
+}
+
+void DesktopControls::StepMouse(engine::Engine& engine, bool autoFire) {
+  const Input& input = Input::Of(engine);
+  Screen& screen = Screen::Of(engine);
+  if (screen.lockState() != CursorLockMode::Locked) {
+    // A click into the game (not on a widget) takes the cursor; it does not fire.
+    if (input.GetMouseButtonDown(0) && !engine::UiSystem::Of(engine).IsPointerOverWidget(input.mousePosition())) {
+      SetCursorLocked(screen, true);
+    }
+    return;
+  }
+  GameSettings::lookDirection += input.mouseDelta() / kMousePixelsPerLookUnit;
+  if (input.GetMouseButtonDown(0)) GameSettings::mobileFiring = true;
+  if (input.GetMouseButtonUp(0) && !autoFire) GameSettings::mobileFiring = false;
+  if (input.GetMouseButtonDown(1)) GameSettings::mobileAiming = true;
+}

@@ -1,0 +1,37 @@
+// HUD texts.
+#include "ui/HudTexts.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "match/ActionReport.h"
+#include "settings/GameSettings.h"
+
+namespace {
+std::string Coloured(const engine::Color& color, const std::string& word) {
+  return "<color=#" + GameSettings::ColorToHex(color) + ">" + word + "</color>";
+}
+}  // namespace
+
+std::string HudTexts::RespawnCountdown(int seconds) {
+  if (seconds < 0) return "";
+  std::string text = "You will respawn in: " + std::to_string(seconds) + " seconds";
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+std::string HudTexts::KillFeedRich(const ActionReport& entry) {
+  std::string text;
+  if (!entry.leftText.empty()) text += Coloured(entry.leftTextColor, entry.leftText) + " ";
+  text += Coloured(GameSettings::HUDColor, entry.middleText) + " ";
+  if (!entry.rightText.empty()) text += Coloured(entry.rightTextColor, entry.rightText);
+  return text;
+}
+
+std::string HudTexts::KillFeedPlain(const ActionReport& entry) {
+  std::string text;
+  if (!entry.leftText.empty()) text += entry.leftText + " ";
+  text += entry.middleText + " ";
+  if (!entry.rightText.empty()) text += entry.rightText;
+  return text;
+}

@@ -1,0 +1,262 @@
+// RoomUI, display half: builds the crosshair, hit markers, red flash and scope,
+// and mirrors the match controller onto the heads-up display every frame.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "match/RoomController.h"
+#include "player/PlayerNetwork.h"
+#include "settings/GameSettings.h"
+#include "ui/HudTexts.h"
+#include "ui/RoomUI.h"
+#include "ui/ScopeSprites.h"
+
+using engine::Vector2;
+
+namespace {
+// Each bar and marker points away from the centre: top, bottom, left, right.
+constexpr float kBarAngles[4] = {0.0f, 180.0f, 90.0f, -90.0f};
+const Vector2 kDirections[4] = {{0.0f, 1.0f}, {0.0f, -1.0f}, {-1.0f, 0.0f}, {1.0f, 0.0f}};
+constexpr float kHitMarkerDistance = 31.0f + 125.0f;
+
+void SetText(const engine::Handle<engine::Text>& text, const std::string& value) {
+  if (text) text->text = value;
+}
+
+void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
+  if (object && object->activeSelf() != shown) object->SetActive(shown);
+}
+
+void SetLayerBelow(engine::Transform& root, int layer) {
+  root.gameObject().layer = layer;
+  for (engine::Transform* child : root.children()) SetLayerBelow(*child, layer);
+}
+
+void PlaceAt(engine::Component& component, Vector2 screen) {
+  component.transform().SetPosition({screen.x, screen.y, 0.0f});
+}
+}  // namespace
+
+void RoomUI::Start() {
+  rc = gameObject().GetComponent<RoomController>();
+  if (mainCanvas) mainCanvas->UpdateRoot();
+  InitializeGUI();
+}
+
+void RoomUI::Update() {
+  StepLeaving();
+  StepHitFlash();
+  StepCash();
+  SetText(roundTimeText, rc ? rc->roundTimeString : std::string());
+  StepCountdowns();
+  StepKillFeed();
+  StepFps();
+  HandleFingers();
+  if (buttonsAdded) StepJoystick();
+  StepLook();
+  desktopControls.Step(engine(), rc.Get(), noSwitchWeapon, autoFire);
+}
+
+engine::Image* RoomUI::AddHudImage(const std::string& name, engine::Transform& parent,
+                                   const std::shared_ptr<engine::Sprite>& sprite, Vector2 size) {
+  engine::GameObject* object = engine().CreateObject(name, &parent);
+  engine::RectTransform& rect = engine::RectTransform::Of(*object);
+  rect.SetAnchor({0.5f, 0.5f});
+  rect.SetSize(size);
+  auto* image = object->AddComponent<engine::Image>();
+  image->sprite = sprite;
+  image->raycastTarget = false;
+  return image;
+}
+
+void RoomUI::InitializeGUI() {
+  SetText(roundTimeText, "00:00");
+  for (const auto* text : {&HPText, &cashText, &addMoreCashText, &weaponAndAmmoText}) SetText(*text, "");
+  engine::Transform& canvas = mainCanvas ? mainCanvas->transform() : transform();
+
+  crosshairRoot = engine().CreateObject("CrosshairRoot", &canvas);
+  engine::RectTransform::Of(*crosshairRoot).SetSize(Vector2(0.0f));
+  for (int i = 0; i < 4; ++i) {
+    engine::Image* bar =
+        AddHudImage("Crosshair " + std::to_string(i), crosshairRoot->transform(), whiteTexture, {1, 7});
+    bar->color = GameSettings::HUDColor;
+    bar->rectTransform().SetPivot({0.5f, 0.0f});
+    bar->transform().SetLocalRotation(engine::math::Euler({0.0f, 0.0f, kBarAngles[i]}));
+    crosshairSet[static_cast<size_t>(i)] = bar;
+  }
+  for (int i = 0; i < 4; ++i) {
+    engine::Image* marker = AddHudImage("HitDetector " + std::to_string(i), canvas, hitDetectorTexture, {128, 31});
+    marker->color = engine::Color{1.0f, 1.0f, 1.0f, 0.0f};
+    marker->rectTransform().SetPivot({0.5f, 0.0f});
+    marker->transform().SetLocalRotation(engine::math::Euler({0.0f, 0.0f, kBarAngles[i]}));
+    marker->rectTransform().SetAnchoredPosition(kDirections[i] * kHitMarkerDistance);
+    hitDetectorSet[static_cast<size_t>(i)] = marker;
+  }
+  redScreen = AddHudImage("Red Screen", canvas, whiteTexture, {64, 64});
+  redScreen->color = engine::Color{1.0f, 1.0f, 1.0f, 0.0f};
+
+  if (!sniperHolder) {
+    sniperHolder = engine().CreateObject("SniperHolder", &canvas);
+    engine::RectTransform::Of(*sniperHolder).SetSize(Vector2(0.0f));
+  }
+  sniperScope = AddHudImage("Sniper Scope", sniperHolder->transform(), nullptr, {64, 64});
+  sniperScope->gameObject().SetActive(false);
+  sniperHolder->SetActive(false);
+
+  // Everything on the canvas draws on the interface layer, hidden objects included.
+  SetLayerBelow(canvas, kInterfaceLayer);
+}
+
+void RoomUI::StepLeaving() {
+  if (rc && rc->leavingRoom) {
+    Show(leaveMessage, true);
+    if (rc->welcomeCamera && !rc->welcomeCamera->activeSelf()) {
+      if (rc->ourPlayer) {
+        if (auto* eyes = rc->ourPlayer->gameObject().GetComponentInChildren<engine::Camera>()) {
+          eyes->gameObject().SetActive(false);
+        }
+      }
+      rc->welcomeCamera->SetActive(true);
+    }
+    return;
+  }
+  StepSoldier();
+}
+
+void RoomUI::StepSoldier() {
+  if (!HasSoldier()) {
+    SetText(HPText, "");
+    SetText(weaponAndAmmoText, "");
+    Show(crosshairRoot, false);
+    if (!scopeTextureTmp.empty()) HideScope();
+    return;
+  }
+  // Below 0 the health is not known yet (the master writes it at the spawn).
+  SetText(HPText, rc->currentHP >= 0 ? std::to_string(rc->currentHP) : "");
+  // Soldiers carry no weapon inventory yet, so there is no clip to count.
+  SetText(weaponAndAmmoText, "");
+  StepCrosshair();
+  StepScope();
+}
+
+void RoomUI::StepCrosshair() {
+  const bool aiming = GameSettings::currentFOV != GameSettings::defaultFOV;
+  Show(crosshairRoot, !aiming);
+  if (aiming || !mainCanvas) return;
+  const Vector2 centre =
+      Vector2(static_cast<float>(mainCanvas->pixelWidth()), static_cast<float>(mainCanvas->pixelHeight())) * 0.5f;
+  const float gap = 7.0f + rc->distance;
+  for (size_t i = 0; i < 4; ++i) {
+    if (crosshairSet[i]) PlaceAt(*crosshairSet[i], centre + kDirections[i] * gap);
+  }
+}
+
+void RoomUI::StepScope() {
+  if (GameSettings::currentScopeTexture == scopeTextureTmp) return;
+  scopeTextureTmp = GameSettings::currentScopeTexture;
+  const std::shared_ptr<engine::Sprite> sprite = ScopeSprites::Find(scopeTextureTmp);
+  if (!sprite) {
+    HideScope();
+    return;
+  }
+  scopeTextureRatio = sprite->width() / sprite->height();
+  const float height = ScreenHeight();
+  sniperScope->sprite = sprite;
+  sniperScope->rectTransform().SetSize({scopeTextureRatio * height, height});
+  sniperScope->gameObject().SetActive(true);
+  Show(sniperHolder, true);
+}
+
+void RoomUI::HideScope() {
+  scopeTextureTmp.clear();
+  if (sniperScope) sniperScope->gameObject().SetActive(false);
+  Show(sniperHolder, false);
+}
+
+void RoomUI::StepHitFlash() {
+  const engine::Color clearWhite{1.0f, 1.0f, 1.0f, 0.0f};
+  if (rc && rc->doingHitDetector) {
+    if (redScreen) {
+      if (mainCanvas) redScreen->rectTransform().SetSize(mainCanvas->size());
+      redScreen->color = {1.0f, 0.0f, 0.0f, rc->redScreenFade / 7.0f};
+    }
+    const float fades[4] = {rc->hitTopFade, rc->hitBottomFade, rc->hitLeftFade, rc->hitRightFade};
+    for (size_t i = 0; i < 4; ++i) {
+      if (hitDetectorSet[i]) hitDetectorSet[i]->color = {1.0f, 1.0f, 1.0f, fades[i]};
+    }
+    previousHitDetector = true;
+    return;
+  }
+  if (!previousHitDetector) return;
+  previousHitDetector = false;
+  if (redScreen) redScreen->color = clearWhite;
+  for (const auto& marker : hitDetectorSet) {
+    if (marker) marker->color = clearWhite;
+  }
+}
+
+void RoomUI::StepCash() {
+  if (!rc) return;
+  if (cashText) {
+    cashText->text = std::to_string(GameSettings::UnmaskAmount(rc->totalCash));
+    cashText->color = rc->currentTotalCashColor;
+  }
+  if (addMoreCashText) {
+    addMoreCashText->text = rc->scoreToAddTmp;
+    addMoreCashText->color = rc->currentAddingCashColor;
+  }
+}
+
+void RoomUI::StepCountdowns() {
+  if (!rc) return;
+  respawnTimeText.SetBoth(HudTexts::RespawnCountdown(rc->currentRespawnTime));
+  const bool soldier = HasSoldier();
+  if (soldier && rc->timeToPurchase < 1) {
+    Show(buyMenuBg, false);
+  } else {
+    SetText(secondLeftText, soldier && rc->timeToPurchase > 0 ? std::to_string(rc->timeToPurchase) : "");
+    const bool restricted = rc->isArms || rc->isRpgOnly || rc->isSniperOnly;
+    Show(buyMenuBg, soldier && rc->ourPlayer->Team() != 0 && !restricted);
+  }
+  refillAmmoText.SetBoth(rc->eneteredBuySpot ? "Tap here to refill ammo" : "");
+  SetText(spectatorText, rc->doneSetup && GameSettings::ourTeam == 0 && !soldier ? "SPECTATING" : "");
+}
+
+void RoomUI::StepKillFeed() {
+  if (!GameSettings::updateActionReports || !rc) return;
+  const Vector2 size = mainCanvas ? mainCanvas->size() : Vector2(ScreenWidth(), ScreenHeight());
+  for (size_t i = 0; i < actionReports.size(); ++i) {
+    const ActionReports& row = actionReports[i];
+    const float g = 25.0f * static_cast<float>(i);
+    if (i >= rc->actionReports.size()) {
+      row.SetBoth("");
+      continue;
+    }
+    const ActionReport& entry = rc->actionReports[i];
+    if (row.textShadow) {
+      row.textShadow->text = HudTexts::KillFeedPlain(entry);
+      PlaceAt(*row.textShadow, {size.x - 9.0f, size.y - 11.0f - g});
+    }
+    if (row.mainText) {
+      row.mainText->text = HudTexts::KillFeedRich(entry);
+      PlaceAt(*row.mainText, {size.x - 10.0f, size.y - 10.0f - g});
+    }
+  }
+  GameSettings::updateActionReports = false;
+}
+
+void RoomUI::StepFps() {
+  if (!fpsText) return;
+  const float dt = time().deltaTime();
+  if (dt > 0.0f) smoothedFrameSeconds_ = smoothedFrameSeconds_ <= 0.0f ? dt : smoothedFrameSeconds_ * 0.9f + dt * 0.1f;
+  const bool shown = rc && rc->showFPS && smoothedFrameSeconds_ > 0.0f;
+  char text[32] = "";
+  if (shown) std::snprintf(text, sizeof text, "FPS %.0f", 1.0f / smoothedFrameSeconds_);
+  fpsText->text = text;
+}
