@@ -32,8 +32,6 @@ void ConnectMenu::Awake() {
   engine().scenes().AddLoadedListener(this,
                                       [this](const engine::SceneInfo& scene) { OnSceneLoaded(scene.buildIndex); });
   if (!GameSettings::errorText.empty()) loadingMap = true;
-  // The network client keeps the seat of an application in the background for 45 s
-  // by itself; nothing to set here.
   engine::Screen::Of(engine()).SetLockState(engine::CursorLockMode::None);
   engine::Screen::Of(engine()).SetCursorVisible(true);
   roomName = LobbyRules::ProposedRoomName(roomsNames, engine::Random::Global());
@@ -113,10 +111,6 @@ void ConnectMenu::DeleteAllData() {
   engine::Prefs::Global().DeleteAll();
   engine::Prefs::Global().Save();
 }
-
-void ConnectMenu::OnAchievements() {}
-
-void ConnectMenu::OnHighScores() {}
 
 // The weapon-restriction toggles. Switching the others off goes without their own
 // handlers: the end state is the same and no handler runs inside another.

@@ -133,8 +133,6 @@ class ConnectMenu : public net::NetBehaviour {
   void OnButtonOptionsClick();
   void OnButtonOptionsClose();
   void DeleteAllData();
-  void OnAchievements();
-  void OnHighScores();
   void OnToogleRpgChanged();
   void OnToogleSniperChanged();
   void OnTooglePistolChanged();

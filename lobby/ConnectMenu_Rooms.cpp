@@ -88,6 +88,7 @@ engine::Routine ConnectMenu::RefreshRooms() {
   totalPlayers = client->countOfPlayers();
   totalRooms = static_cast<int>(availableRooms.size());
   refreshingRooms = false;
+  engine::Log::Info("Lobby: " + std::to_string(totalRooms) + " rooms in region " + ShownRegion());
   MakeAList();
   SetInteractable(quickPlayButton, true);
 }
