@@ -27,6 +27,9 @@ void MainMenuBuild::BuildTopBar() {
                                      engine::Color::FromBytes(12, 16, 26, 230));
   bar.sprite = nullptr;
   bar.raycastTarget = false;
+  // Across the whole width of any screen, so the title and the points stay in view.
+  bar.rectTransform().SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  bar.rectTransform().SetSizeDelta({0.0f, 64.0f});
   widgets.Label("Title", bar.transform(), {{0, 0.5f}, {0, 0.5f}, {400, 60}, {28, 0}}, "VANTORQ", 38,
                 TextAnchor::MiddleLeft, MenuWidgets::kAccent, true);
   menu->leaderPointLabel =

@@ -2,6 +2,7 @@
 // choice and the room browser into a match, quick play, and the errors shown on
 // the banner.
 #include "LobbyFixture.h"
+#include "engine/ui/ScrollView.h"
 #include "match/MatchKeys.h"
 #include "match/RoomController.h"
 #include "profile/GameController.h"
@@ -201,4 +202,36 @@ TEST_F(LobbyFixture, ARegionTheClientDoesNotKnowFailsTheRefreshWithAMessage) {
   EXPECT_EQ(TextOf("ErrorBanner"), "CONNECTION PROBLEM, PELASE TRY AGAIN");
   EXPECT_FALSE(menu.refreshingRooms);
   EXPECT_TRUE(menu.refreshButton->interactable());
+}
+
+TEST_F(LobbyFixture, ALongRoomListScrollsByWheelAndByDrag) {
+  for (int i = 0; i < 12; ++i) OpenRoom("Room " + std::to_string(i), Room("City", "TDM", 2 + i));
+  ConnectMenu& menu = StartGame();
+  OpenRoomBrowser(menu, 4);
+  ASSERT_EQ(menu.scrollParent->transform().children().size(), 12u);
+  Step();
+  auto* scroll = Widget("RoomList").GetComponent<engine::ScrollView>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_FLOAT_EQ(scroll->normalizedPosition().y, 1.0f);  // the top of the list
+  const engine::Rect view = engine::RectTransform::Of(Widget("RoomList")).screenRect();
+  const engine::Vector2 centre{view.x + view.width / 2, view.y + view.height / 2};
+  engine::Input::Of(*game).MoveMouse(centre);
+  engine::Input::Of(*game).ScrollMouse({0.0f, -3.0f});
+  Step();
+  Step();
+  const float afterWheel = scroll->normalizedPosition().y;
+  EXPECT_LT(afterWheel, 1.0f);
+
+  // A finger dragging the list up shows rows further down.
+  engine::Input& input = engine::Input::Of(*game);
+  input.BeginTouch(1, centre);
+  Step();
+  for (int i = 1; i <= 6; ++i) {
+    input.MoveTouch(1, centre + engine::Vector2(0.0f, 15.0f * static_cast<float>(i)));
+    Step();
+  }
+  input.EndTouch(1, centre + engine::Vector2(0.0f, 90.0f));
+  Step();
+  EXPECT_LT(scroll->normalizedPosition().y, afterWheel);
+  EXPECT_EQ(menu.selectedRoom, -1);  // a drag is no click on a row
 }
