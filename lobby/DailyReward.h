@@ -1,21 +1,26 @@
-// The arithmetic of the daily bonus: the base that grows with the days played and
-// the drawn amount of each kind.
+// The daily bonus amount: the base that grows with the days played, the draw
+// range of each kind and the rounding of the draw (halves to the even neighbour).
+// Pure rules; the daily bonus window uses them.
 #pragma once
 
-#include "engine/core/Random.h"
+#include <utility>
 
-namespace DailyReward {
+namespace engine {
+class Random;
+}
 
-inline constexpr int kLeaderPoints = 0;
-inline constexpr int kExtraMoney = 1;
+class DailyReward {
+ public:
+  static constexpr int kLeaderPoints = 0;
+  static constexpr int kExtraMoney = 1;
 
-// (log10(a) + a) x m in single precision, a = daysPlayed + 1, m = a for 0 to 6
-// days and 7 otherwise. A negative count (a damaged profile) takes a = 1, so the
-// amount stays a number.
-float Base(int daysPlayed);
-// Nearest integer, halves to the even neighbour.
-int Round(float amount);
-// A draw from [10, 20] x base for leader points or [15, 30] x base for extra money, rounded.
-int Draw(int kind, int daysPlayed, engine::Random& random);
-
-}  // namespace DailyReward
+  // (log10(a) + a) x m in single precision, a = daysPlayed + 1, m = a for 0 to 6
+  // days played and 7 otherwise; a negative count gives 7 (a = 1, m = 7).
+  static float Base(int daysPlayed);
+  // The closed draw range: [10, 20] x base for leader points, [15, 30] x base for money.
+  static std::pair<float, float> Range(int kind, int daysPlayed);
+  // A draw rounded to the nearest integer, halves to the even neighbour.
+  static int Round(float draw);
+  // Draws the day's reward of a kind.
+  static int Draw(int kind, int daysPlayed, engine::Random& random);
+};

@@ -17,12 +17,14 @@
 #include "match/Politicians.h"
 #include "match/RoomController.h"
 #include "net/client/NetView.h"
+#include "player/FPSControllerSetup.h"
 #include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
 #include "scenery/AchievmentTab.h"
 #include "settings/OptionsSettings.h"
 #include "ui/BuyMenu.h"
 #include "ui/MultiplayerChat.h"
+#include "ui/OptionsPanelWidgets.h"
 #include "ui/RoomUI.h"
 #include "ui/RoomUIWidgets.h"
 #include "ui/Scoreboard.h"
@@ -84,6 +86,8 @@ engine::GameObject* BuildMatchController(engine::Engine& engine) {
   engine::GameObject* canvas = engine.CreateObject("Canvas");
   canvas->AddComponent<engine::Canvas>()->referenceResolution = {1280.0f, 720.0f};
   rc->canvasTransform = canvas;
+  auto* options = root->GetComponent<OptionsSettings>();
+  options->options = &BuildOptionsPanel(engine, canvas->transform(), *options);
   engine::GameObject* banner = engine.CreateObject("RoundBanner", &canvas->transform());
   chat->winTextWidget = &AddText(*banner, {0.5f, 0.7f}, {900.0f, 160.0f}, 48, engine::kWhite);
   chat->banner = banner;
@@ -144,6 +148,9 @@ engine::GameObject* BuildSoldier(engine::Engine& engine, const Politician& polit
   eyes->transform().SetLocalPosition({0.0f, 1.7f, 0.0f});
   eyes->AddComponent<engine::Camera>()->depth = 1.0f;
   eyes->AddComponent<FPSMouseLook>()->axes = FPSMouseLook::RotationAxes::MouseY;
+  // The crouch and the landing roll move the view's contents, not the pitched camera.
+  engine::GameObject* firstPersonView = engine.CreateObject("FirstPersonView", &eyes->transform());
+  AddFirstPersonMovement(*root, firstPersonView->transform(), eyes->transform());
   engine::GameObject* sounds = engine.CreateObject("Sounds", &root->transform());
   sounds->transform().SetLocalPosition({0.0f, 1.6f, 0.0f});
   sounds->AddComponent<engine::AudioSource>();

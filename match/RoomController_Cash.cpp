@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "match/MatchCash.h"
 #include "match/RoomController.h"
@@ -97,6 +98,7 @@ void RoomController::RewardLeaderPoints(int pointsToReward) {
 void RoomController::SaveGame() {
   if (!canSave) {
     // Held back, not dropped: written when the limit lifts, on leaving or at exit.
+    if (!savePending) engine::Log::Info("Save held back by the 30-second limit");
     savePending = true;
     return;
   }

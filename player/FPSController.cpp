@@ -14,6 +14,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "player/FPSMouseLook.h"
+#include "player/PlayerNetwork.h"
 #include "settings/GameSettings.h"
 
 using engine::Vector3;
@@ -47,6 +49,15 @@ std::string FormatDistance(float distance) {
 }  // namespace
 
 void FPSController::Start() {
+  if (!pn) pn = gameObject().GetComponent<PlayerNetwork>();
+  // A copy of another member's soldier is moved and turned by its owner's stream.
+  if (PlayerNetwork* soldier = pn.Get(); soldier != nullptr && !soldier->isMine()) {
+    for (FPSMouseLook* look : gameObject().GetComponents<FPSMouseLook>()) {
+      if (look->axes == FPSMouseLook::RotationAxes::MouseX) look->SetEnabled(false);
+    }
+    SetEnabled(false);
+    return;
+  }
   controller_ = gameObject().GetComponent<engine::CharacterController>();
   speed = walkSpeed;
   if (controller_ != nullptr) {

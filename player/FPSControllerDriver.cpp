@@ -21,6 +21,7 @@ constexpr float kLadderFootDistance = 1.0f;  // units in front of a ladder where
 constexpr float kLadderTopDistance = 0.4f;   // units behind a ladder, on top, where a climb down starts
 constexpr float kBesideLadder = 1.8f;        // units to the left of it, facing along the edge
 constexpr float kMiddleOfLadder = 0.3f;      // units left of its middle where the climb down begins
+constexpr float kWellBelowTop = 1.0f;        // units below the top that count as down
 constexpr float kClearOfTop = 0.15f;         // units out from its origin where the soldier is off the top
 constexpr float kOntoTopDistance = 2.0f;     // units walked onto the top after a climb up
 constexpr float kDownPitch = -50.0f;         // looking down climbs down
@@ -148,6 +149,10 @@ bool FPSControllerDriver::ClimbDown(Order& order) {
   const Vector3 offset = soldier->transform().position() - frame.position();
   const float across = math::Dot(offset, math::Normalized(Flat(frame.right())));
   const float out = math::Dot(offset, math::Normalized(Flat(frame.forward())));
+  if (!order.mounted) {
+    order.mounted = true;
+    order.mountHeight = soldier->transform().position().y;
+  }
   switch (order.phase) {
     case 0:  // to the middle of the ladder
       PitchTowards(0.0f);
@@ -165,6 +170,7 @@ bool FPSControllerDriver::ClimbDown(Order& order) {
         return false;  // not yet looking down: forward would climb up
       }
       GameSettings::moveDirection.y = 1.0f;
-      return soldier->isGrounded;
+      // Touching the edge of the top on the way down is not the ground at the foot.
+      return soldier->isGrounded && soldier->transform().position().y < order.mountHeight - kWellBelowTop;
   }
 }

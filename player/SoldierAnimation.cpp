@@ -40,7 +40,14 @@ void SoldierAnimation::SetBoolIfDifferent(int hash, bool value) {
   if (mainAnimator != nullptr && mainAnimator->GetBool(hash) != value) mainAnimator->SetBool(hash, value);
 }
 
+void SoldierAnimation::Start() {
+  // The copy of another member's soldier shows its body from the start.
+  if (!playerNetwork) playerNetwork = Root().gameObject().GetComponent<PlayerNetwork>();
+  if (PlayerNetwork* soldier = playerNetwork.Get(); soldier != nullptr && !soldier->isMine()) Setup();
+}
+
 void SoldierAnimation::Setup() {
+  if (doneSetup) return;  // the soldier and the body's own start may both ask
   reloadTimeHash = Hash("RelaodTime");
   speedHash = Hash("Speed");
   crouchIdleHash = Hash("IdleCrouch");

@@ -6,8 +6,9 @@
 // body. The animator's states come with the soldier template.
 //
 // Sits on the body object (the one with the Animator), below the soldier root.
-// Remote soldiers run Setup at creation; the owner's own body only ever plays the
-// death. Frame thread only; angles in degrees, times in seconds.
+// Remote soldiers run Setup at creation (the body's start does it on a copy of
+// another member's soldier); the owner's own body only ever plays the death. Frame thread only; angles in degrees,
+// times in seconds.
 #pragma once
 
 #include <functional>
@@ -92,6 +93,7 @@ class SoldierAnimation : public engine::Component {
   void DoHitMovement();
   void PlayKillAnimation();
 
+  void Start() override;
   void LateUpdate() override;
 
  private:

@@ -47,6 +47,7 @@ void GameController::SetData() {
 void GameController::LoadOffline() {
   engine::Prefs& prefs = engine::Prefs::Global();
   for (const OfflineKey& k : kOfflineKeys) this->*k.field = prefs.GetInt(k.key, 0);
+  LoadOfflinePurchases(prefs);
   loaded_ = true;
   ShowInfo();
 }
@@ -54,6 +55,7 @@ void GameController::LoadOffline() {
 void GameController::SaveOffline() {
   engine::Prefs& prefs = engine::Prefs::Global();
   for (const OfflineKey& k : kOfflineKeys) prefs.SetInt(k.key, this->*k.field);
+  SaveOfflinePurchases(prefs);
   prefs.Save();
   ShowInfo();
 }
@@ -62,25 +64,13 @@ void GameController::LoadOnline() {
   // Until the cloud profile is read, a save would overwrite it with what is in memory.
   loaded_ = false;
   saving = false;
-  gamesService->OpenSavedGame(autoSaveName,
-                              [this](bool opened, std::string contents) { OnSavedGameOpened(opened, contents); });
+  OpenCloudSave(SavedGameKind::Load);
 }
 
 void GameController::SaveOnline() {
   engine::Log::Info("Saving progress to the cloud...");
   saving = true;
-  gamesService->OpenSavedGame(autoSaveName,
-                              [this](bool opened, std::string contents) { OnSavedGameOpened(opened, contents); });
-}
-
-void GameController::OnSavedGameOpened(bool opened, const std::string& contents) {
-  if (!opened || gamesService == nullptr) return;  // the transport logs its own failures
-  // One flag for every open: the most recent request decides what this open is for.
-  if (saving) {
-    gamesService->CommitSavedGame(autoSaveName, DataToString(), "Saved game at " + dateNow.ToText());
-  } else {
-    DataFromString(contents);
-  }
+  OpenCloudSave(SavedGameKind::Save);
 }
 
 void GameController::ShowInfo() {
@@ -91,16 +81,4 @@ void GameController::ShowInfo() {
 std::string_view GameController::TitleName(int index) {
   if (index < 0 || index >= static_cast<int>(titlesName.size())) return {};
   return titlesName[static_cast<size_t>(index)];
-}
-
-void GameController::ShowInterstitial() {
-  if (showInterstitialAd) showInterstitialAd();
-}
-
-void GameController::CheckKillAchievements() {
-  if (onKillMilestones) onKillMilestones();
-}
-
-void GameController::CheckStreakAchievements(const std::string& gameMode, bool won, bool rpgOnly) {
-  if (onStreakMilestones) onStreakMilestones(gameMode, won, rpgOnly);
 }

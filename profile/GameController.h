@@ -7,15 +7,28 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "profile/AdReward.h"
 #include "profile/DateTime.h"
+#include "profile/PlayTimeCounter.h"
+#include "profile/SavedGame.h"
+#include "profile/SavedGameKind.h"
+#include "profile/SignInStatus.h"
+#include "services/protocol/ServiceStatus.h"
 
+namespace engine {
+class Prefs;
+}
+class AdService;
 class ConnectMenu;
 class GamesService;
+class HouseAd;
 
 class GameController {
  public:
@@ -51,18 +64,23 @@ class GameController {
   std::map<std::string, bool> unlockedAchievements;
   std::map<std::string, bool> revealedAchievements;
   const std::string autoSaveName = "Autosaved4";
-  bool saving = false;
+  bool saving = false;       // the most recent open was for a save; each open acts on its own kind
+  PlayTimeCounter playTime;  // total seconds played, written with each cloud save
   bool AdRewardCash = false;
   bool AdRewardHp = false;
   bool AdHp = false;
   int AdRewardCashRounds = 2;
   int AdRewardHpRounds = 2;
   std::function<void()> CallBackRewardAd;
-  std::string interstitialAdUnitId;  // deployment setting
-  std::string rewardedAdUnitId;      // deployment setting
+  std::shared_ptr<HouseAd> interstitialAd;                  // none when absent
+  std::string interstitialAdUnitId = "house-interstitial";  // deployment setting
+  std::shared_ptr<HouseAd> rewardedAd;                      // none when absent
+  std::string rewardedAdUnitId = "house-rewarded";          // deployment setting
 
-  // The games service used for sign-in state and the cloud save; none: offline.
+  // The games service (sign-in, cloud save, achievements, leaderboard) and the
+  // advertising service; none: offline, nothing is reported or shown.
   GamesService* gamesService = nullptr;
+  AdService* adService = nullptr;
 
   bool IsSignedIn() const;
   std::string PlayerName() const;
@@ -78,16 +96,38 @@ class GameController {
   void DataFromString(const std::string& s);
   // Shows the leader points on the lobby's label, when the lobby and label exist.
   void ShowInfo();
-  // Shows the interstitial advertisement through the advertising service, when
-  // one is wired (showInterstitialAd); without one there is nothing to show.
-  void ShowInterstitial();
-  std::function<void()> showInterstitialAd;
-  // Milestone checks; they report through the games service once achievements
-  // are wired, and do nothing before.
-  void CheckKillAchievements();
-  void CheckStreakAchievements(const std::string& gameMode, bool won, bool rpgOnly);
-  std::function<void()> onKillMilestones;
-  std::function<void(const std::string&, bool, bool)> onStreakMilestones;
+
+  // Cloud saved game (GameController_CloudSave.cpp).
+  void SavedGameOpened(services::ServiceStatus status, const SavedGame& game, SavedGameKind kind);
+  void SavedGameLoaded(services::ServiceStatus status, const std::optional<std::string>& data);
+  void SavedGameWritten(services::ServiceStatus status, const SavedGame& game);
+  void ProcessCloudData(const std::optional<std::string>& cloudData);
+
+  // Games service: sign-in, achievements and the leaderboard (GameController_Achievements.cpp).
+  void AuthenticateUser();
+  void SignInCallback(SignInStatus status);
+  void ShowLeaderboardUI();
+  void ShowAchievementsUI();
+  void RewardAchievement(int which);
+  void UnlockAchievement(const std::string& id);
+  void Revealchievement(const std::string& id);
+  void CheckKillAchievement();
+  void CheckKillAchievements() { CheckKillAchievement(); }  // the match's name for it
+  void CheckStreakAchievements(const std::string& currentGameMode, bool wasWin, bool isRpgOnly);
+  void FirstDeathAchievement();
+
+  // Advertisements (GameController_Ads.cpp).
+  void SetupAds();
+  void LoadAdInterstitial();
+  void LoadAdRewardedAd();
+  void DestroyInterstitialAd();
+  void DestroyAdRewardedAd();
+  void ShowInterstitialAd();
+  void ShowInterstitial() { ShowInterstitialAd(); }  // the match's name for it
+  bool IsRewardLoaded() const;
+  void ShowRewardedAd();
+  void RegisterInterstitialAdEventHandlers(HouseAd& ad);
+  void RegisterEewardedAdEventHandlers(HouseAd& ad);
 
   // Display name of a title index, empty for an index that names no title.
   static std::string_view TitleName(int index);
@@ -98,7 +138,11 @@ class GameController {
   void SaveOffline();
   void LoadOnline();
   void SaveOnline();
-  void OnSavedGameOpened(bool opened, const std::string& contents);
+  void LoadOfflinePurchases(const engine::Prefs& prefs);
+  void SaveOfflinePurchases(engine::Prefs& prefs) const;
+  void OpenCloudSave(SavedGameKind kind);
+  void OnAdLoaded(bool rewarded, std::shared_ptr<HouseAd> ad, const std::optional<std::string>& error);
+  void OnRewardGranted(const AdReward& reward);
   bool ApplyProfileFields(const std::vector<std::string>& fields);
   void RollOverDay(const std::vector<std::string>& fields);
 

@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "player/WaterCheck.h"
 #include "scenery/MapProps.h"
 
 using nlohmann::json;
@@ -79,6 +80,7 @@ void BuildWater(engine::Engine& engine, const json& map) {
     engine::GameObject* object = PlacedObject(engine, volume, &root->transform());
     object->layer = kWaterLayer;
     AddBox(*object, ReadVector(volume.at("size")), {0.1f, 0.35f, 0.6f, 0.6f}, true);
+    object->AddComponent<WaterCheck>();
   }
 }
 

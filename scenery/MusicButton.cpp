@@ -3,7 +3,7 @@
 
 #include "engine/audio/AudioListener.h"
 
-void MusicButton::OnEnable() {
+void MusicButton::ShowButtons() {
   const bool soundOff = engine::AudioListener::volume() == 0.0f;
   for (size_t i = 0; i < soundButtons.size(); ++i) {
     if (soundButtons[i]) soundButtons[i]->SetActive((i == 1) == soundOff);

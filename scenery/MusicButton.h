@@ -14,6 +14,8 @@ class MusicButton : public engine::Component {
   // 0: shown while the sound is on, 1: shown while it is off.
   std::array<engine::Handle<engine::GameObject>, 2> soundButtons;
 
-  void OnEnable() override;
+  void OnEnable() override { ShowButtons(); }
   void OnMusicButtonClick();
+  // Shows the picture of the current state; buttons that swap on click call it too.
+  void ShowButtons();
 };

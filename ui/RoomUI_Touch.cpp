@@ -252,7 +252,11 @@ void RoomUI::StepLook() {
 }
 
 void RoomUI::CheckAutoFire() {
-  if (!autoFire || !HasSoldier()) return;
+  if (!autoFire) return;
+  if (!HasSoldier()) {
+    GameSettings::mobileFiring = false;
+    return;
+  }
   PlayerNetwork& soldier = *rc->ourPlayer;
   const std::optional<AutoFireWeapon> weapon = HeldWeapon(soldier);
   engine::Camera* camera = soldier.gameObject().GetComponentInChildren<engine::Camera>();

@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
   net::ServerConfig config;
   if (!LoadConfig(options, configGiven, config)) return 2;
 
-  auto transport =
-      net::CreateEnetServerTransport({config.address, config.port, config.limits.maxPeers, config.peerTimeoutMs});
+  auto transport = net::CreateEnetServerTransport(
+      {config.address, config.port, config.limits.maxPeers + config.limits.spareSlots, config.peerTimeoutMs});
   if (!transport) {
     std::cerr << "vantorq-server: cannot listen on " << config.address << ":" << config.port
               << " (see the error above; another server may hold the port: pick one with --port)\n";

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "MovementOrders.h"
+
 namespace {
 
 constexpr int kUsageError = 2;
@@ -65,6 +67,15 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
                  "A region of the lobby as code=host:port (repeatable; default: every region at 127.0.0.1:5055)")
       ->check(CLI::Validator(RegionAddressProblem, "CODE=HOST:PORT", "region address"));
   app.add_flag("--spectate", o.spectate, "With --server: watch from the welcome camera instead of playing");
+  app.add_option("--moves", o.moves,
+                 "With --server: the route each spawned soldier walks, e.g. \"climb-up:Ladder1 climb-down:Ladder1 "
+                 "walk:-56,-62\" (orders walk:X,Z, jump, climb-up:LADDER, climb-down:LADDER)")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            std::string error;
+            return ParseMovementOrders(text, error) ? std::string() : error;
+          },
+          "ROUTE", "movement route"));
 }
 
 // What the options ask for that only a match can give; "" when nothing.
@@ -74,6 +85,7 @@ std::string NeedsServerProblem(const ClientOptions& o) {
     return "--screenshot captures the window: give --window (the lobby) or --server HOST:PORT (a match)";
   }
   if (o.spectate) return "--spectate watches a match: give --server HOST:PORT";
+  if (!o.moves.empty()) return "--moves walks a soldier in a match: give --server HOST:PORT";
   return "";
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "MatchBot.h"
+#include "MovementOrders.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -41,6 +42,11 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   bot->settings.roundDuration = options.roundSeconds;
   bot->settings.killLimit = options.mode == "FFA" ? options.killLimit : -1;
   bot->settings.maxPlayers = options.maxPlayers;
+  if (!options.moves.empty()) {
+    std::string error;
+    botObject->AddComponent<MovementOrders>()->route =
+        ParseMovementOrders(options.moves, error).value_or(std::vector<MovementOrder>{});
+  }
 }
 
 // The lobby's regions: "code=host:port" entries, or every region code on this machine.

@@ -63,8 +63,17 @@ void MatchBot::OnJoinedRoom() {
 }
 
 void MatchBot::OnConnectionFailed(const std::string& reason) {
-  Fail("no room server answers at " + serverAddress + " (" + reason + "); start one with: " + kServerCommandHint);
+  // The client library says "does not answer" or "timed out" when nothing came
+  // back; any other reason is the refusal the server sent.
+  const bool noAnswer =
+      reason.find("does not answer") != std::string::npos || reason.find("timed out") != std::string::npos;
+  if (noAnswer) {
+    Fail("no room server answers at " + serverAddress + "; start one with: " + kServerCommandHint);
+  } else {
+    Fail("the room server at " + serverAddress + " refused the connection: " + reason);
+  }
 }
+
 void MatchBot::OnDisconnected(const std::string& reason) { Fail("disconnected: " + reason); }
 void MatchBot::OnCreateRoomFailed(int code, const std::string& message) {
   Fail("Unable to create: " + message + " (" + std::to_string(code) + ")");

@@ -57,7 +57,7 @@ void RoomRelaysAState(benchmark::State& state) {
     members.push_back(network.CreateClient());
     members.back()->Connect("bench");
     step();
-    members.back()->Send(net::Encode(net::HelloMsg{"v", "eu", "m", 0}), net::Delivery::Reliable);
+    members.back()->Send(net::Encode(net::HelloMsg{"v", "eu", "m", 0, ""}), net::Delivery::Reliable);
     net::JoinRoomMsg join;
     join.roomName = "room";
     members.back()->Send(net::Encode(join), net::Delivery::Reliable);

@@ -128,6 +128,9 @@ class Engine {
     std::function<void()> call;
   };
 
+  // Engine.cpp, beside the hooks' registration
+  void RunHooks(FrameStage stage);
+
   // Engine_Lifecycle.cpp
   void OnComponentAdded(Component& component);
   void OnActivationChanged(GameObject& object, bool active);
@@ -147,7 +150,6 @@ class Engine {
   void CarryOutSceneLoad();
   void RunStarts();
   void RunFixedSteps();
-  void RunHooks(FrameStage stage);
   template <class Hook>
   void ForEachStarted(Hook hook);
 

@@ -100,7 +100,8 @@ class PhysicsWorld {
   friend class CharacterController;
   friend class Rigidbody;
 
-  // Collider.cpp, Rigidbody.cpp and CharacterController.cpp call these.
+  // Called by Collider, Rigidbody and CharacterController; they live in
+  // PhysicsWorld_Bodies.cpp, MoveCharacter in PhysicsWorld_Character.cpp.
   void Register(Collider& collider);
   void Unregister(Collider& collider);
   void MarkShapeChanged(Collider& collider);

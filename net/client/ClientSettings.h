@@ -29,6 +29,11 @@ struct ClientSettings {
   double pingIntervalSeconds = 1.0;  // round-trip probes while connected
   int regionPingCount = 3;           // probes per region when picking the best
   double connectTimeoutSeconds = 10.0;
+  // How long a client whose link dropped in a room keeps trying to return to its
+  // seat (the server holds it as long), backing off between attempts.
+  double reconnectWindowSeconds = 45.0;
+  double firstRetrySeconds = 0.5;  // doubled after each failed attempt
+  double maxRetrySeconds = 8.0;
 };
 
 }  // namespace net

@@ -9,6 +9,7 @@ enum class ClientState {
   Connecting,     // transport connecting and greeting the server
   Connected,      // greeted: in the lobby or in a room
   Disconnecting,  // closing; Disconnected follows
+  Reconnecting,   // the link to the server dropped in a room: trying again, the room kept here
 };
 const char* ToString(ClientState state);
 

@@ -27,6 +27,17 @@ class NetCallbacks {
   virtual void OnRoomPropertiesChanged(const PropertyTable& /*changed*/) {}
   virtual void OnPlayerPropertiesChanged(NetPlayer& /*player*/, const PropertyTable& /*changed*/) {}
   virtual void OnMasterClientSwitched(NetPlayer& /*newMaster*/) {}
+  // The link dropped while in a room; the client reconnects by itself and the
+  // room, its members and objects stay here meanwhile.
+  virtual void OnConnectionInterrupted(const std::string& /*reason*/) {}
+  // The server said it is shutting down; the client tries to come back.
+  virtual void OnServerShutdown(const std::string& /*detail*/) {}
+  // Back in the same seat: same actor number, properties and objects.
+  virtual void OnConnectionResumed() {}
+  // The seat was gone (the server restarted, or the hold ran out): the client has
+  // joined the room of the same name again as a new member, with a new actor
+  // number and none of its networked objects.
+  virtual void OnRoomRejoined() {}
 };
 
 }  // namespace net

@@ -16,6 +16,7 @@ const char* ToString(ClientState state) {
     case ClientState::Connecting: return "Connecting";
     case ClientState::Connected: return "Connected";
     case ClientState::Disconnecting: return "Disconnecting";
+    case ClientState::Reconnecting: return "Reconnecting";
   }
   return "Unknown";
 }
@@ -75,6 +76,7 @@ bool NetClient::StartConnection(const std::string& region) {
 
 void NetClient::Disconnect() {
   if (state_ == ClientState::Disconnected || state_ == ClientState::Disconnecting) return;
+  if (state_ == ClientState::Reconnecting) return GiveUpReconnecting("disconnected by the game");
   probes_.clear();
   if (!connection_) {
     SetState(ClientState::Disconnected);
@@ -92,6 +94,7 @@ void NetClient::Service() {
   PruneDepartedMembers();
   PollTransport();
   ServiceRegionProbes();
+  ServiceReconnect();
   CheckTimeouts();
   if (queueRunning_) DeliverQueued();
   if (isConnected() && now() - lastPingMicros_ >= static_cast<int64_t>(settings_.pingIntervalSeconds * 1e6)) {
@@ -111,7 +114,7 @@ void NetClient::PollTransport() {
 void NetClient::OnTransportEvent(TransportEvent& event) {
   switch (event.kind) {
     case TransportEvent::Kind::Connected: {
-      HelloMsg hello{appVersion_, region_, nickname_, now()};
+      HelloMsg hello{appVersion_, region_, nickname_, now(), state_ == ClientState::Reconnecting ? resumeToken_ : ""};
       Send(hello);
       return;
     }
@@ -170,7 +173,9 @@ void NetClient::TakeClockSample(int64_t echoClientMicros, int64_t serverMicros) 
 int64_t NetClient::ServerNowMicros() const { return now() + clockOffsetMicros_; }
 
 double NetClient::time() const {
-  if (state_ != ClientState::Connected && state_ != ClientState::Disconnecting) return 0.0;
+  if (state_ != ClientState::Connected && state_ != ClientState::Disconnecting && state_ != ClientState::Reconnecting) {
+    return 0.0;
+  }
   if (!inRoom()) return ServerNowMicros() / 1e6;
   const double t = (ServerNowMicros() - roomEpochServerMicros_) / 1e6 + kRoomClockStartSeconds;
   // A better clock sample may move the estimate back a little; the room clock never does.

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,6 +127,11 @@ class NetClient {
   void AddCallbackTarget(NetCallbacks* target);
   void RemoveCallbackTarget(NetCallbacks* target);
 
+  // How long the seat is sought again after the link dropped, the application's
+  // time in the background included (the server holds seats as long by default).
+  void SetBackgroundTimeout(double seconds) { settings_.reconnectWindowSeconds = std::max(0.0, seconds); }
+  double backgroundTimeout() const { return settings_.reconnectWindowSeconds; }
+
   // Polls the transport, delivers what is due and sends what is due.
   void Service();
 
@@ -189,8 +195,17 @@ class NetClient {
   void Handle(const MasterChangedMsg& msg);
   void Handle(const NicknameChangedMsg& msg);
   void Handle(const RefusalMsg& msg);
+  void Handle(const RoomMembersMsg& msg);
   void OnConnectionLost(const std::string& reason);
   void ClearRoom();
+  // NetClient_Reconnect.cpp: returning to the seat after a lost link.
+  bool StartReconnecting(const std::string& reason);
+  void ServiceReconnect();
+  void GiveUpReconnecting(const std::string& reason);
+  void FinishJoin();
+  void ApplyResumedRoom(const JoinedRoomMsg& snapshot);
+  bool TakeReplayed(int32_t objectId, bool isInstantiation);
+  void FinishReplay();
 
   // NetClient_Objects.cpp: networked objects and streams.
   bool SendJoin(JoinMode mode, const std::string& roomName, const RoomOptions& options);
@@ -237,6 +252,22 @@ class NetClient {
   bool joining_ = false;
   bool leaving_ = false;
   bool masterSwitchPending_ = false;  // handed the master role over, not yet confirmed
+  std::string resumeToken_;           // returns to the seat after a lost link; never logged
+  bool shutdownHeard_ = false;        // the server's last word was that it shuts down
+  int64_t reconnectStartMicros_ = 0;
+  int64_t nextAttemptMicros_ = 0;
+  double retrySeconds_ = 0.0;
+  std::string lostReason_;
+  bool rejoining_ = false;  // the seat was gone: joining the room by name again
+  enum class JoinKind { Joined, Resumed, Rejoined };
+  JoinKind joinKind_ = JoinKind::Joined;
+  bool joinCreated_ = false;
+  int pendingMembers_ = 0;                       // members of a JoinedRoom still to come
+  std::optional<JoinedRoomMsg> resumeSnapshot_;  // the room as the server has it, on a resume
+  int replayLeft_ = 0;                           // cached events of a resume still to come
+  std::set<int32_t> unconfirmedObjects_;         // kept through a resume, not yet named by its replay
+  std::set<int32_t> rebuiltObjects_;             // built anew by a resume's replay
+  std::vector<RoomInfo> roomListParts_;          // a room list arriving in parts
 
   std::deque<Incoming> queue_;
   bool queueRunning_ = true;

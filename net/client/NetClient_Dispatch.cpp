@@ -21,6 +21,24 @@ void NetClient::Deliver(Incoming& incoming) {
 }
 
 void NetClient::Handle(const WelcomeMsg& msg) {
+  if (state_ == ClientState::Reconnecting) {
+    TakeClockSample(msg.echoClientTimeMicros, msg.serverTimeMicros);
+    lastPingMicros_ = now();
+    SetState(ClientState::Connected);
+    if (msg.resume == ResumeOutcome::Resumed) return;  // the room follows
+    // The seat is gone: join the room of that name again, creating it as it was.
+    engine::Log::Warning("net: the seat in room \"" + room_->name() + "\" is gone; joining it again");
+    rejoining_ = true;
+    RoomOptions options;
+    options.maxPlayers = static_cast<uint8_t>(room_->maxPlayers());
+    options.isVisible = room_->isVisible();
+    options.isOpen = room_->isOpen();
+    options.cleanupCacheOnLeave = room_->cleanupCacheOnLeave();
+    options.customProperties = room_->customProperties();
+    options.lobbyKeys = room_->lobbyKeys();
+    joining_ = Send(JoinRoomMsg{JoinMode::JoinOrCreate, room_->name(), options});
+    return;
+  }
   if (state_ != ClientState::Connecting) return;
   TakeClockSample(msg.echoClientTimeMicros, msg.serverTimeMicros);
   lastPingMicros_ = now();
@@ -32,6 +50,10 @@ void NetClient::Handle(const WelcomeMsg& msg) {
 
 void NetClient::Handle(const KickMsg& msg) {
   pendingFailure_ = std::string(ToString(msg.reason)) + ": " + msg.detail;
+  if (msg.reason == Reason::ServerShutdown) {
+    shutdownHeard_ = true;
+    ForEachTarget([&](NetCallbacks& t) { t.OnServerShutdown(msg.detail); });
+  }
   engine::Log::Warning("net: the server closes the connection: " + pendingFailure_);
 }
 
@@ -39,8 +61,13 @@ void NetClient::Handle(const PongMsg& msg) { TakeClockSample(msg.echoClientTimeM
 
 void NetClient::Handle(const RegionPongMsg&) {}
 
+// A long list comes in parts; the game sees it whole.
 void NetClient::Handle(const LobbyStateMsg& msg) {
-  roomList_ = msg.rooms;
+  if (msg.part == 0) roomListParts_.clear();
+  roomListParts_.insert(roomListParts_.end(), msg.rooms.begin(), msg.rooms.end());
+  if (msg.part + 1 < msg.partCount) return;
+  roomList_ = std::move(roomListParts_);
+  roomListParts_.clear();
   countOfPlayers_ = msg.playerCount;
   countOfRooms_ = msg.roomCount;
   ForEachTarget([](NetCallbacks& t) { t.OnRoomListUpdate(); });
@@ -48,19 +75,76 @@ void NetClient::Handle(const LobbyStateMsg& msg) {
 
 void NetClient::Handle(const JoinedRoomMsg& msg) {
   joining_ = false;
+  joinKind_ = msg.resumed && room_ != nullptr ? JoinKind::Resumed : rejoining_ ? JoinKind::Rejoined : JoinKind::Joined;
+  rejoining_ = false;
+  pendingMembers_ = msg.moreMembers;
+  if (joinKind_ == JoinKind::Resumed) {
+    // The room here is brought up to date in place, so the game's pointers hold;
+    // the replay that follows names the objects that still exist.
+    resumeSnapshot_ = msg;
+    resumeToken_ = msg.resumeToken;
+    roomEpochServerMicros_ = msg.roomEpochServerMicros;
+    replayLeft_ = msg.cachedEvents;
+    unconfirmedObjects_.clear();
+    rebuiltObjects_.clear();
+    for (const auto& [id, object] : objects_) {
+      if (ViewOwnerActor(id) != localActor_) unconfirmedObjects_.insert(id);
+    }
+    engine::Log::Info("net: back in room \"" + msg.roomName + "\" as actor " + std::to_string(msg.localActor));
+    if (pendingMembers_ == 0) FinishJoin();
+    if (replayLeft_ == 0) FinishReplay();
+    return;
+  }
+  if (joinKind_ == JoinKind::Rejoined) DestroyAllObjects();
   lastRoom_ = std::move(room_);
   room_ = std::make_unique<NetRoom>(*this, msg);
   localActor_ = msg.localActor;
+  resumeToken_ = msg.resumeToken;
   roomEpochServerMicros_ = msg.roomEpochServerMicros;
-  lastRoomTime_ = 0.0;
-  nextLocalView_ = 1;
+  if (joinKind_ != JoinKind::Resumed) {
+    lastRoomTime_ = 0.0;
+    nextLocalView_ = 1;
+  }
+  joinCreated_ = msg.created;
   engine::Log::Info("net: joined room \"" + msg.roomName + "\" as actor " + std::to_string(msg.localActor));
-  if (msg.created) ForEachTarget([](NetCallbacks& t) { t.OnCreatedRoom(); });
-  ForEachTarget([](NetCallbacks& t) { t.OnJoinedRoom(); });
+  if (pendingMembers_ == 0) FinishJoin();
+}
+
+void NetClient::Handle(const RoomMembersMsg& msg) {
+  if (room_ == nullptr || pendingMembers_ <= 0) return;
+  for (const auto& member : msg.members) {
+    if (joinKind_ == JoinKind::Resumed && resumeSnapshot_) {
+      resumeSnapshot_->members.push_back(member);
+    } else {
+      room_->AddPlayer(member);
+    }
+  }
+  pendingMembers_ -= static_cast<int>(msg.members.size());
+  if (pendingMembers_ <= 0) FinishJoin();
+}
+
+// The callbacks of a join come once the whole member list is here.
+void NetClient::FinishJoin() {
+  pendingMembers_ = 0;
+  switch (joinKind_) {
+    case JoinKind::Resumed:
+      if (resumeSnapshot_) ApplyResumedRoom(*resumeSnapshot_);
+      resumeSnapshot_.reset();
+      return ForEachTarget([](NetCallbacks& t) { t.OnConnectionResumed(); });
+    case JoinKind::Rejoined: return ForEachTarget([](NetCallbacks& t) { t.OnRoomRejoined(); });
+    case JoinKind::Joined:
+      if (joinCreated_) ForEachTarget([](NetCallbacks& t) { t.OnCreatedRoom(); });
+      ForEachTarget([](NetCallbacks& t) { t.OnJoinedRoom(); });
+      return;
+  }
 }
 
 void NetClient::Handle(const JoinFailedMsg& msg) {
   joining_ = false;
+  if (rejoining_) {
+    rejoining_ = false;
+    return GiveUpReconnecting("the room could not be joined again: " + msg.message);
+  }
   const int code = static_cast<int>(msg.code);
   engine::Log::Warning("net: " + std::string(msg.wasCreate ? "create" : "join") + " failed: " + msg.message);
   if (msg.wasCreate) {
@@ -117,6 +201,10 @@ void NetClient::Handle(const PropertiesChangedMsg& msg) {
 
 void NetClient::Handle(const CallEventMsg& msg) {
   if (room_ == nullptr) return;
+  if (replayLeft_ > 0) {
+    const NetView* target = FindView(msg.viewId);
+    if (!TakeReplayed(target != nullptr ? target->instantiationId() : 0, false)) return;
+  }
   NetView* view = FindView(msg.viewId);
   if (view == nullptr || view->isDestroyed()) {
     engine::Log::Warning("net: call \"" + msg.method + "\" for unknown view " + std::to_string(msg.viewId) +
@@ -128,7 +216,10 @@ void NetClient::Handle(const CallEventMsg& msg) {
 }
 
 void NetClient::Handle(const InstantiateEventMsg& msg) {
-  if (room_ != nullptr) BuildRemoteObject(msg);
+  if (room_ == nullptr) return;
+  const int32_t id = msg.object.viewIds.empty() ? 0 : msg.object.viewIds[0];
+  if (replayLeft_ > 0 && !TakeReplayed(id, true)) return;
+  BuildRemoteObject(msg);
 }
 
 void NetClient::Handle(const DestroyEventMsg& msg) {
@@ -168,11 +259,14 @@ void NetClient::Handle(const RefusalMsg& msg) {
 void NetClient::OnConnectionLost(const std::string& reason) {
   const ClientState was = state_;
   const std::string why = pendingFailure_.empty() ? reason : pendingFailure_;
+  if (StartReconnecting(why)) return;
   connection_.reset();
   const bool hadRoom = room_ != nullptr;
   if (hadRoom) ClearRoom();
   joining_ = false;
   leaving_ = false;
+  resumeToken_.clear();
+  shutdownHeard_ = false;
   queue_.clear();
   roomList_.clear();
   SetState(ClientState::Disconnected);

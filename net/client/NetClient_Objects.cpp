@@ -132,6 +132,7 @@ engine::GameObject* NetClient::Instantiate(std::string_view templateName, const 
 void NetClient::BuildRemoteObject(const InstantiateEventMsg& msg) {
   if (engine_ == nullptr) return;
   const InstantiateMsg& made = msg.object;
+  if (made.viewIds.empty() || objects_.contains(made.viewIds[0])) return;  // ours, kept through a resume
   engine::GameObject* object = engine_->Instantiate(made.templateName, made.position, made.rotation);
   if (object == nullptr) return;
   auto views = object->GetComponentsInChildren<NetView>(true);

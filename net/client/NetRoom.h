@@ -40,6 +40,7 @@ class NetRoom {
   size_t departedCount() const { return departed_.size(); }
   void SetMasterActor(int32_t actor) { masterActor_ = actor; }
   PropertyTable& mutableProperties() { return options_.customProperties; }
+  void SetOptions(const RoomOptions& options) { options_ = options; }
   bool cleanupCacheOnLeave() const { return options_.cleanupCacheOnLeave; }
 
  private:

@@ -30,7 +30,7 @@ struct Harness {
     }
     Step();
     for (auto& p : peers) {
-      p->Send(net::Encode(net::HelloMsg{"v", "eu", "n", 0}), net::Delivery::Reliable);
+      p->Send(net::Encode(net::HelloMsg{"v", "eu", "n", 0, ""}), net::Delivery::Reliable);
       net::JoinRoomMsg join;
       join.roomName = "r";
       join.options.customProperties.Set("MapName", net::Value("City"));

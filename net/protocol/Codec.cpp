@@ -70,6 +70,12 @@ void WireWriter::Val(const Value& v) {
   }
 }
 
+size_t TableWireBytes(const PropertyTable& table) {
+  WireWriter w;
+  w.Table(table);
+  return w.raw().size();
+}
+
 void WireWriter::Table(const PropertyTable& t) {
   if (t.size() > WireLimits::kMaxTableEntries) ok_ = false;
   w_.U16(static_cast<uint16_t>(t.size()));

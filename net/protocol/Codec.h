@@ -33,6 +33,9 @@ enum class DecodeError : uint8_t {
 };
 const char* ToString(DecodeError error);
 
+// The bytes a table takes on the wire (its count and every key and value).
+size_t TableWireBytes(const PropertyTable& table);
+
 class WireWriter {
  public:
   template <class T>

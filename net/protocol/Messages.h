@@ -59,9 +59,11 @@ struct HelloMsg {
   static constexpr MessageType kType = MessageType::Hello;
   std::string appVersion, region, nickname;
   int64_t clientTimeMicros = 0;
+  std::string resumeToken;  // empty, or the token of a seat to return to
   template <class IO>
   void Fields(IO& io) {
     io.Name(appVersion), io.Name(region), io.Name(nickname), io(clientTimeMicros);
+    io.Text(resumeToken, WireLimits::kMaxTokenBytes);
   }
 };
 
@@ -179,9 +181,10 @@ struct WelcomeMsg {
   static constexpr MessageType kType = MessageType::Welcome;
   int64_t echoClientTimeMicros = 0;
   int64_t serverTimeMicros = 0;
+  ResumeOutcome resume = ResumeOutcome::NotAsked;
   template <class IO>
   void Fields(IO& io) {
-    io(echoClientTimeMicros), io(serverTimeMicros);
+    io(echoClientTimeMicros), io(serverTimeMicros), io.Enum(resume, ResumeOutcome::SeatGone);
   }
 };
 
@@ -218,10 +221,14 @@ struct LobbyStateMsg {
   static constexpr MessageType kType = MessageType::LobbyState;
   int32_t playerCount = 0;  // clients of this application version on the server
   int32_t roomCount = 0;    // rooms of this lobby, listed or not
+  // A list too long for one message comes in parts 0..partCount-1, in order; the
+  // list is whole when the last part has arrived.
+  uint16_t part = 0;
+  uint16_t partCount = 1;
   std::vector<RoomInfo> rooms;
   template <class IO>
   void Fields(IO& io) {
-    io(playerCount), io(roomCount), io.List(rooms, WireLimits::kMaxRoomsListed);
+    io(playerCount), io(roomCount), io(part), io(partCount), io.List(rooms, WireLimits::kMaxRoomsListed);
   }
 };
 
@@ -235,10 +242,24 @@ struct JoinedRoomMsg {
   std::vector<MemberInfo> members;    // in the room's order, the joiner included
   int64_t roomEpochServerMicros = 0;  // server time at which the room clock began
   int64_t serverTimeMicros = 0;
+  bool resumed = false;      // back in a held seat after a reconnect
+  std::string resumeToken;   // returns to this seat after a lost link (a secret of this client)
+  uint16_t moreMembers = 0;  // members still to come in RoomMembers messages
+  int32_t cachedEvents = 0;  // cached events that follow the member list
   template <class IO>
   void Fields(IO& io) {
     io.Name(roomName), io(created), options.Fields(io), io(localActor), io(masterActor);
     io.List(members, WireLimits::kMaxMembers), io(roomEpochServerMicros), io(serverTimeMicros);
+    io(resumed), io.Text(resumeToken, WireLimits::kMaxTokenBytes), io(moreMembers), io(cachedEvents);
+  }
+};
+
+struct RoomMembersMsg {
+  static constexpr MessageType kType = MessageType::RoomMembers;
+  std::vector<MemberInfo> members;  // in the room's order, after those already sent
+  template <class IO>
+  void Fields(IO& io) {
+    io.List(members, WireLimits::kMaxMembers);
   }
 };
 
@@ -360,16 +381,16 @@ struct RefusalMsg {
   std::string detail;
   template <class IO>
   void Fields(IO& io) {
-    io.Enum(request, MessageType::RegionPong), io.Enum(reason, kLastReason), io.Text(detail);
+    io.Enum(request, MessageType::RoomMembers), io.Enum(reason, kLastReason), io.Text(detail);
   }
 };
 
 using ClientMessage = std::variant<HelloMsg, PingMsg, SetNicknameMsg, JoinRoomMsg, LeaveRoomMsg, SetPropertiesMsg,
                                    CallMsg, InstantiateMsg, DestroyMsg, StateMsg, SetMasterMsg, RegionPingMsg>;
-using ServerMessage =
-    std::variant<WelcomeMsg, KickMsg, PongMsg, LobbyStateMsg, JoinedRoomMsg, JoinFailedMsg, LeftRoomMsg,
-                 MemberJoinedMsg, MemberLeftMsg, PropertiesChangedMsg, CallEventMsg, InstantiateEventMsg,
-                 DestroyEventMsg, StateEventMsg, MasterChangedMsg, NicknameChangedMsg, RefusalMsg, RegionPongMsg>;
+using ServerMessage = std::variant<WelcomeMsg, KickMsg, PongMsg, LobbyStateMsg, JoinedRoomMsg, JoinFailedMsg,
+                                   LeftRoomMsg, MemberJoinedMsg, MemberLeftMsg, PropertiesChangedMsg, CallEventMsg,
+                                   InstantiateEventMsg, DestroyEventMsg, StateEventMsg, MasterChangedMsg,
+                                   NicknameChangedMsg, RefusalMsg, RegionPongMsg, RoomMembersMsg>;
 
 // Frames a message: version, type, fields. Empty when a field breaks the limits.
 template <class Msg>

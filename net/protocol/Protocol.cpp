@@ -35,6 +35,7 @@ const char* ToString(MessageType type) {
     case MessageType::NicknameChanged: return "NicknameChanged";
     case MessageType::Refusal: return "Refusal";
     case MessageType::RegionPong: return "RegionPong";
+    case MessageType::RoomMembers: return "RoomMembers";
   }
   return "Unknown";
 }
@@ -46,7 +47,7 @@ bool IsClientMessage(MessageType type) {
 
 bool IsServerMessage(MessageType type) {
   const auto v = static_cast<uint8_t>(type);
-  return v >= static_cast<uint8_t>(MessageType::Welcome) && v <= static_cast<uint8_t>(MessageType::RegionPong);
+  return v >= static_cast<uint8_t>(MessageType::Welcome) && v <= static_cast<uint8_t>(MessageType::RoomMembers);
 }
 
 const char* ToString(CallTarget target) {
@@ -96,6 +97,12 @@ const char* ToString(Reason reason) {
     case Reason::ClientLeft: return "ClientLeft";
     case Reason::CreationOnlyKey: return "CreationOnlyKey";
     case Reason::KeyWriteRule: return "KeyWriteRule";
+    case Reason::InvalidName: return "InvalidName";
+    case Reason::HelloTimeout: return "HelloTimeout";
+    case Reason::SlowReader: return "SlowReader";
+    case Reason::CacheFull: return "CacheFull";
+    case Reason::TooLarge: return "TooLarge";
+    case Reason::ServerFull: return "ServerFull";
   }
   return "Unknown";
 }

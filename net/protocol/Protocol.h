@@ -11,7 +11,7 @@
 
 namespace net {
 
-inline constexpr uint8_t kProtocolVersion = 1;
+inline constexpr uint8_t kProtocolVersion = 2;
 
 enum class MessageType : uint8_t {
   // client -> server
@@ -46,6 +46,7 @@ enum class MessageType : uint8_t {
   NicknameChanged = 47,
   Refusal = 48,  // a request was refused; the peer stays connected
   RegionPong = 49,
+  RoomMembers = 50,  // the rest of a JoinedRoom's member list
 };
 const char* ToString(MessageType type);
 bool IsClientMessage(MessageType type);
@@ -64,7 +65,8 @@ struct WireLimits {
   static constexpr size_t kMaxLobbyKeys = 16;            // lobby-listed keys of a room
   static constexpr size_t kMaxViewIds = 16;              // views of one networked object
   static constexpr size_t kMaxStatePayloadBytes = 1024;  // one state-stream message
-  static constexpr size_t kMaxRoomsListed = 500;         // rooms in one lobby state
+  static constexpr size_t kMaxRoomsListed = 500;         // rooms in one lobby state part
+  static constexpr size_t kMaxTokenBytes = 64;           // a resume token
   static constexpr size_t kMaxMembers = 255;             // members of one room
 };
 
@@ -119,8 +121,21 @@ enum class Reason : uint8_t {
   ClientLeft = 16,
   CreationOnlyKey = 17,  // a room key written at room creation only
   KeyWriteRule = 18,     // the key's write rule refuses this writer or this value
+  InvalidName = 19,      // a nickname or room name with control characters or bad UTF-8
+  HelloTimeout = 20,     // connected without a Hello in time
+  SlowReader = 21,       // the peer's send queue outgrew its bound
+  CacheFull = 22,        // the room's or the member's share of the event cache is used up
+  TooLarge = 23,         // a value, a table or a relayed message beyond the byte limits
+  ServerFull = 24,
 };
-inline constexpr Reason kLastReason = Reason::KeyWriteRule;
+inline constexpr Reason kLastReason = Reason::ServerFull;
+
+// What a Hello carrying a resume token found (Welcome.resume).
+enum class ResumeOutcome : uint8_t {
+  NotAsked = 0,  // no token
+  Resumed = 1,   // back in the held seat: a JoinedRoom with resumed set follows
+  SeatGone = 2,  // the seat is gone (the hold ran out or the server restarted)
+};
 const char* ToString(Reason reason);
 
 }  // namespace net

@@ -11,6 +11,7 @@ namespace net {
 struct CachedEvent {
   int32_t senderActor = 0;
   int32_t objectViewId = 0;  // the object the event belongs to (instantiation id or call's view)
+  size_t bytes = 0;          // on the wire, counted against the member's and the room's cache bounds
   std::variant<InstantiateEventMsg, CallEventMsg> event;
 };
 

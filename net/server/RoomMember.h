@@ -11,9 +11,14 @@ namespace net {
 
 struct RoomMember {
   int32_t actorNumber = 0;
-  PeerId peer = 0;
+  PeerId peer = 0;  // 0 while the seat is held for a member whose link dropped
   std::string nickname;
   PropertyTable properties;
+  std::string resumeToken;       // a secret: never logged
+  int64_t heldSinceMicros = -1;  // when the link dropped; -1 while connected
+  size_t cacheBytes = 0;         // this member's share of the room's event cache
+
+  bool isHeld() const { return peer == 0; }
 };
 
 }  // namespace net

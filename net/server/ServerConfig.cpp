@@ -74,7 +74,16 @@ void ReadLimits(const Json& j, ServerLimits& l) {
               {"statesPerSecond", Into(l.statesPerSecond)},
               {"stateBurst", Into(l.stateBurst)},
               {"maxViolations", Into(l.maxViolations)},
-              {"violationWindowSeconds", Into(l.violationWindowSeconds)}});
+              {"violationWindowSeconds", Into(l.violationWindowSeconds)},
+              {"lobbyRequestsPerSecond", Into(l.lobbyRequestsPerSecond)},
+              {"lobbyRequestBurst", Into(l.lobbyRequestBurst)},
+              {"helloTimeoutSeconds", Into(l.helloTimeoutSeconds)},
+              {"spareSlots", Into(l.spareSlots)},
+              {"maxTableBytes", Into(l.maxTableBytes)},
+              {"maxListedBytes", Into(l.maxListedBytes)},
+              {"maxSendQueueBytes", Into(l.maxSendQueueBytes)},
+              {"maxCacheBytesPerMember", Into(l.maxCacheBytesPerMember)},
+              {"maxCacheBytesPerRoom", Into(l.maxCacheBytesPerRoom)}});
 }
 
 }  // namespace
@@ -95,6 +104,18 @@ std::string CheckServerConfig(const ServerConfig& config) {
   if (l.statesPerSecond <= 0 || l.stateBurst < 1) return "limits.statesPerSecond and stateBurst must be positive";
   if (config.lobbyUpdateIntervalSeconds < 0) return "lobbyUpdateIntervalSeconds must not be negative";
   if (config.peerTimeoutMs < 100) return "peerTimeoutMs must be at least 100";
+  if (config.seatHoldSeconds < 0) return "seatHoldSeconds must not be negative";
+  if (l.lobbyRequestsPerSecond <= 0 || l.lobbyRequestBurst < 1) {
+    return "limits.lobbyRequestsPerSecond and lobbyRequestBurst must be positive";
+  }
+  if (l.spareSlots < 0) return "limits.spareSlots must not be negative";
+  // One member's table and the room's must fit in one message beside the rest.
+  if (l.maxTableBytes < 64 || l.maxTableBytes > 4096) return "limits.maxTableBytes must be in 64-4096";
+  if (l.maxListedBytes < 16 || l.maxListedBytes > 2048) return "limits.maxListedBytes must be in 16-2048";
+  if (l.maxSendQueueBytes < 16384) return "limits.maxSendQueueBytes must be at least 16384";
+  if (l.maxCacheBytesPerMember < 1024 || l.maxCacheBytesPerRoom < l.maxCacheBytesPerMember) {
+    return "limits.maxCacheBytesPerMember must be at least 1024 and at most maxCacheBytesPerRoom";
+  }
   return {};
 }
 
@@ -119,6 +140,7 @@ bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string
                 {"masterOnlyCalls", Into(read.masterOnlyCalls)},
                 {"lobbyUpdateIntervalSeconds", Into(read.lobbyUpdateIntervalSeconds)},
                 {"peerTimeoutMs", Into(read.peerTimeoutMs)},
+                {"seatHoldSeconds", Into(read.seatHoldSeconds)},
                 {"writeRules", [&read](const Json& r) { ReadWriteRules(r, read.writeRules); }},
                 {"limits", [&read](const Json& l) { ReadLimits(l, read.limits); }}});
   } catch (const std::exception& e) {

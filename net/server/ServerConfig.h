@@ -21,6 +21,16 @@ struct ServerLimits {
   double stateBurst = 800.0;
   int maxViolations = 20;  // refusals within the window before a disconnect
   double violationWindowSeconds = 10.0;
+  // Pings, nickname changes, joins (failed ones too) and leaves per peer.
+  double lobbyRequestsPerSecond = 5.0;
+  double lobbyRequestBurst = 20.0;
+  double helloTimeoutSeconds = 5.0;    // a connection silent this long after connecting is dropped
+  int spareSlots = 64;                 // transport slots above maxPeers, so "server full" can be said
+  int maxTableBytes = 4096;            // one room's or member's properties on the wire
+  int maxListedBytes = 1024;           // a room's lobby-listed properties on the wire
+  int maxSendQueueBytes = 262144;      // data waiting for one peer before it is dropped as too slow
+  int maxCacheBytesPerMember = 65536;  // one member's share of a room's event cache
+  int maxCacheBytesPerRoom = 1048576;  // a room's event cache
 };
 
 struct ServerConfig {
@@ -33,13 +43,16 @@ struct ServerConfig {
   std::vector<std::string> masterOnlyCalls = {"KillPlayer"};
   double lobbyUpdateIntervalSeconds = 1.0;  // room-list pushes to lobby clients, at most this often
   int peerTimeoutMs = 10000;
+  // A member whose link drops keeps its seat, actor number and properties this
+  // long, for the client to come back with its resume token (0: leaves at once).
+  double seatHoldSeconds = 45.0;
   WriteRules writeRules;  // none by default: the per-table rules only
   ServerLimits limits;
 };
 
 // Reads a JSON config over the defaults in config; false with a message on error
 // (config unchanged then). Keys: address, port, regions, masterOnlyCalls,
-// lobbyUpdateIntervalSeconds, peerTimeoutMs, writeRules.{the fields of WriteRules},
+// lobbyUpdateIntervalSeconds, peerTimeoutMs, seatHoldSeconds, writeRules.{the fields of WriteRules},
 // limits.{the fields of ServerLimits}; any other key is an error.
 bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string& error);
 

@@ -1,4 +1,5 @@
-// ServerCore: transport events, validation before dispatch, refusals and drops.
+// ServerCore: transport events, validation before dispatch, rate limits, deadlines,
+// refusals and drops.
 #include "net/server/ServerCore.h"
 
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@ void ServerCore::Service(int timeoutMs) {
   events_.clear();
   transport_.Poll(events_, timeoutMs);
   for (auto& event : events_) HandleEvent(event);
+  CheckDeadlines();
   std::erase_if(peers_, [](const auto& entry) { return entry.second.dropped; });
   PushLobbies(false);
   transport_.Flush();
@@ -35,28 +37,35 @@ ServerStats ServerCore::stats() const {
 
 void ServerCore::HandleEvent(TransportEvent& event) {
   switch (event.kind) {
-    case TransportEvent::Kind::Connected: {
-      if (static_cast<int>(peers_.size()) >= config_.limits.maxPeers) {
-        transport_.Send(event.peer, Encode(KickMsg{Reason::NotWelcome, "server full"}), Delivery::Reliable);
-        transport_.Disconnect(event.peer);
-        return;
-      }
-      // A slot the transport hands out again starts afresh.
-      ForgetPeer(event.peer, "connection replaced");
-      ServerPeer& peer = peers_[event.peer];
-      peer.id = event.peer;
-      peer.calls = TokenBucket(config_.limits.callsPerSecond, config_.limits.callBurst);
-      peer.states = TokenBucket(config_.limits.statesPerSecond, config_.limits.stateBurst);
-      peer.violationWindowStartMicros = now();
-      return;
-    }
-    case TransportEvent::Kind::Disconnected: ForgetPeer(event.peer, event.reason); return;
+    case TransportEvent::Kind::Connected: return HandleConnect(event.peer);
+    case TransportEvent::Kind::Disconnected: return ForgetPeer(event.peer, event.reason, !event.clean);
     case TransportEvent::Kind::Received: {
       auto it = peers_.find(event.peer);
       if (it != peers_.end() && !it->second.dropped) HandlePacket(it->second, event);
       return;
     }
   }
+}
+
+// The transport has slots above maxPeers, so a connection beyond them still hears why.
+void ServerCore::HandleConnect(PeerId id) {
+  // A slot the transport hands out again starts afresh.
+  ForgetPeer(id, "connection replaced");
+  if (static_cast<int>(peers_.size()) >= config_.limits.maxPeers) {
+    ++stats_.refusals;
+    engine::Log::Warning("room-server: refused peer=" + std::to_string(id) + " reason=ServerFull detail=\"" +
+                         std::to_string(peers_.size()) + " peers\"");
+    transport_.Send(id, Encode(KickMsg{Reason::ServerFull, "server full"}), Delivery::Reliable);
+    transport_.Disconnect(id);
+    return;
+  }
+  ServerPeer& peer = peers_[id];
+  peer.id = id;
+  peer.calls = TokenBucket(config_.limits.callsPerSecond, config_.limits.callBurst);
+  peer.states = TokenBucket(config_.limits.statesPerSecond, config_.limits.stateBurst);
+  peer.lobbyRequests = TokenBucket(config_.limits.lobbyRequestsPerSecond, config_.limits.lobbyRequestBurst);
+  peer.violationWindowStartMicros = now();
+  peer.connectedMicros = now();
 }
 
 void ServerCore::HandlePacket(ServerPeer& peer, const TransportEvent& event) {
@@ -73,6 +82,7 @@ void ServerCore::HandlePacket(ServerPeer& peer, const TransportEvent& event) {
   if (!peer.welcomed && type != MessageType::Hello && type != MessageType::RegionPing) {
     return DropPeer(peer, Reason::NotWelcome, std::string(ToString(type)) + " before Hello");
   }
+  if (!Admit(peer, type)) return;
   Dispatch(peer, *decoded.message);
 }
 
@@ -80,18 +90,79 @@ void ServerCore::Dispatch(ServerPeer& peer, ClientMessage& message) {
   std::visit([&](const auto& msg) { Handle(peer, msg); }, message);
 }
 
+// Every request passes one of three token buckets: state streams; the room's
+// traffic (properties, calls, objects, the master role); and the lobby's (pings,
+// nicknames, joins and leaves, failed ones included).
+bool ServerCore::Admit(ServerPeer& peer, MessageType type) {
+  switch (type) {
+    case MessageType::Hello: return true;  // once: a second one is refused
+    case MessageType::State:
+      if (peer.states.Take(now())) return true;
+      Refuse(peer, type, Reason::RateLimited, "state stream flood", false);
+      return false;
+    case MessageType::Ping:
+    case MessageType::RegionPing:
+    case MessageType::SetNickname:
+    case MessageType::JoinRoom:
+    case MessageType::LeaveRoom:
+      if (peer.lobbyRequests.Take(now())) return true;
+      break;
+    default:
+      if (peer.calls.Take(now())) return true;
+      break;
+  }
+  Refuse(peer, type, Reason::RateLimited, "more than the allowed requests per second");
+  return false;
+}
+
+void ServerCore::CheckDeadlines() {
+  const int64_t helloDeadline = static_cast<int64_t>(config_.limits.helloTimeoutSeconds * 1e6);
+  const bool checkQueues = now() - lastQueueCheckMicros_ >= 250000;
+  if (checkQueues) lastQueueCheckMicros_ = now();
+  for (auto& [id, peer] : peers_) {
+    if (peer.dropped) continue;
+    if (!peer.welcomed && now() - peer.connectedMicros > helloDeadline) {
+      DropPeer(peer, Reason::HelloTimeout,
+               "no Hello within " + std::to_string(config_.limits.helloTimeoutSeconds) + " s");
+      continue;
+    }
+    if (!checkQueues) continue;
+    const size_t pending = transport_.PendingBytes(id);
+    if (pending > static_cast<size_t>(config_.limits.maxSendQueueBytes)) {
+      DropPeer(peer, Reason::SlowReader, std::to_string(pending) + " bytes waiting");
+    }
+  }
+  ReleaseExpiredSeats();
+}
+
 std::string ServerCore::Describe(const ServerPeer& peer) const {
   std::string text = "peer=" + std::to_string(peer.id);
-  if (!peer.nickname.empty()) text += " nickname=\"" + peer.nickname + "\"";
-  if (peer.inRoom()) text += " room=\"" + peer.roomName + "\" actor=" + std::to_string(peer.actorNumber);
+  if (!peer.nickname.empty()) text += " nickname=\"" + EscapeForLog(peer.nickname) + "\"";
+  if (peer.inRoom()) {
+    text += " room=\"" + EscapeForLog(peer.roomName) + "\" actor=" + std::to_string(peer.actorNumber);
+  }
   return text;
 }
 
+// Refusal lines come at most once a second per peer, with the count of those not
+// logged since, so a flood cannot flood the log.
+void ServerCore::LogRefusal(ServerPeer& peer, const std::string& line) {
+  if (peer.lastRefusalLogMicros >= 0 && now() - peer.lastRefusalLogMicros < 1000000) {
+    ++peer.refusalsNotLogged;
+    return;
+  }
+  engine::Log::Warning(peer.refusalsNotLogged > 0 ? line + " notLogged=" + std::to_string(peer.refusalsNotLogged)
+                                                  : line);
+  peer.lastRefusalLogMicros = now();
+  peer.refusalsNotLogged = 0;
+}
+
+// Every refusal is told to the peer and counts towards its violations.
 void ServerCore::Refuse(ServerPeer& peer, MessageType request, Reason reason, const std::string& detail,
                         bool tellPeer) {
   ++stats_.refusals;
-  engine::Log::Warning("room-server: refused " + Describe(peer) + " request=" + ToString(request) +
-                       " reason=" + ToString(reason) + " detail=\"" + detail + "\"");
+  LogRefusal(peer, "room-server: refused " + Describe(peer) + " request=" + ToString(request) +
+                       " reason=" + ToString(reason) + " detail=\"" + EscapeForLog(detail) + "\"");
   if (tellPeer) Send(peer.id, RefusalMsg{request, reason, detail});
   const int64_t windowMicros = static_cast<int64_t>(config_.limits.violationWindowSeconds * 1e6);
   if (now() - peer.violationWindowStartMicros > windowMicros) {
@@ -108,28 +179,47 @@ void ServerCore::Refuse(ServerPeer& peer, MessageType request, Reason reason, co
 void ServerCore::DropPeer(ServerPeer& peer, Reason reason, const std::string& detail) {
   if (peer.dropped) return;
   ++stats_.peersDropped;
-  engine::Log::Warning("room-server: drop " + Describe(peer) + " reason=" + ToString(reason) + " detail=\"" + detail +
-                       "\"");
+  engine::Log::Warning("room-server: drop " + Describe(peer) + " reason=" + ToString(reason) + " detail=\"" +
+                       EscapeForLog(detail) + "\"");
   const PeerId id = peer.id;
-  Send(id, KickMsg{reason, detail});
-  transport_.Disconnect(id);
+  if (reason == Reason::SlowReader) {
+    transport_.Abort(id);  // what waits for it would never drain
+  } else {
+    Send(id, KickMsg{reason, detail});
+    transport_.Disconnect(id);
+  }
   LeaveEverything(peer, std::string("dropped: ") + ToString(reason));
   peer.dropped = true;
 }
 
-void ServerCore::ForgetPeer(PeerId id, const std::string& why) {
+// A lost link keeps the member's seat for the hold; a goodbye leaves at once.
+void ServerCore::ForgetPeer(PeerId id, const std::string& why, bool linkLost) {
   auto it = peers_.find(id);
   if (it == peers_.end()) return;
-  if (!it->second.dropped) LeaveEverything(it->second, why);
+  ServerPeer& peer = it->second;
+  if (!peer.dropped) {
+    if (linkLost && peer.inRoom() && config_.seatHoldSeconds > 0) HoldSeat(peer);
+    LeaveEverything(peer, why);
+  }
   peers_.erase(it);
 }
 
 void ServerCore::LeaveEverything(ServerPeer& peer, const std::string& why) {
   if (peer.inRoom()) RemoveMember(peer, why);
   if (peer.welcomed) {
-    engine::Log::Info("room-server: disconnect " + Describe(peer) + " why=\"" + why + "\"");
+    engine::Log::Info("room-server: disconnect " + Describe(peer) + " why=\"" + EscapeForLog(why) + "\"");
     MarkVersionDirty(peer.appVersion);
     peer.welcomed = false;
+  }
+}
+
+void ServerCore::SendBytesToRoom(ServerRoom& room, const std::vector<uint8_t>& bytes, int32_t exceptActor,
+                                 Delivery delivery) {
+  for (const auto& member : room.members) {
+    if (member.actorNumber == exceptActor || member.isHeld()) continue;
+    ++stats_.messagesSent;
+    if (exceptActor != 0) ++stats_.messagesRelayed;
+    transport_.Send(member.peer, bytes, delivery);
   }
 }
 

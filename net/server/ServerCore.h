@@ -13,6 +13,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "net/protocol/Messages.h"
+#include "net/protocol/TextCheck.h"
 #include "net/server/RoomServer.h"
 #include "net/server/ServerPeer.h"
 #include "net/server/ServerRoom.h"
@@ -37,15 +38,20 @@ class ServerCore {
 
   // ServerCore.cpp: events, decoding, sending, refusals and drops.
   void HandleEvent(TransportEvent& event);
+  void HandleConnect(PeerId id);
   void HandlePacket(ServerPeer& peer, const TransportEvent& event);
   void Dispatch(ServerPeer& peer, ClientMessage& message);
+  bool Admit(ServerPeer& peer, MessageType type);
+  void CheckDeadlines();
   template <class Msg>
   void Send(PeerId peer, const Msg& msg, Delivery delivery = Delivery::Reliable);
   template <class Msg>
   void SendToRoom(ServerRoom& room, const Msg& msg, int32_t exceptActor, Delivery delivery = Delivery::Reliable);
+  void SendBytesToRoom(ServerRoom& room, const std::vector<uint8_t>& bytes, int32_t exceptActor, Delivery delivery);
   void Refuse(ServerPeer& peer, MessageType request, Reason reason, const std::string& detail, bool tellPeer = true);
+  void LogRefusal(ServerPeer& peer, const std::string& line);
   void DropPeer(ServerPeer& peer, Reason reason, const std::string& detail);
-  void ForgetPeer(PeerId id, const std::string& why);
+  void ForgetPeer(PeerId id, const std::string& why, bool linkLost = false);
   void LeaveEverything(ServerPeer& peer, const std::string& why);
   std::string Describe(const ServerPeer& peer) const;
   int64_t now() const { return clock_.NowMicroseconds(); }
@@ -57,7 +63,8 @@ class ServerCore {
   void Handle(ServerPeer& peer, const SetNicknameMsg& msg);
   void PushLobbies(bool force);
   void SendLobbyState(ServerPeer& peer);
-  LobbyStateMsg BuildLobbyState(const ServerPeer& peer);
+  std::vector<LobbyStateMsg> BuildLobbyState(const ServerPeer& peer);
+  bool Resume(ServerPeer& peer, const std::string& token);
   void MarkVersionDirty(const std::string& appVersion);
 
   // ServerCore_Rooms.cpp: join, leave, master client.
@@ -67,8 +74,16 @@ class ServerCore {
   JoinErrorCode CheckJoin(const ServerPeer& peer, const JoinRoomMsg& msg, ServerRoom* room) const;
   ServerRoom& CreateRoom(ServerPeer& peer, const JoinRoomMsg& msg);
   void AddMember(ServerPeer& peer, ServerRoom& room, bool created);
+  void SendRoomTo(ServerPeer& peer, ServerRoom& room, const RoomMember& member, bool created, bool resumed);
   void RemoveMember(ServerPeer& peer, const std::string& why);
+  void RemoveActor(ServerRoom& room, int32_t actor, const std::string& why);
+  void HoldSeat(ServerPeer& peer);
+  void ReleaseExpiredSeats();
+  void PickPresentMaster(ServerRoom& room, const std::string& why);
   void RemoveMemberCache(ServerRoom& room, int32_t actor);
+  template <class Pred>
+  void EraseCached(ServerRoom& room, Pred pred);
+  bool MakeCacheRoom(ServerRoom& room, RoomMember& member, size_t bytes);
   void CloseRoom(ServerRoom& room);
   ServerRoom* FindRoom(const std::string& lobbyKey, const std::string& name);
   ServerRoom* RoomOf(const ServerPeer& peer);
@@ -93,6 +108,8 @@ class ServerCore {
   std::map<std::string, Lobby> lobbies_;
   std::vector<TransportEvent> events_;
   ServerStats stats_;
+  std::map<std::string, std::pair<std::string, std::string>> seats_;  // resume token -> lobby key, room
+  int64_t lastQueueCheckMicros_ = 0;
 };
 
 template <class Msg>
@@ -109,13 +126,23 @@ inline void ServerCore::Send(PeerId peer, const Msg& msg, Delivery delivery) {
 template <class Msg>
 inline void ServerCore::SendToRoom(ServerRoom& room, const Msg& msg, int32_t exceptActor, Delivery delivery) {
   const auto bytes = Encode(msg);
-  if (bytes.empty()) return;
-  for (const auto& member : room.members) {
-    if (member.actorNumber == exceptActor) continue;
-    ++stats_.messagesSent;
-    if (exceptActor != 0) ++stats_.messagesRelayed;
-    transport_.Send(member.peer, bytes, delivery);
+  if (bytes.empty()) {
+    engine::Log::Error(std::string("room-server: cannot encode ") + ToString(Msg::kType) + " for room \"" +
+                       EscapeForLog(room.name) + "\"");
+    return;
   }
+  SendBytesToRoom(room, bytes, exceptActor, delivery);
+}
+
+// Erases the cached events that pred selects, keeping the byte counts right.
+template <class Pred>
+inline void ServerCore::EraseCached(ServerRoom& room, Pred pred) {
+  std::erase_if(room.cache, [&](const CachedEvent& e) {
+    if (!pred(e)) return false;
+    room.cacheBytes -= e.bytes;
+    if (RoomMember* owner = room.FindMember(e.senderActor)) owner->cacheBytes -= e.bytes;
+    return true;
+  });
 }
 
 }  // namespace net

@@ -9,6 +9,12 @@ void ServerCore::Handle(ServerPeer& peer, const HelloMsg& msg) {
   if (peer.welcomed) return Refuse(peer, MessageType::Hello, Reason::MalformedMessage, "second Hello");
   const auto& regions = config_.regions;
   if (msg.appVersion.empty()) return DropPeer(peer, Reason::NotWelcome, "empty application version");
+  if (!IsCleanName(msg.appVersion, WireLimits::kMaxNameBytes) || !IsCleanName(msg.region, WireLimits::kMaxNameBytes)) {
+    return DropPeer(peer, Reason::InvalidName, "application version or region with control characters or bad UTF-8");
+  }
+  if (!IsCleanName(msg.nickname, WireLimits::kMaxNameBytes)) {
+    return DropPeer(peer, Reason::InvalidName, "nickname with control characters or bad UTF-8");
+  }
   if (std::find(regions.begin(), regions.end(), msg.region) == regions.end()) {
     return DropPeer(peer, Reason::NotWelcome, "region \"" + msg.region + "\" not served");
   }
@@ -16,11 +22,21 @@ void ServerCore::Handle(ServerPeer& peer, const HelloMsg& msg) {
   peer.appVersion = msg.appVersion;
   peer.region = msg.region;
   peer.nickname = msg.nickname;
-  engine::Log::Info("room-server: connect " + Describe(peer) + " version=" + peer.appVersion +
-                    " region=" + peer.region);
-  Send(peer.id, WelcomeMsg{msg.clientTimeMicros, now()});
+  engine::Log::Info("room-server: connect " + Describe(peer) + " version=" + EscapeForLog(peer.appVersion) +
+                    " region=" + EscapeForLog(peer.region) + (msg.resumeToken.empty() ? "" : " resuming"));
   MarkVersionDirty(peer.appVersion);
-  SendLobbyState(peer);
+  if (msg.resumeToken.empty()) {
+    Send(peer.id, WelcomeMsg{msg.clientTimeMicros, now(), ResumeOutcome::NotAsked});
+    return SendLobbyState(peer);
+  }
+  const bool resumed = Resume(peer, msg.resumeToken);
+  Send(peer.id, WelcomeMsg{msg.clientTimeMicros, now(), resumed ? ResumeOutcome::Resumed : ResumeOutcome::SeatGone});
+  if (resumed) {
+    ServerRoom* room = RoomOf(peer);
+    SendRoomTo(peer, *room, *room->FindMember(peer.actorNumber), false, true);
+  } else {
+    SendLobbyState(peer);
+  }
 }
 
 void ServerCore::Handle(ServerPeer& peer, const PingMsg& msg) { Send(peer.id, PongMsg{msg.clientTimeMicros, now()}); }
@@ -30,6 +46,9 @@ void ServerCore::Handle(ServerPeer& peer, const RegionPingMsg& msg) {
 }
 
 void ServerCore::Handle(ServerPeer& peer, const SetNicknameMsg& msg) {
+  if (!IsCleanName(msg.nickname, WireLimits::kMaxNameBytes)) {
+    return Refuse(peer, MessageType::SetNickname, Reason::InvalidName, "nickname with control characters or bad UTF-8");
+  }
   peer.nickname = msg.nickname;
   ServerRoom* room = RoomOf(peer);
   if (room == nullptr) return;
@@ -37,27 +56,47 @@ void ServerCore::Handle(ServerPeer& peer, const SetNicknameMsg& msg) {
   SendToRoom(*room, NicknameChangedMsg{peer.actorNumber, msg.nickname}, 0);
 }
 
-LobbyStateMsg ServerCore::BuildLobbyState(const ServerPeer& peer) {
-  LobbyStateMsg state;
+// The list goes in parts that each fit one message; the listed values of a room
+// are bounded at write time, so every room fits a part.
+std::vector<LobbyStateMsg> ServerCore::BuildLobbyState(const ServerPeer& peer) {
+  LobbyStateMsg head;
   for (const auto& [id, other] : peers_) {
-    if (other.welcomed && !other.dropped && other.appVersion == peer.appVersion) ++state.playerCount;
+    if (other.welcomed && !other.dropped && other.appVersion == peer.appVersion) ++head.playerCount;
   }
   Lobby& lobby = lobbies_[peer.LobbyKey()];
-  state.roomCount = static_cast<int32_t>(lobby.rooms.size());
+  head.roomCount = static_cast<int32_t>(lobby.rooms.size());
+  const size_t headBytes = Encode(head).size();
+  const size_t budget = WireLimits::kMaxPacketBytes - headBytes;
+  std::vector<LobbyStateMsg> parts{head};
+  size_t partBytes = 0;
   for (const auto& room : lobby.rooms) {
-    if (!room->options.isVisible || state.rooms.size() >= WireLimits::kMaxRoomsListed) continue;
+    if (!room->options.isVisible) continue;
     RoomInfo info;
     info.name = room->name;
     info.maxPlayers = room->options.maxPlayers;
     info.playerCount = static_cast<uint8_t>(room->members.size());
     info.isOpen = room->options.isOpen;
     info.lobbyProperties = room->options.customProperties.Select(room->options.lobbyKeys);
-    state.rooms.push_back(std::move(info));
+    WireWriter w;
+    info.Fields(w);
+    const size_t bytes = w.raw().size();
+    if (partBytes + bytes > budget || parts.back().rooms.size() >= WireLimits::kMaxRoomsListed) {
+      parts.push_back(head);
+      partBytes = 0;
+    }
+    parts.back().rooms.push_back(std::move(info));
+    partBytes += bytes;
   }
-  return state;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    parts[i].part = static_cast<uint16_t>(i);
+    parts[i].partCount = static_cast<uint16_t>(parts.size());
+  }
+  return parts;
 }
 
-void ServerCore::SendLobbyState(ServerPeer& peer) { Send(peer.id, BuildLobbyState(peer)); }
+void ServerCore::SendLobbyState(ServerPeer& peer) {
+  for (const LobbyStateMsg& part : BuildLobbyState(peer)) Send(peer.id, part);
+}
 
 void ServerCore::MarkVersionDirty(const std::string& appVersion) {
   const std::string prefix = appVersion + "/";
@@ -66,16 +105,23 @@ void ServerCore::MarkVersionDirty(const std::string& appVersion) {
   }
 }
 
-// Lobby clients hear about changes at most once per interval; force skips the wait.
+// Lobby clients hear about changes at most once per interval; force skips the
+// wait. A client still taking in an earlier list waits for the next push.
 void ServerCore::PushLobbies(bool force) {
   const int64_t interval = static_cast<int64_t>(config_.lobbyUpdateIntervalSeconds * 1e6);
+  const size_t busy = static_cast<size_t>(config_.limits.maxSendQueueBytes) / 4;
   for (auto& [key, lobby] : lobbies_) {
     if (!lobby.dirty) continue;
     if (!force && lobby.lastPushMicros >= 0 && now() - lobby.lastPushMicros < interval) continue;
     lobby.dirty = false;
     lobby.lastPushMicros = now();
     for (auto& [id, peer] : peers_) {
-      if (peer.welcomed && !peer.dropped && !peer.inRoom() && peer.LobbyKey() == key) SendLobbyState(peer);
+      if (!peer.welcomed || peer.dropped || peer.inRoom() || peer.LobbyKey() != key) continue;
+      if (transport_.PendingBytes(id) > busy) {
+        lobby.dirty = true;
+        continue;
+      }
+      SendLobbyState(peer);
     }
   }
 }

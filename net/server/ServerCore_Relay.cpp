@@ -17,18 +17,42 @@ bool ServerCore::IsMasterOnly(const std::string& method) const {
   return std::find(calls.begin(), calls.end(), method) != calls.end();
 }
 
-// The room of a request that needs one, after the per-member rate limit.
+// The room of a request that needs one (the rate limit was taken before dispatch).
 ServerRoom* ServerCore::RoomForRequest(ServerPeer& peer, MessageType request) {
   ServerRoom* room = RoomOf(peer);
-  if (room == nullptr) {
-    Refuse(peer, request, Reason::NotInRoom, "not in a room");
-    return nullptr;
-  }
-  if (!peer.calls.Take(now())) {
-    Refuse(peer, request, Reason::RateLimited, "more than the allowed requests per second");
-    return nullptr;
-  }
+  if (room == nullptr) Refuse(peer, request, Reason::NotInRoom, "not in a room");
   return room;
+}
+
+// Makes room in the event cache for bytes more of member's: its own oldest
+// buffered calls go first; over the room's bound, those of the member with the
+// largest share. Object creations are never dropped here. False when no room.
+bool ServerCore::MakeCacheRoom(ServerRoom& room, RoomMember& member, size_t bytes) {
+  const auto perMember = static_cast<size_t>(config_.limits.maxCacheBytesPerMember);
+  const auto perRoom = static_cast<size_t>(config_.limits.maxCacheBytesPerRoom);
+  const auto dropOldestCallOf = [&](int32_t actor) {
+    for (auto it = room.cache.begin(); it != room.cache.end(); ++it) {
+      if (it->senderActor != actor || !std::holds_alternative<CallEventMsg>(it->event)) continue;
+      const CachedEvent* target = &*it;
+      EraseCached(room, [&](const CachedEvent& e) { return &e == target; });
+      return true;
+    }
+    return false;
+  };
+  while (member.cacheBytes + bytes > perMember) {
+    if (!dropOldestCallOf(member.actorNumber)) return false;
+  }
+  while (room.cacheBytes + bytes > perRoom ||
+         room.cache.size() >= static_cast<size_t>(config_.limits.maxCachedEvents)) {
+    RoomMember* largest = &member;
+    for (auto& m : room.members) {
+      if (m.cacheBytes > largest->cacheBytes) largest = &m;
+    }
+    if (!dropOldestCallOf(largest->actorNumber) && (largest == &member || !dropOldestCallOf(member.actorNumber))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // A write is taken whole or refused whole: the first key its write rule refuses
@@ -56,6 +80,24 @@ Reason ServerCore::CheckPropertyWrite(const ServerPeer& peer, ServerRoom& room, 
   if (merged.size() > static_cast<size_t>(config_.limits.maxPropertiesPerTable)) {
     why = "more than " + std::to_string(config_.limits.maxPropertiesPerTable) + " keys";
     return Reason::TooManyProperties;
+  }
+  // Bounded here, so that every later message carrying the table can be encoded.
+  if (const size_t bytes = TableWireBytes(merged); bytes > static_cast<size_t>(config_.limits.maxTableBytes)) {
+    why = "the table would take " + std::to_string(bytes) + " bytes, more than " +
+          std::to_string(config_.limits.maxTableBytes);
+    return Reason::TooLarge;
+  }
+  if (isRoom) {
+    const size_t listed = TableWireBytes(merged.Select(room.options.lobbyKeys));
+    if (listed > static_cast<size_t>(config_.limits.maxListedBytes)) {
+      why = "the listed values would take " + std::to_string(listed) + " bytes, more than " +
+            std::to_string(config_.limits.maxListedBytes);
+      return Reason::TooLarge;
+    }
+  }
+  if (Encode(PropertiesChangedMsg{msg.targetActor, peer.actorNumber, msg.properties}).empty()) {
+    why = "the change is too large to relay";
+    return Reason::TooLarge;
   }
   return Reason::None;
 }
@@ -100,41 +142,53 @@ void ServerCore::Handle(ServerPeer& peer, const CallMsg& msg) {
     return Refuse(peer, MessageType::Call, Reason::MasterOnlyCall, "\"" + msg.method + "\" from a non-master");
   }
   const CallEventMsg event{peer.actorNumber, msg.viewId, RoomTime(*room), msg.method, msg.args};
+  const std::vector<uint8_t> bytes = Encode(event);
+  if (bytes.empty()) {
+    return Refuse(peer, MessageType::Call, Reason::TooLarge, "\"" + msg.method + "\" too large to relay");
+  }
   if (msg.target == CallTarget::MasterClient) {
     // The master's own client ran the call already.
     if (room->masterActor == peer.actorNumber) return;
     RoomMember* master = room->FindMember(room->masterActor);
-    if (master != nullptr) Send(master->peer, event);
+    if (master != nullptr && !master->isHeld()) transport_.Send(master->peer, bytes, Delivery::Reliable);
     ++stats_.messagesRelayed;
     return;
   }
   if (msg.target == CallTarget::AllBuffered || msg.target == CallTarget::OthersBuffered) {
-    if (room->cache.size() >= static_cast<size_t>(config_.limits.maxCachedEvents)) {
-      return Refuse(peer, MessageType::Call, Reason::RateLimited, "the room's event cache is full");
+    RoomMember* sender = room->FindMember(peer.actorNumber);
+    if (sender == nullptr || !MakeCacheRoom(*room, *sender, bytes.size())) {
+      return Refuse(peer, MessageType::Call, Reason::CacheFull, "the room's event cache is full");
     }
-    room->cache.push_back({peer.actorNumber, msg.viewId, event});
+    room->cache.push_back({peer.actorNumber, msg.viewId, bytes.size(), event});
+    room->cacheBytes += bytes.size();
+    sender->cacheBytes += bytes.size();
   }
   // A call to all ran on the sender's client when it was made.
-  SendToRoom(*room, event, peer.actorNumber);
+  SendBytesToRoom(*room, bytes, peer.actorNumber, Delivery::Reliable);
 }
 
 void ServerCore::Handle(ServerPeer& peer, const InstantiateMsg& msg) {
   ServerRoom* room = RoomForRequest(peer, MessageType::Instantiate);
   if (room == nullptr) return;
   if (msg.viewIds.empty()) return Refuse(peer, MessageType::Instantiate, Reason::InvalidViewId, "no view ids");
-  if (room->cache.size() >= static_cast<size_t>(config_.limits.maxCachedEvents)) {
-    return Refuse(peer, MessageType::Instantiate, Reason::RateLimited, "the room's event cache is full");
-  }
   for (int32_t id : msg.viewIds) {
     const bool own = id > 0 && ViewOwnerActor(id) == peer.actorNumber && id % kViewIdsPerActor != 0;
     if (!own || room->viewOwners.contains(id)) {
       return Refuse(peer, MessageType::Instantiate, Reason::InvalidViewId, "view id " + std::to_string(id));
     }
   }
-  for (int32_t id : msg.viewIds) room->viewOwners[id] = peer.actorNumber;
   const InstantiateEventMsg event{peer.actorNumber, RoomTime(*room), msg};
-  room->cache.push_back({peer.actorNumber, msg.viewIds.front(), event});
-  SendToRoom(*room, event, peer.actorNumber);
+  const std::vector<uint8_t> bytes = Encode(event);
+  if (bytes.empty()) return Refuse(peer, MessageType::Instantiate, Reason::TooLarge, "too large to relay");
+  RoomMember* sender = room->FindMember(peer.actorNumber);
+  if (sender == nullptr || !MakeCacheRoom(*room, *sender, bytes.size())) {
+    return Refuse(peer, MessageType::Instantiate, Reason::CacheFull, "the room's event cache is full");
+  }
+  for (int32_t id : msg.viewIds) room->viewOwners[id] = peer.actorNumber;
+  room->cache.push_back({peer.actorNumber, msg.viewIds.front(), bytes.size(), event});
+  room->cacheBytes += bytes.size();
+  sender->cacheBytes += bytes.size();
+  SendBytesToRoom(*room, bytes, peer.actorNumber, Delivery::Reliable);
 }
 
 void ServerCore::Handle(ServerPeer& peer, const DestroyMsg& msg) {
@@ -152,7 +206,7 @@ void ServerCore::Handle(ServerPeer& peer, const DestroyMsg& msg) {
     if (made != nullptr && e.objectViewId == msg.viewId) views = made->object.viewIds;
   }
   if (views.empty()) views.push_back(msg.viewId);
-  std::erase_if(room->cache, [&](const CachedEvent& e) {
+  EraseCached(*room, [&](const CachedEvent& e) {
     return std::find(views.begin(), views.end(), e.objectViewId) != views.end();
   });
   for (int32_t id : views) room->viewOwners.erase(id);
@@ -163,9 +217,6 @@ void ServerCore::Handle(ServerPeer& peer, const StateMsg& msg) {
   ServerRoom* room = RoomOf(peer);
   // Streams still on their way after a leave or a destroy are dropped quietly.
   if (room == nullptr) return;
-  if (!peer.states.Take(now())) {
-    return Refuse(peer, MessageType::State, Reason::RateLimited, "state stream flood", false);
-  }
   const bool sceneView = msg.viewId > 0 && msg.viewId < kViewIdsPerActor;
   if (sceneView) {
     if (room->masterActor != peer.actorNumber) return;  // the master role may just have moved

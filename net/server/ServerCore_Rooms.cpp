@@ -1,7 +1,46 @@
-// ServerCore: joining and creating rooms, leaving, and the master client.
+// ServerCore: joining and creating rooms, leaving, held seats and their resume,
+// and the master client.
+#include <random>
+#include <sstream>
+
 #include "net/server/ServerCore.h"
 
 namespace net {
+namespace {
+
+// 128 random bits as hex: the secret that returns a client to its seat.
+std::string NewResumeToken() {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::random_device random;
+  std::string token;
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t bits = random();
+    for (int k = 0; k < 8; ++k) token += kHex[(bits >> (4 * k)) & 15];
+  }
+  return token;
+}
+
+// Compares every byte, so the time taken does not tell how much of a guess was right.
+bool SameToken(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+std::string FormatSeconds(double seconds) {
+  std::ostringstream out;
+  out << seconds;
+  return out.str();
+}
+
+size_t MemberWireBytes(const MemberInfo& member) {
+  WireWriter w;
+  const_cast<MemberInfo&>(member).Fields(w);
+  return w.raw().size();
+}
+
+}  // namespace
 
 ServerRoom* ServerCore::FindRoom(const std::string& lobbyKey, const std::string& name) {
   auto it = lobbies_.find(lobbyKey);
@@ -20,8 +59,10 @@ JoinErrorCode ServerCore::CheckJoin(const ServerPeer& peer, const JoinRoomMsg& m
   if (peer.inRoom()) return JoinErrorCode::AlreadyInRoom;
   if (room == nullptr) {
     if (msg.mode == JoinMode::Join) return JoinErrorCode::RoomNotFound;
-    if (msg.roomName.empty()) return JoinErrorCode::InvalidOptions;
-    if (msg.options.customProperties.size() > static_cast<size_t>(config_.limits.maxPropertiesPerTable)) {
+    const PropertyTable& props = msg.options.customProperties;
+    if (props.size() > static_cast<size_t>(config_.limits.maxPropertiesPerTable)) return JoinErrorCode::InvalidOptions;
+    if (TableWireBytes(props) > static_cast<size_t>(config_.limits.maxTableBytes)) return JoinErrorCode::InvalidOptions;
+    if (TableWireBytes(props.Select(msg.options.lobbyKeys)) > static_cast<size_t>(config_.limits.maxListedBytes)) {
       return JoinErrorCode::InvalidOptions;
     }
     if (peer.liveRoomsCreated >= config_.limits.maxRoomsPerClient) return JoinErrorCode::TooManyRooms;
@@ -34,14 +75,16 @@ JoinErrorCode ServerCore::CheckJoin(const ServerPeer& peer, const JoinRoomMsg& m
 }
 
 void ServerCore::Handle(ServerPeer& peer, const JoinRoomMsg& msg) {
-  ServerRoom* room = FindRoom(peer.LobbyKey(), msg.roomName);
+  const bool cleanName = !msg.roomName.empty() && IsCleanName(msg.roomName, WireLimits::kMaxNameBytes);
+  ServerRoom* room = cleanName ? FindRoom(peer.LobbyKey(), msg.roomName) : nullptr;
   const bool creating = room == nullptr;
-  const JoinErrorCode code = CheckJoin(peer, msg, room);
+  const JoinErrorCode code = cleanName ? CheckJoin(peer, msg, room) : JoinErrorCode::InvalidOptions;
   if (code != JoinErrorCode::Ok) {
-    engine::Log::Warning("room-server: refused " + Describe(peer) + " request=JoinRoom reason=" + ToString(code) +
-                         " room=\"" + msg.roomName + "\"");
+    const std::string message = std::string(ToString(code)) + ": room \"" + msg.roomName + "\"" +
+                                (cleanName ? "" : " (empty, control characters or bad UTF-8)");
     ++stats_.refusals;
-    const std::string message = std::string(ToString(code)) + ": room \"" + msg.roomName + "\"";
+    LogRefusal(peer, "room-server: refused " + Describe(peer) + " request=JoinRoom reason=" + ToString(code) +
+                         " room=\"" + EscapeForLog(msg.roomName) + "\"");
     return Send(peer.id, JoinFailedMsg{msg.mode, creating, code, message});
   }
   if (creating) room = &CreateRoom(peer, msg);
@@ -56,7 +99,8 @@ ServerRoom& ServerCore::CreateRoom(ServerPeer& peer, const JoinRoomMsg& msg) {
   room->epochMicros = now();
   room->creator = peer.id;
   ++peer.liveRoomsCreated;
-  engine::Log::Info("room-server: room-created room=\"" + room->name + "\" lobby=" + room->lobbyKey +
+  engine::Log::Info("room-server: room-created room=\"" + EscapeForLog(room->name) +
+                    "\" lobby=" + EscapeForLog(room->lobbyKey) +
                     " maxPlayers=" + std::to_string(room->options.maxPlayers) + " by " + Describe(peer));
   Lobby& lobby = lobbies_[room->lobbyKey];
   lobby.rooms.push_back(std::move(room));
@@ -65,30 +109,58 @@ ServerRoom& ServerCore::CreateRoom(ServerPeer& peer, const JoinRoomMsg& msg) {
 }
 
 void ServerCore::AddMember(ServerPeer& peer, ServerRoom& room, bool created) {
-  RoomMember member{room.nextActor++, peer.id, peer.nickname, {}};
+  RoomMember member;
+  member.actorNumber = room.nextActor++;
+  member.peer = peer.id;
+  member.nickname = peer.nickname;
+  member.resumeToken = NewResumeToken();
+  seats_[member.resumeToken] = {room.lobbyKey, room.name};
   room.members.push_back(member);
   if (room.masterActor == 0) room.masterActor = member.actorNumber;
   peer.roomName = room.name;
   peer.actorNumber = member.actorNumber;
+  SendRoomTo(peer, room, room.members.back(), created, false);
+  SendToRoom(room, MemberJoinedMsg{{member.actorNumber, member.nickname, {}}}, member.actorNumber);
+  engine::Log::Info("room-server: join " + Describe(peer) + " members=" + std::to_string(room.members.size()) +
+                    " master=" + std::to_string(room.masterActor));
+  lobbies_[room.lobbyKey].dirty = true;
+}
 
+// The room as it is now, then its history: members beyond what one JoinedRoom
+// holds follow in RoomMembers messages, then the cached events in order.
+void ServerCore::SendRoomTo(ServerPeer& peer, ServerRoom& room, const RoomMember& member, bool created, bool resumed) {
   JoinedRoomMsg joined;
   joined.roomName = room.name;
   joined.created = created;
   joined.options = room.options;
   joined.localActor = member.actorNumber;
   joined.masterActor = room.masterActor;
-  for (const auto& m : room.members) joined.members.push_back({m.actorNumber, m.nickname, m.properties});
   joined.roomEpochServerMicros = room.epochMicros;
   joined.serverTimeMicros = now();
+  joined.resumed = resumed;
+  joined.resumeToken = member.resumeToken;
+  joined.cachedEvents = static_cast<int32_t>(room.cache.size());
+  std::vector<RoomMembersMsg> rest;
+  size_t budget = WireLimits::kMaxPacketBytes - Encode(joined).size();
+  std::vector<MemberInfo>* into = &joined.members;
+  for (const auto& m : room.members) {
+    MemberInfo info{m.actorNumber, m.nickname, m.properties};
+    const size_t bytes = MemberWireBytes(info);
+    if (bytes > budget || into->size() >= WireLimits::kMaxMembers) {
+      rest.emplace_back();
+      into = &rest.back().members;
+      budget = WireLimits::kMaxPacketBytes - Encode(RoomMembersMsg{}).size();
+    }
+    into->push_back(std::move(info));
+    budget -= bytes;
+  }
+  joined.moreMembers = 0;
+  for (const auto& part : rest) joined.moreMembers += static_cast<uint16_t>(part.members.size());
   Send(peer.id, joined);
-  // The late joiner replays the room's history after its own arrival.
+  for (const auto& part : rest) Send(peer.id, part);
   for (const CachedEvent& cached : room.cache) {
     std::visit([&](const auto& event) { Send(peer.id, event); }, cached.event);
   }
-  SendToRoom(room, MemberJoinedMsg{{member.actorNumber, member.nickname, {}}}, member.actorNumber);
-  engine::Log::Info("room-server: join " + Describe(peer) + " members=" + std::to_string(room.members.size()) +
-                    " master=" + std::to_string(room.masterActor));
-  lobbies_[room.lobbyKey].dirty = true;
 }
 
 void ServerCore::Handle(ServerPeer& peer, const LeaveRoomMsg&) {
@@ -99,7 +171,7 @@ void ServerCore::Handle(ServerPeer& peer, const LeaveRoomMsg&) {
 }
 
 void ServerCore::RemoveMemberCache(ServerRoom& room, int32_t actor) {
-  std::erase_if(room.cache, [&](const CachedEvent& e) { return e.senderActor == actor; });
+  EraseCached(room, [&](const CachedEvent& e) { return e.senderActor == actor; });
   std::erase_if(room.viewOwners, [&](const auto& entry) { return entry.second == actor; });
 }
 
@@ -108,23 +180,106 @@ void ServerCore::RemoveMember(ServerPeer& peer, const std::string& why) {
   const int32_t actor = peer.actorNumber;
   peer.roomName.clear();
   peer.actorNumber = 0;
-  if (room == nullptr) return;
-  std::erase_if(room->members, [&](const RoomMember& m) { return m.actorNumber == actor; });
-  if (room->options.cleanupCacheOnLeave) RemoveMemberCache(*room, actor);
-  engine::Log::Info("room-server: leave peer=" + std::to_string(peer.id) + " room=\"" + room->name +
-                    "\" actor=" + std::to_string(actor) + " why=\"" + why + "\"");
-  lobbies_[room->lobbyKey].dirty = true;
-  if (room->members.empty()) return CloseRoom(*room);
-  if (room->masterActor == actor) {
-    room->masterActor = room->members.front().actorNumber;
-    engine::Log::Info("room-server: master room=\"" + room->name + "\" actor=" + std::to_string(room->masterActor) +
-                      " why=\"previous master left\"");
+  if (room != nullptr) RemoveActor(*room, actor, why);
+}
+
+void ServerCore::RemoveActor(ServerRoom& room, int32_t actor, const std::string& why) {
+  if (RoomMember* member = room.FindMember(actor)) seats_.erase(member->resumeToken);
+  if (room.options.cleanupCacheOnLeave) RemoveMemberCache(room, actor);
+  std::erase_if(room.members, [&](const RoomMember& m) { return m.actorNumber == actor; });
+  engine::Log::Info("room-server: leave room=\"" + EscapeForLog(room.name) + "\" actor=" + std::to_string(actor) +
+                    " why=\"" + EscapeForLog(why) + "\"");
+  lobbies_[room.lobbyKey].dirty = true;
+  if (room.members.empty()) return CloseRoom(room);
+  if (room.masterActor == actor) {
+    room.masterActor = room.members.front().actorNumber;
+    PickPresentMaster(room, "previous master left");
   }
-  SendToRoom(*room, MemberLeftMsg{actor, room->masterActor}, 0);
+  SendToRoom(room, MemberLeftMsg{actor, room.masterActor}, 0);
+}
+
+// The master role goes to the first member whose link is up, if there is one.
+void ServerCore::PickPresentMaster(ServerRoom& room, const std::string& why) {
+  const RoomMember* master = room.FindMember(room.masterActor);
+  if (master != nullptr && !master->isHeld()) {
+    engine::Log::Info("room-server: master room=\"" + EscapeForLog(room.name) +
+                      "\" actor=" + std::to_string(room.masterActor) + " why=\"" + why + "\"");
+    return;
+  }
+  for (const auto& m : room.members) {
+    if (m.isHeld()) continue;
+    room.masterActor = m.actorNumber;
+    engine::Log::Info("room-server: master room=\"" + EscapeForLog(room.name) +
+                      "\" actor=" + std::to_string(m.actorNumber) + " why=\"" + why + "\"");
+    return;
+  }
+}
+
+// The member keeps its seat, actor number, properties and objects; the room
+// carries on without it until it comes back or the hold runs out.
+void ServerCore::HoldSeat(ServerPeer& peer) {
+  ServerRoom* room = RoomOf(peer);
+  RoomMember* member = room != nullptr ? room->FindMember(peer.actorNumber) : nullptr;
+  if (member == nullptr) return;
+  member->peer = 0;
+  member->heldSinceMicros = now();
+  engine::Log::Info("room-server: hold " + Describe(peer) + " seconds=" + FormatSeconds(config_.seatHoldSeconds));
+  peer.roomName.clear();
+  peer.actorNumber = 0;
+  if (room->masterActor == member->actorNumber) {
+    PickPresentMaster(*room, "master's link lost");
+    if (room->masterActor != member->actorNumber) SendToRoom(*room, MasterChangedMsg{room->masterActor}, 0);
+  }
+}
+
+void ServerCore::ReleaseExpiredSeats() {
+  const int64_t hold = static_cast<int64_t>(config_.seatHoldSeconds * 1e6);
+  std::vector<std::pair<ServerRoom*, int32_t>> expired;
+  for (auto& [key, lobby] : lobbies_) {
+    for (auto& room : lobby.rooms) {
+      for (const auto& m : room->members) {
+        if (m.isHeld() && now() - m.heldSinceMicros > hold) expired.emplace_back(room.get(), m.actorNumber);
+      }
+    }
+  }
+  for (auto& [room, actor] : expired) RemoveActor(*room, actor, "seat hold ran out");
+}
+
+// Returns the peer to the seat of token; a member the server still thinks
+// connected (its old link has not timed out yet) is taken over from that link.
+bool ServerCore::Resume(ServerPeer& peer, const std::string& token) {
+  auto seat = seats_.find(token);
+  if (seat == seats_.end() || seat->second.first != peer.LobbyKey()) return false;
+  ServerRoom* room = FindRoom(seat->second.first, seat->second.second);
+  if (room == nullptr) return false;
+  RoomMember* member = nullptr;
+  for (auto& m : room->members) {
+    if (SameToken(m.resumeToken, token)) member = &m;
+  }
+  if (member == nullptr) return false;
+  if (!member->isHeld()) {
+    auto old = peers_.find(member->peer);
+    if (old != peers_.end() && old->first != peer.id) {
+      old->second.roomName.clear();
+      old->second.actorNumber = 0;
+      engine::Log::Info("room-server: drop " + Describe(old->second) + " reason=Replaced detail=\"resumed elsewhere\"");
+      old->second.welcomed = false;
+      old->second.dropped = true;
+      transport_.Disconnect(old->first);
+    }
+  }
+  member->peer = peer.id;
+  member->heldSinceMicros = -1;
+  peer.roomName = room->name;
+  peer.actorNumber = member->actorNumber;
+  engine::Log::Info("room-server: resume " + Describe(peer) + " members=" + std::to_string(room->members.size()));
+  return true;
 }
 
 void ServerCore::CloseRoom(ServerRoom& room) {
-  engine::Log::Info("room-server: room-closed room=\"" + room.name + "\" lobby=" + room.lobbyKey);
+  engine::Log::Info("room-server: room-closed room=\"" + EscapeForLog(room.name) +
+                    "\" lobby=" + EscapeForLog(room.lobbyKey));
+  for (const auto& m : room.members) seats_.erase(m.resumeToken);
   auto creator = peers_.find(room.creator);
   if (creator != peers_.end()) --creator->second.liveRoomsCreated;
   Lobby& lobby = lobbies_[room.lobbyKey];
@@ -142,8 +297,8 @@ void ServerCore::Handle(ServerPeer& peer, const SetMasterMsg& msg) {
     return Refuse(peer, MessageType::SetMaster, Reason::UnknownMember, "actor " + std::to_string(msg.actorNumber));
   }
   room->masterActor = msg.actorNumber;
-  engine::Log::Info("room-server: master room=\"" + room->name + "\" actor=" + std::to_string(msg.actorNumber) +
-                    " why=\"handed over\"");
+  engine::Log::Info("room-server: master room=\"" + EscapeForLog(room->name) +
+                    "\" actor=" + std::to_string(msg.actorNumber) + " why=\"handed over\"");
   SendToRoom(*room, MasterChangedMsg{msg.actorNumber}, 0);
 }
 

@@ -20,9 +20,14 @@ struct ServerPeer {
   int32_t actorNumber = 0;  // in the current room
   TokenBucket calls;
   TokenBucket states;
+  TokenBucket lobbyRequests;  // pings, nicknames, joins and leaves
   int violations = 0;
   int64_t violationWindowStartMicros = 0;
   int liveRoomsCreated = 0;
+  int64_t connectedMicros = 0;
+  // Refusal log lines: at most one a second per peer; the others are counted.
+  int64_t lastRefusalLogMicros = -1;
+  int refusalsNotLogged = 0;
 
   std::string LobbyKey() const { return appVersion + "/" + region; }
   bool inRoom() const { return !roomName.empty(); }

@@ -20,6 +20,7 @@ struct ServerRoom {
   int32_t masterActor = 0;
   int32_t nextActor = 1;  // actor numbers are never reused within a room
   std::vector<CachedEvent> cache;
+  size_t cacheBytes = 0;
   std::map<int32_t, int32_t> viewOwners;  // view id -> owner actor of networked objects
   int64_t epochMicros = 0;
   PeerId creator = 0;
@@ -30,7 +31,10 @@ struct ServerRoom {
     }
     return nullptr;
   }
-  bool isFull() const { return options.maxPlayers > 0 && members.size() >= options.maxPlayers; }
+  bool isFull() const {
+    return members.size() >= WireLimits::kMaxMembers ||
+           (options.maxPlayers > 0 && members.size() >= options.maxPlayers);
+  }
 };
 
 }  // namespace net

@@ -19,6 +19,12 @@ constexpr uint8_t kReliableChannel = 0;
 constexpr uint8_t kUnreliableChannel = 1;
 // Waiting data per peer: enough for a burst of full packets, far below 32 MiB.
 constexpr size_t kMaxWaitingDataBytes = 256 * 1024;
+// ENet refuses a packet above its limit without a word and the sender's
+// connection stalls; with room above the protocol's limit such a packet arrives
+// and the server drops its sender with a reason.
+constexpr size_t kMaxTransportPacketBytes = 4 * WireLimits::kMaxPacketBytes;
+// The data of a disconnect: a client that says goodbye, not a lost link.
+constexpr enet_uint32 kGoodbye = 1;
 
 // enet_initialize once per process, for as long as any host lives.
 class EnetLibrary {
@@ -43,7 +49,7 @@ class EnetLibrary {
 };
 
 void LowerLimits(ENetHost* host) {
-  host->maximumPacketSize = WireLimits::kMaxPacketBytes;
+  host->maximumPacketSize = kMaxTransportPacketBytes;
   host->maximumWaitingData = kMaxWaitingDataBytes;
 }
 
@@ -87,6 +93,20 @@ class EnetServer : public ServerTransport {
   void Disconnect(PeerId peer) override {
     if (ENetPeer* p = Find(peer)) enet_peer_disconnect_later(p, 0);
   }
+  void Abort(PeerId peer) override {
+    if (ENetPeer* p = Find(peer)) enet_peer_disconnect(p, 0);  // resets the peer's queues first
+  }
+  size_t PendingBytes(PeerId peer) const override {
+    if (peer == 0 || peer > host_->peerCount) return 0;
+    const ENetPeer* p = &host_->peers[peer - 1];
+    size_t bytes = 0;
+    for (const ENetList* list : {&p->outgoingCommands, &p->sentReliableCommands}) {
+      for (const ENetListNode* node = list->sentinel.next; node != &list->sentinel; node = node->next) {
+        bytes += reinterpret_cast<const ENetOutgoingCommand*>(node)->fragmentLength;
+      }
+    }
+    return bytes;
+  }
   void Flush() override { enet_host_flush(host_); }
   uint64_t bytesSent() const override { return host_->totalSentData; }
   uint64_t bytesReceived() const override { return host_->totalReceivedData; }
@@ -119,7 +139,8 @@ class EnetServer : public ServerTransport {
         TransportEvent out;
         out.kind = TransportEvent::Kind::Disconnected;
         out.peer = id;
-        out.reason = "peer disconnected or timed out";
+        out.clean = e.data == kGoodbye;
+        out.reason = out.clean ? "peer disconnected" : "peer timed out";
         events.push_back(std::move(out));
         break;
       }
@@ -134,7 +155,7 @@ class EnetClient : public ClientTransport {
  public:
   EnetClient(ENetHost* host, int connectTimeoutMs) : host_(host), connectTimeoutMs_(connectTimeoutMs) {}
   ~EnetClient() override {
-    if (peer_ != nullptr) enet_peer_disconnect_now(peer_, 0);
+    if (peer_ != nullptr) enet_peer_disconnect_now(peer_, kGoodbye);
     enet_host_destroy(host_);
     EnetLibrary::Release();
   }
@@ -171,7 +192,7 @@ class EnetClient : public ClientTransport {
     enet_peer_send(peer_, ChannelOf(delivery), MakePacket(bytes, delivery));
   }
   void Disconnect() override {
-    if (peer_ != nullptr) enet_peer_disconnect(peer_, 0);
+    if (peer_ != nullptr) enet_peer_disconnect(peer_, kGoodbye);
   }
   void Flush() override { enet_host_flush(host_); }
   uint64_t bytesSent() const override { return host_->totalSentData; }

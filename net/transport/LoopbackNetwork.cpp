@@ -18,15 +18,17 @@ struct LoopbackNetwork::Endpoint {
   double extraDelayMs = 0.0;
   uint64_t bytesSent = 0;
   uint64_t bytesReceived = 0;
+  std::string link;  // client side: its link name
 };
 
 namespace {
 
-TransportEvent MakeEvent(TransportEvent::Kind kind, PeerId peer, std::string reason = {}) {
+TransportEvent MakeEvent(TransportEvent::Kind kind, PeerId peer, std::string reason = {}, bool clean = false) {
   TransportEvent e;
   e.kind = kind;
   e.peer = peer;
   e.reason = std::move(reason);
+  e.clean = clean;
   return e;
 }
 
@@ -46,7 +48,22 @@ class LoopbackServer : public ServerTransport {
   }
   void Poll(std::vector<TransportEvent>& events, int) override {
     std::lock_guard lock(network_.mutex());
+    network_.ExpireDownLinks();
     network_.TakeDue(*self_, events);
+  }
+  size_t PendingBytes(PeerId peer) const override {
+    std::lock_guard lock(network_.mutex());
+    auto it = self_->peers.find(peer);
+    auto client = it != self_->peers.end() ? it->second.lock() : nullptr;
+    return client ? network_.InboxBytes(*client) : 0;
+  }
+  void Abort(PeerId peer) override {
+    {
+      std::lock_guard lock(network_.mutex());
+      auto it = self_->peers.find(peer);
+      if (auto client = it != self_->peers.end() ? it->second.lock() : nullptr) client->inbox.clear();
+    }
+    Disconnect(peer);
   }
   void Send(PeerId peer, const std::vector<uint8_t>& bytes, Delivery delivery) override {
     std::lock_guard lock(network_.mutex());
@@ -83,13 +100,20 @@ class LoopbackServer : public ServerTransport {
 
 class LoopbackClient : public ClientTransport {
  public:
-  explicit LoopbackClient(LoopbackNetwork& network)
-      : network_(network), self_(std::make_shared<LoopbackNetwork::Endpoint>()) {}
+  LoopbackClient(LoopbackNetwork& network, const std::string& link)
+      : network_(network), self_(std::make_shared<LoopbackNetwork::Endpoint>()) {
+    self_->link = link;
+    network_.Register(self_);
+  }
   ~LoopbackClient() override { Disconnect(); }
 
   bool Connect(const std::string& address) override {
     auto server = network_.FindListener(address);
     std::lock_guard lock(network_.mutex());
+    if (network_.IsLinkDown(self_->link)) {
+      network_.Deliver(*self_, MakeEvent(TransportEvent::Kind::Disconnected, 0, "no route to " + address), false);
+      return true;
+    }
     if (!server) {
       network_.Deliver(*self_, MakeEvent(TransportEvent::Kind::Disconnected, 0, "no server at " + address), false);
       return true;
@@ -106,6 +130,7 @@ class LoopbackClient : public ClientTransport {
   }
   void Poll(std::vector<TransportEvent>& events, int) override {
     std::lock_guard lock(network_.mutex());
+    network_.ExpireDownLinks();
     network_.TakeDue(*self_, events);
   }
   void Send(const std::vector<uint8_t>& bytes, Delivery delivery) override {
@@ -123,8 +148,8 @@ class LoopbackClient : public ClientTransport {
     auto server = self_->server.lock();
     if (server && self_->connected) {
       server->peers.erase(self_->idAtServer);
-      network_.Deliver(*server, MakeEvent(TransportEvent::Kind::Disconnected, self_->idAtServer, "closed by client"),
-                       false);
+      network_.Deliver(
+          *server, MakeEvent(TransportEvent::Kind::Disconnected, self_->idAtServer, "closed by client", true), false);
       network_.Deliver(*self_, MakeEvent(TransportEvent::Kind::Disconnected, 0, "closed by client"), false);
     }
     self_->connected = false;
@@ -156,7 +181,55 @@ std::unique_ptr<ServerTransport> LoopbackNetwork::Listen(const std::string& addr
   return std::make_unique<LoopbackServer>(*this, address, endpoint);
 }
 
-std::unique_ptr<ClientTransport> LoopbackNetwork::CreateClient() { return std::make_unique<LoopbackClient>(*this); }
+std::unique_ptr<ClientTransport> LoopbackNetwork::CreateClient(const std::string& link) {
+  return std::make_unique<LoopbackClient>(*this, link);
+}
+
+void LoopbackNetwork::Register(const std::shared_ptr<Endpoint>& client) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(clients_, [](const auto& c) { return c.expired(); });
+  clients_.push_back(client);
+}
+
+void LoopbackNetwork::SetLinkDown(const std::string& link, bool down) {
+  std::lock_guard lock(mutex_);
+  if (down) {
+    downSince_.emplace(link, clock_.NowMicroseconds());
+  } else {
+    downSince_.erase(link);
+  }
+}
+
+bool LoopbackNetwork::IsLinkDown(const std::string& link) const { return !link.empty() && downSince_.contains(link); }
+
+size_t LoopbackNetwork::InboxBytes(const Endpoint& endpoint) const {
+  size_t bytes = 0;
+  for (const Packet& p : endpoint.inbox) bytes += p.event.bytes.size();
+  return bytes;
+}
+
+// Both ends of a link down too long hear of it as a lost connection, as a real
+// transport's time-out would tell them.
+void LoopbackNetwork::ExpireDownLinks() {
+  if (downSince_.empty() || conditions_.linkTimeoutMs <= 0) return;
+  const int64_t limit = static_cast<int64_t>(conditions_.linkTimeoutMs * 1000.0);
+  for (auto& weak : clients_) {
+    auto client = weak.lock();
+    if (!client || !client->connected) continue;
+    auto down = downSince_.find(client->link);
+    if (down == downSince_.end() || clock_.NowMicroseconds() - down->second < limit) continue;
+    client->connected = false;
+    client->inbox.clear();
+    if (auto server = client->server.lock()) {
+      server->peers.erase(client->idAtServer);
+      server->inbox.push_back({clock_.NowMicroseconds(), nextOrder_++,
+                               MakeEvent(TransportEvent::Kind::Disconnected, client->idAtServer, "peer timed out")});
+    }
+    client->server.reset();
+    client->inbox.push_back(
+        {clock_.NowMicroseconds(), nextOrder_++, MakeEvent(TransportEvent::Kind::Disconnected, 0, "timed out")});
+  }
+}
 
 void LoopbackNetwork::SetConditions(const LinkConditions& conditions) {
   std::lock_guard lock(mutex_);
@@ -174,6 +247,7 @@ void LoopbackNetwork::RemoveListener(const std::string& address) { listeners_.er
 
 void LoopbackNetwork::Deliver(Endpoint& to, TransportEvent event, bool unreliable) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
+  if (unreliable && IsLinkDown(to.link)) return;
   if (unreliable && conditions_.lossPercent > 0.0 && unit(random_) * 100.0 < conditions_.lossPercent) return;
   const double delayMs = conditions_.delayMs + to.extraDelayMs + conditions_.jitterMs * unit(random_);
   int64_t due = clock_.NowMicroseconds() + static_cast<int64_t>(delayMs * 1000.0);
@@ -191,8 +265,18 @@ void LoopbackNetwork::Deliver(Endpoint& to, TransportEvent event, bool unreliabl
 void LoopbackNetwork::TakeDue(Endpoint& from, std::vector<TransportEvent>& events) {
   const int64_t now = clock_.NowMicroseconds();
   std::vector<Packet> due;
+  // Over a down link nothing arrives; reliable packets wait for it to come back.
+  const bool clientDown = IsLinkDown(from.link);
   std::erase_if(from.inbox, [&](Packet& p) {
     if (p.dueMicros > now) return false;
+    // A lost or failed connection is heard at this end whatever the link does.
+    const bool localNews = p.event.kind == TransportEvent::Kind::Disconnected;
+    if (clientDown && !localNews) return false;
+    if (p.event.kind == TransportEvent::Kind::Received && p.event.peer != 0) {
+      auto sender = from.peers.find(p.event.peer);
+      auto client = sender != from.peers.end() ? sender->second.lock() : nullptr;
+      if (client && IsLinkDown(client->link)) return false;
+    }
     due.push_back(std::move(p));
     return true;
   });

@@ -28,7 +28,14 @@ class LoopbackNetwork {
   // A server transport listening on address; none when the address is taken.
   // extraDelayMs lengthens every trip to and from this server (a far region).
   std::unique_ptr<ServerTransport> Listen(const std::string& address, double extraDelayMs = 0.0);
-  std::unique_ptr<ClientTransport> CreateClient();
+  // link names the client's own link, for SetLinkDown.
+  std::unique_ptr<ClientTransport> CreateClient(const std::string& link = {});
+
+  // Cuts a client's link (or brings it back). While down, its reliable packets wait
+  // and its unreliable ones are lost, as over a real network; a link down longer
+  // than the conditions' linkTimeoutMs times out at both ends; connecting over a
+  // down link fails.
+  void SetLinkDown(const std::string& link, bool down);
 
   void SetConditions(const LinkConditions& conditions);
   const engine::Clock& clock() const { return clock_; }
@@ -43,6 +50,11 @@ class LoopbackNetwork {
   std::mutex& mutex() { return mutex_; }
   void Deliver(Endpoint& to, TransportEvent event, bool unreliable);
   void TakeDue(Endpoint& from, std::vector<TransportEvent>& events);
+  bool IsLinkDown(const std::string& link) const;
+  // Times out the links that have been down too long.
+  void ExpireDownLinks();
+  void Register(const std::shared_ptr<Endpoint>& client);
+  size_t InboxBytes(const Endpoint& endpoint) const;
   std::shared_ptr<Endpoint> FindListener(const std::string& address);
   void RemoveListener(const std::string& address);
 
@@ -52,6 +64,8 @@ class LoopbackNetwork {
   std::mt19937_64 random_;
   std::mutex mutex_;
   std::map<std::string, std::weak_ptr<Endpoint>> listeners_;
+  std::map<std::string, int64_t> downSince_;  // link -> when it went down
+  std::vector<std::weak_ptr<Endpoint>> clients_;
   uint64_t nextOrder_ = 0;
 };
 

@@ -5,6 +5,7 @@
 // call and never blocks longer than timeoutMs. A transport is used from one thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ struct TransportEvent {
   std::vector<uint8_t> bytes;  // Received only
   Delivery delivery = Delivery::Reliable;
   std::string reason;  // Disconnected: why, for log lines
+  bool clean = false;  // Disconnected: the other side said goodbye (not a lost link)
 };
 
 // The server's side: accepts peers and talks to each.
@@ -33,6 +35,11 @@ class ServerTransport {
   virtual void Send(PeerId peer, const std::vector<uint8_t>& bytes, Delivery delivery) = 0;
   // Sends what is queued, then closes the peer; a Disconnected event follows.
   virtual void Disconnect(PeerId peer) = 0;
+  // Closes the peer at once, throwing away what waits for it (a reader too slow
+  // to take it); a Disconnected event follows.
+  virtual void Abort(PeerId peer) { Disconnect(peer); }
+  // Bytes queued for the peer and not yet acknowledged by it.
+  virtual size_t PendingBytes(PeerId /*peer*/) const { return 0; }
   virtual void Flush() = 0;
   // Bytes sent and received so far, payload and transport overhead.
   virtual uint64_t bytesSent() const = 0;
@@ -47,6 +54,7 @@ class ClientTransport {
   virtual bool Connect(const std::string& address) = 0;
   virtual void Poll(std::vector<TransportEvent>& events, int timeoutMs) = 0;
   virtual void Send(const std::vector<uint8_t>& bytes, Delivery delivery) = 0;
+  // Says goodbye: the server sees a clean disconnect, not a lost link.
   virtual void Disconnect() = 0;
   virtual void Flush() = 0;
   virtual uint64_t bytesSent() const = 0;

@@ -9,7 +9,7 @@ struct HttpResult {
   bool transferred = false;  // an HTTP answer arrived (of any code)
   int statusCode = 0;
   std::string body;
-  std::string error;     // why nothing arrived: connection refused, timeout, certificate
+  std::string error;      // why nothing arrived: connection refused, timeout, certificate
   bool timedOut = false;  // nothing arrived in time
 };
 

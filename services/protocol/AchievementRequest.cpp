@@ -8,12 +8,9 @@ namespace services {
 
 const char* ToString(AchievementRequest::Action action) {
   switch (action) {
-    case AchievementRequest::Action::Reveal:
-      return "reveal";
-    case AchievementRequest::Action::Unlock:
-      return "unlock";
-    case AchievementRequest::Action::Increment:
-      return "increment";
+    case AchievementRequest::Action::Reveal: return "reveal";
+    case AchievementRequest::Action::Unlock: return "unlock";
+    case AchievementRequest::Action::Increment: return "increment";
   }
   return "unlock";
 }

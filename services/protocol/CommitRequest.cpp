@@ -23,8 +23,7 @@ std::optional<CommitRequest> CommitRequest::Decode(std::string_view body, std::s
   const auto description = base ? json->String("description", limits::kMaxDescriptionLength, error) : std::nullopt;
   const auto played =
       description ? json->Integer("playedTimeSeconds", 0, limits::kMaxPlayedTimeSeconds, error) : std::nullopt;
-  const auto encoded =
-      played ? json->String("data", 4 * (limits::kMaxSavedGameBytes / 3 + 1), error) : std::nullopt;
+  const auto encoded = played ? json->String("data", 4 * (limits::kMaxSavedGameBytes / 3 + 1), error) : std::nullopt;
   if (!encoded) return std::nullopt;
   std::optional<std::string> data = DecodeBase64(*encoded);
   if (!data || data->size() > limits::kMaxSavedGameBytes) {

@@ -17,9 +17,9 @@ bool IsColour(std::string_view text) {
 }  // namespace
 
 std::string HouseAdOffer::ToJson() const {
-  nlohmann::json json{{"id", id},           {"kind", kind},       {"headline", headline},
-                      {"body", body},       {"colour", colour},   {"seconds", seconds},
-                      {"rewardType", rewardType}, {"rewardAmount", rewardAmount}};
+  nlohmann::json json{
+      {"id", id},         {"kind", kind},       {"headline", headline},     {"body", body},
+      {"colour", colour}, {"seconds", seconds}, {"rewardType", rewardType}, {"rewardAmount", rewardAmount}};
   return json.dump();
 }
 

@@ -8,10 +8,10 @@
 
 namespace services::limits {
 
-inline constexpr size_t kMaxBodyBytes = 64 * 1024;         // any request body
-inline constexpr size_t kMaxSavedGameBytes = 32 * 1024;    // decoded contents of one saved game
-inline constexpr size_t kMaxNameLength = 64;               // saved game, achievement and leaderboard names
-inline constexpr size_t kMaxDescriptionLength = 256;       // saved game description
+inline constexpr size_t kMaxBodyBytes = 64 * 1024;       // any request body
+inline constexpr size_t kMaxSavedGameBytes = 32 * 1024;  // decoded contents of one saved game
+inline constexpr size_t kMaxNameLength = 64;             // saved game, achievement and leaderboard names
+inline constexpr size_t kMaxDescriptionLength = 256;     // saved game description
 inline constexpr size_t kMinDeviceKeyLength = 16;
 inline constexpr size_t kMaxDeviceKeyLength = 128;
 inline constexpr size_t kMaxPlayerNameLength = 32;

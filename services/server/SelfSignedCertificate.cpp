@@ -1,14 +1,13 @@
 // Generating the self-signed certificate with OpenSSL.
 #include "services/server/SelfSignedCertificate.h"
 
+#include <openssl/bn.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/rand.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 #include <sys/stat.h>
-
-#include <openssl/bn.h>
-#include <openssl/rand.h>
 #include <unistd.h>
 
 #include <cstdio>

@@ -11,7 +11,7 @@ namespace services {
 
 struct ServicesConfig {
   std::string address = "127.0.0.1";
-  int port = 8443;  // 0: any free port (the log line names it)
+  int port = 8443;                                  // 0: any free port (the log line names it)
   std::filesystem::path dataDir = "data/services";  // the database and a generated certificate
   // A certificate and key of the operator; both empty: a self-signed pair is
   // generated in dataDir at the first start and reused after.
@@ -19,8 +19,7 @@ struct ServicesConfig {
   std::filesystem::path privateKeyFile;
   std::filesystem::path adsDir = "content/ads";
   // Ad unit identifier -> kind ("interstitial" or "rewarded").
-  std::map<std::string, std::string> adUnits = {{"house-interstitial", "interstitial"},
-                                                {"house-rewarded", "rewarded"}};
+  std::map<std::string, std::string> adUnits = {{"house-interstitial", "interstitial"}, {"house-rewarded", "rewarded"}};
   int64_t tokenLifetimeSeconds = 30 * 24 * 3600;
   double requestsPerSecondPerToken = 20.0;
   double requestBurstPerToken = 40.0;

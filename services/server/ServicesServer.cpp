@@ -84,11 +84,12 @@ void ServicesServer::RegisterRoutes() {
   RegisterAdRoutes();
   server_->set_error_handler([](const Request&, Response& response) {
     if (!response.body.empty()) return;
-    const ServiceStatus status = response.status == 429 ? ServiceStatus::TimeoutError
+    const ServiceStatus status = response.status == 429   ? ServiceStatus::TimeoutError
                                  : response.status >= 500 ? ServiceStatus::InternalError
                                                           : ServiceStatus::BadInputError;
-    response.set_content(nlohmann::json{{"status", ToString(status)}, {"error", "HTTP " + std::to_string(response.status)}}.dump(),
-                         "application/json");
+    response.set_content(
+        nlohmann::json{{"status", ToString(status)}, {"error", "HTTP " + std::to_string(response.status)}}.dump(),
+        "application/json");
   });
   server_->set_exception_handler([](const Request&, Response& response, std::exception_ptr) {
     Refuse(response, ServiceStatus::InternalError, "internal error");

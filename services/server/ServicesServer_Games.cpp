@@ -105,8 +105,9 @@ void ServicesServer::HandleAchievement(const Request& request, Response& respons
   const std::optional<AchievementRecord> record =
       storage_.UpdateAchievement(*player, NameOf(request), change, report->steps, Now());
   if (!record) return Refuse(response, ServiceStatus::InternalError, "storage failed");
-  Answer(response, ServiceStatus::Success,
-         {{"id", record->id}, {"state", ToString(record->state)}, {"steps", record->steps}, {"changed", record->changed}});
+  Answer(
+      response, ServiceStatus::Success,
+      {{"id", record->id}, {"state", ToString(record->state)}, {"steps", record->steps}, {"changed", record->changed}});
 }
 
 void ServicesServer::HandleAchievementList(const Request& request, Response& response) {

@@ -57,26 +57,19 @@ CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(board, score DESC, updated_a
 
 const char* ToString(CommitOutcome::Result result) {
   switch (result) {
-    case CommitOutcome::Result::Written:
-      return "written";
-    case CommitOutcome::Result::WrittenOverStored:
-      return "written-over-stored";
-    case CommitOutcome::Result::KeptStored:
-      return "kept-stored";
-    case CommitOutcome::Result::BadBaseVersion:
-      return "bad-base-version";
+    case CommitOutcome::Result::Written: return "written";
+    case CommitOutcome::Result::WrittenOverStored: return "written-over-stored";
+    case CommitOutcome::Result::KeptStored: return "kept-stored";
+    case CommitOutcome::Result::BadBaseVersion: return "bad-base-version";
   }
   return "written";
 }
 
 const char* ToString(AchievementRecord::State state) {
   switch (state) {
-    case AchievementRecord::State::Hidden:
-      return "hidden";
-    case AchievementRecord::State::Revealed:
-      return "revealed";
-    case AchievementRecord::State::Unlocked:
-      return "unlocked";
+    case AchievementRecord::State::Hidden: return "hidden";
+    case AchievementRecord::State::Revealed: return "revealed";
+    case AchievementRecord::State::Unlocked: return "unlocked";
   }
   return "hidden";
 }
@@ -85,7 +78,8 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK) {
-    engine::Log::Error("services storage: cannot open " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "no memory"));
+    engine::Log::Error("services storage: cannot open " + file.string() + ": " +
+                       (db ? sqlite3_errmsg(db) : "no memory"));
     sqlite3_close(db);
     return nullptr;
   }

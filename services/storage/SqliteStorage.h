@@ -50,7 +50,6 @@ class SqliteStorage : public Storage {
   bool ArchiveVersion(int64_t playerId, const SavedGameRecord& version, const char* reason, int64_t nowUnix);
   std::optional<int64_t> RankOfScore(const std::string& board, int64_t score, int64_t playerId);
 
-
   sqlite3* db_;
   std::mutex mutex_;
 };

@@ -134,9 +134,7 @@ std::optional<AchievementRecord> SqliteStorage::UpdateAchievement(int64_t player
     case AchievementChange::Reveal:
       if (record.state == AchievementRecord::State::Hidden) record.state = AchievementRecord::State::Revealed;
       break;
-    case AchievementChange::Unlock:
-      record.state = AchievementRecord::State::Unlocked;
-      break;
+    case AchievementChange::Unlock: record.state = AchievementRecord::State::Unlocked; break;
     case AchievementChange::Increment:
       record.steps = std::min<int64_t>(record.steps + steps, INT32_MAX);
       if (record.state == AchievementRecord::State::Hidden) record.state = AchievementRecord::State::Revealed;
@@ -148,7 +146,11 @@ std::optional<AchievementRecord> SqliteStorage::UpdateAchievement(int64_t player
                           "INSERT INTO achievements(player_id, achievement_id, state, steps, updated_at) "
                           "VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(player_id, achievement_id) DO UPDATE SET "
                           "state = excluded.state, steps = excluded.steps, updated_at = excluded.updated_at");
-    write.Bind(1, playerId).Bind(2, id).Bind(3, static_cast<int64_t>(record.state)).Bind(4, record.steps).Bind(5, nowUnix);
+    write.Bind(1, playerId)
+        .Bind(2, id)
+        .Bind(3, static_cast<int64_t>(record.state))
+        .Bind(4, record.steps)
+        .Bind(5, nowUnix);
     if (!write.Run()) return std::nullopt;
   }
   if (!transaction.Commit()) return std::nullopt;

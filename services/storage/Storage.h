@@ -27,14 +27,12 @@ class Storage {
   // Players and tokens. Keys and tokens arrive hashed; storage never sees them.
   // A known device key keeps its player; a non-empty name renames him.
   virtual std::optional<PlayerRecord> SignIn(const std::string& deviceKeyHash, const std::string& playerName,
-                                             const std::string& tokenHash, int64_t expiresAtUnix,
-                                             int64_t nowUnix) = 0;
+                                             const std::string& tokenHash, int64_t expiresAtUnix, int64_t nowUnix) = 0;
   // The player a token belongs to, when it exists and has not expired.
   virtual std::optional<int64_t> PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) = 0;
 
   // Saved games. Open creates an empty game (version 0) when there is none.
-  virtual std::optional<SavedGameRecord> OpenSavedGame(int64_t playerId, const std::string& name,
-                                                       int64_t nowUnix) = 0;
+  virtual std::optional<SavedGameRecord> OpenSavedGame(int64_t playerId, const std::string& name, int64_t nowUnix) = 0;
   virtual std::optional<SavedGameRecord> ReadSavedGame(int64_t playerId, const std::string& name) = 0;
   virtual std::optional<CommitOutcome> CommitSavedGame(int64_t playerId, const std::string& name, int64_t baseVersion,
                                                        const std::string& description, int64_t playedTimeSeconds,

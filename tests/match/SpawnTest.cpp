@@ -78,6 +78,34 @@ TEST_F(MatchRoom, ASpawnPointNearAnEnemyIsSkippedAndOneNearATeamMateIsTaken) {
   EXPECT_TRUE(tookNear);
 }
 
+TEST_F(MatchRoom, TheOwnDyingBodyNoLongerBlocksTheSpawnPointItStoodOn) {
+  MatchPeer& a = Join("A", Settings("FFA", 300.0f, 50));
+  MatchPeer& b = Join("B", Settings("FFA", 300.0f, 50));
+  b.rc->PrepareRespawn(1, true, 0);
+  a.local()->SetCustomProperties({{keys::kTeam, 1}});
+  RunFor(4.5);
+  ASSERT_EQ(a.rc->otherPlayers.size(), 1u);
+  const engine::Vector3 enemy = a.rc->otherPlayers.front()->transform().position();
+  // One point far from everybody, two next to the enemy: only the first is free.
+  engine::GameObject* free = a.engine->CreateObject("TeamASpawnFree");
+  free->transform().SetPosition(enemy + engine::Vector3(0.0f, 0.0f, 200.0f));
+  engine::GameObject* nearA = a.engine->CreateObject("TeamBSpawnNear1");
+  nearA->transform().SetPosition(enemy + engine::Vector3(5.0f, 0.0f, 0.0f));
+  engine::GameObject* nearB = a.engine->CreateObject("TeamBSpawnNear2");
+  nearB->transform().SetPosition(enemy + engine::Vector3(-5.0f, 0.0f, 0.0f));
+  a.rc->teamASpawnPoints = {free};
+  a.rc->teamBSpawnPoints = {nearA, nearB};
+  // Each respawn destroys the soldier standing on the free point, then looks for
+  // a point: the body that is going must not count as standing there.
+  for (int respawn = 0; respawn < 10; ++respawn) {
+    a.rc->SpawnPlayer(1, false);
+    ASSERT_TRUE(a.rc->ourPlayer);
+    EXPECT_LT(engine::math::Distance(a.rc->ourPlayer->transform().position(), free->transform().position()), 1e-3f)
+        << "respawn " << respawn;
+    Step();
+  }
+}
+
 TEST_F(MatchRoom, RestrictedRoomsStartRoundsWithTheirWeaponAndNeverOpenTheBuyMenu) {
   struct Case {
     bool rpg, sniper;

@@ -19,6 +19,7 @@ TEST(Authority, AForgedWriteOfAnotherMembersPropertiesIsRefusedLoggedAndUndone) 
   net.RunFor(0.2);
   engine::ScopedLogCapture log;
   b.client->FindPlayer(3)->SetCustomProperties({{"PlayerHP", Value(1)}});
+  net.RunFor(1.1);  // refusals of one peer are logged once a second
   b.client->currentRoom()->SetCustomProperties({{"GameStatus", Value(2)}});
   net.RunFor(0.3);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
@@ -64,7 +65,7 @@ TEST(Authority, AMasterOnlyCallFromAnotherMemberIsRefusedAndLogged) {
   net.RunFor(0.3);
   EXPECT_TRUE(kills.empty());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                           "request=Call reason=MasterOnlyCall detail=\"\"KillPlayer\" from a non-master\""));
+                           "request=Call reason=MasterOnlyCall detail=\"\\\"KillPlayer\\\" from a non-master\""));
   // The same call from the master goes through, stamped with its actor.
   a.client->Instantiate("Soldier", engine::Vector3(0), engine::Quaternion(1, 0, 0, 0));
   net.RunFor(0.3);
@@ -130,7 +131,7 @@ TEST(Authority, MalformedBytesDropThePeerAndTheServerCarriesOn) {
   std::vector<TransportEvent> events;
   raw->Poll(events, 0);
   engine::ScopedLogCapture log;
-  raw->Send(Encode(HelloMsg{"vantorqV1m", "eu", "Raw", 0}), Delivery::Reliable);
+  raw->Send(Encode(HelloMsg{"vantorqV1m", "eu", "Raw", 0, ""}), Delivery::Reliable);
   raw->Send({kProtocolVersion, static_cast<uint8_t>(MessageType::SetProperties), 0xff}, Delivery::Reliable);
   net.RunFor(0.2);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "reason=MalformedMessage detail=\"truncated in SetProperties\""));
@@ -278,7 +279,7 @@ TEST(Authority, EveryKeyOfTheGamesWriteRulesIsTakenOnlyFromItsWriters) {
     } else {
       c.writer->client->FindPlayer(ownerActor)->SetCustomProperties(update);
     }
-    room.net.RunFor(0.2);
+    room.net.RunFor(1.0);  // refusals of one peer are logged once a second
     const Value expected = c.accepted ? c.value : truth;
     for (TestPeer* peer : {&master, &owner, &other}) {
       const Value* seen = tableOf(*peer, c.table).Find(c.key);

@@ -47,6 +47,7 @@ ServerConfig LoopbackRoom::DefaultConfig() {
 LoopbackRoom::LoopbackRoom(LinkConditions conditions, ServerConfig config) : network(clock, conditions) {
   clock.Set(1000000);
   serverTransport = network.Listen("loop-eu");
+  serverConfig = config;
   server = std::make_unique<RoomServer>(*serverTransport, clock, std::move(config));
   prefsFolder = std::filesystem::temp_directory_path() / ("vantorq-net-test-" + std::to_string(std::random_device{}()));
   prefs = std::make_unique<engine::Prefs>(prefsFolder);
@@ -65,7 +66,7 @@ TestPeer& LoopbackRoom::AddPeer(const std::string& nickname, std::vector<RegionA
   peer->engine = std::make_unique<engine::Engine>();
   ClientSettings settings;
   settings.regions = std::move(regions);
-  settings.transportFactory = [this] { return network.CreateClient(); };
+  settings.transportFactory = [this, nickname] { return network.CreateClient(nickname); };
   settings.regionStore = regionStore.get();
   settings.nickname = nickname;
   peer->client = &peer->engine->AddSubsystem<NetClient>(peer->engine.get(), settings, &clock);
@@ -87,6 +88,16 @@ TestPeer& LoopbackRoom::InRoom(const std::string& nickname, const std::string& r
   peer.client->JoinOrCreateRoom(room, options);
   RunUntil([&] { return peer.client->inRoom(); });
   return peer;
+}
+
+void LoopbackRoom::RestartServer(double downSeconds) {
+  server->Shutdown();
+  RunFor(0.2);
+  server.reset();
+  serverTransport.reset();
+  RunFor(downSeconds);
+  serverTransport = network.Listen("loop-eu");
+  server = std::make_unique<RoomServer>(*serverTransport, clock, serverConfig);
 }
 
 void LoopbackRoom::Step(double seconds) {

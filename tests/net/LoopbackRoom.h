@@ -44,6 +44,10 @@ class Recorder : public NetCallbacks {
     playerChanges.emplace_back(p.actorNumber(), changed);
   }
   void OnMasterClientSwitched(NetPlayer& p) override { lines.push_back("master " + std::to_string(p.actorNumber())); }
+  void OnConnectionInterrupted(const std::string& r) override { lines.push_back("interrupted: " + r); }
+  void OnServerShutdown(const std::string& d) override { lines.push_back("server shutdown: " + d); }
+  void OnConnectionResumed() override { lines.push_back("resumed"); }
+  void OnRoomRejoined() override { lines.push_back("rejoined"); }
   bool Has(const std::string& line) const;
 };
 
@@ -96,6 +100,10 @@ class LoopbackRoom {
   // Connects and joins-or-creates room, running frames until it is in.
   TestPeer& InRoom(const std::string& nickname, const std::string& room, RoomOptions options = {});
 
+  // Shuts the server down cleanly, then starts a fresh one on the same address
+  // (after downSeconds without a server).
+  void RestartServer(double downSeconds);
+
   void Step(double seconds = 1.0 / 60.0);
   // Steps until done() or the time runs out; returns done().
   bool RunUntil(const std::function<bool()>& done, double maxSeconds = 10.0);
@@ -105,6 +113,7 @@ class LoopbackRoom {
   LoopbackNetwork network;
   std::unique_ptr<ServerTransport> serverTransport;
   std::unique_ptr<RoomServer> server;
+  ServerConfig serverConfig;
   std::vector<std::unique_ptr<TestPeer>> peers;
   std::filesystem::path prefsFolder;
   std::unique_ptr<engine::Prefs> prefs;

@@ -307,7 +307,7 @@ TEST(Rooms, JoinsLeavesAndRoomsAreLoggedByTheServer) {
   }
   EXPECT_TRUE(log.Contains("room-server: room-created room=\"Logged\" lobby=vantorqV1m/eu"));
   EXPECT_TRUE(log.Contains("room-server: join peer=1 nickname=\"A\" room=\"Logged\" actor=1 members=1 master=1"));
-  EXPECT_TRUE(log.Contains("room-server: leave peer=1 room=\"Logged\" actor=1 why=\"left\""));
+  EXPECT_TRUE(log.Contains("room-server: leave room=\"Logged\" actor=1 why=\"left\""));
   EXPECT_TRUE(log.Contains("room-server: room-closed room=\"Logged\""));
 }
 

@@ -51,6 +51,39 @@ void RegisterSoldier(engine::Engine& engine, Seen& seen) {
   });
 }
 
+// Says Hello, then sends one packet above the protocol's limit; 0 when the server
+// answers with a MessageTooLarge kick (rather than leaving the link to stall).
+int SendOversize(const std::string& server, const std::string& version, double timeoutSeconds) {
+  auto transport = net::CreateEnetClientTransport(5000);
+  if (!transport || !transport->Connect(server)) return 2;
+  const auto start = std::chrono::steady_clock::now();
+  bool sent = false;
+  while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < timeoutSeconds) {
+    std::vector<net::TransportEvent> events;
+    transport->Poll(events, 10);
+    for (auto& e : events) {
+      if (e.kind == net::TransportEvent::Kind::Connected && !sent) {
+        transport->Send(net::Encode(net::HelloMsg{version, "eu", "Big", 0, ""}), net::Delivery::Reliable);
+        std::vector<uint8_t> big(9000, 0);
+        big[0] = net::kProtocolVersion;
+        big[1] = static_cast<uint8_t>(net::MessageType::Call);
+        transport->Send(big, net::Delivery::Reliable);
+        sent = true;
+      }
+      if (e.kind != net::TransportEvent::Kind::Received) continue;
+      auto decoded = net::DecodeServerMessage(e.bytes);
+      const auto* kick = decoded.message ? std::get_if<net::KickMsg>(&*decoded.message) : nullptr;
+      if (kick != nullptr && kick->reason == net::Reason::MessageTooLarge) {
+        std::cout << "Big: kicked: " << kick->detail << std::endl;
+        return 0;
+      }
+    }
+    transport->Flush();
+  }
+  std::cout << "Big: no MessageTooLarge kick" << std::endl;
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,7 +96,10 @@ int main(int argc, char** argv) {
   app.add_option("--name", name);
   app.add_option("--version", version);
   app.add_option("--timeout", timeoutSeconds);
+  bool oversize = false;
+  app.add_flag("--oversize", oversize, "send one packet above the limit and expect the kick");
   CLI11_PARSE(app, argc, argv);
+  if (oversize) return SendOversize(server, version, timeoutSeconds);
 
   engine::Engine engine;
   net::ClientSettings settings;

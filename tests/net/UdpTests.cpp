@@ -127,6 +127,19 @@ TEST(Udp, OneServerAndTwoClientProcessesExchangePropertiesCallsAndStreams) {
   EXPECT_EQ(codeB, 0);
 }
 
+TEST(Udp, APacketAboveTheLimitDropsItsSenderWithAReasonInsteadOfStallingIt) {
+  const int port = FreeUdpPort();
+  const pid_t server = Spawn({VANTORQ_SERVER_BINARY, "--config", VANTORQ_SERVER_CONFIG, "--address", "127.0.0.1",
+                              "--port", std::to_string(port), "--region", "eu", "--max-seconds", "60"});
+  ASSERT_TRUE(WaitUntilListening(server, port, 30.0)) << "the server did not come up on port " << port;
+  const pid_t big = Spawn({NET_UDP_PEER_BINARY, "--server", "127.0.0.1:" + std::to_string(port), "--oversize",
+                           "--version", "vantorqV1m-udp-big", "--timeout", "20"});
+  const int code = WaitFor(big, 30.0);
+  if (code == -1) Stop(big);
+  Stop(server);
+  EXPECT_EQ(code, 0);
+}
+
 TEST(Udp, BadServerInputEndsWithAMessageAndAnErrorExitNeverAnAbort) {
   testing_support::TempFolder folder("vantorq-server-input");
   const auto write = [&](const std::string& name, const std::string& text) {

@@ -10,6 +10,7 @@
 
 #include "TestSoldier.h"
 #include "engine/core/Log.h"
+#include "engine/physics/SphereCollider.h"
 #include "player/FPSControllerDriver.h"
 #include "scenery/GameScenes.h"
 
@@ -181,4 +182,16 @@ TEST(MapMovement, OnCityASoldierWalksFromItsSpawnUpALadderOntoARoofAndBackDown) 
   EXPECT_LT(walk.height(), 0.1f);
   EXPECT_LT(math::Distance(walk.soldier.position(), spawn.position()), 0.6f) << "back at the spawn point";
   EXPECT_TRUE(walk.damage.empty()) << "climbing down costs no health";
+}
+
+TEST(MapMovement, TheIslandsWaterNoticesAHeadTipGoingUnder) {
+  MapWalk walk("Island");
+  engine::GameObject* tip = walk.engine.CreateObject("headTipColl");
+  tip->AddComponent<engine::SphereCollider>()->SetRadius(0.1f);
+  engine::ScopedLogCapture capture;
+  for (float y = 1.0f; y > -1.5f; y -= 0.1f) {
+    tip->transform().SetPosition({0.0f, y, -65.0f});  // over the southern water
+    walk.engine.Frame(0.02);
+  }
+  EXPECT_EQ(capture.Count("yes head is over"), 1);
 }

@@ -9,13 +9,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/HumanoidRig.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "player/SoldierAnimation.h"
-#include "player/SoldierAnimationController.h"
+#include "player/SoldierAnimationSetup.h"
 
 using engine::Vector3;
 namespace math = engine::math;
-using Bone = engine::HumanoidRig::Bone;
 
 namespace {
 
@@ -36,17 +36,12 @@ struct BodyFixture : ::testing::Test {
     root = engine.CreateObject("Soldier");
     model = engine.CreateObject("Model", &root->transform());
     engine::HumanoidRig::Build(*model);
-    animator = model->AddComponent<engine::Animator>();
-    animator->SetController(SoldierAnimationController());
-    body = model->AddComponent<SoldierAnimation>();
-    body->spine1 = model->transform().Find(engine::HumanoidRig::Path(Bone::Spine1));
-    body->spine2 = model->transform().Find(engine::HumanoidRig::Path(Bone::Spine2));
     engine::GameObject* eyes = engine.CreateObject("PlayerCamera", &root->transform());
     eyes->transform().SetLocalPosition({0.0f, 1.7f, 0.0f});
     camera = &eyes->transform();
-    body->playerCamera = camera;
     held = {&rifle, 0};
-    body->heldWeapon = [this] { return held; };
+    body = AddSoldierAnimation(*model, *camera, [this] { return held; });
+    animator = model->GetComponent<engine::Animator>();
   }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine.Frame(kFrame);
@@ -198,6 +193,13 @@ TEST_F(BodyFixture, TheDeathClearsTheWalkAndThePoseAndHidesTheBodyAfterItsAnimat
   EXPECT_EQ(animator->currentStateHash(0), engine::Animator::StringToHash("Death"));
   Step(6);
   EXPECT_FALSE(model->activeSelf()) << "hidden 1.267 s after death";
+}
+
+TEST_F(BodyFixture, ABodyWithoutTheRigIsReportedAndLeftUnanimated) {
+  engine::ScopedLogCapture capture;
+  engine::GameObject* plain = engine.CreateObject("Plain");
+  EXPECT_EQ(AddSoldierAnimation(*plain, *camera, [this] { return held; }), nullptr);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "has no humanoid rig"));
 }
 
 TEST_F(BodyFixture, TheOwnersBodyThatNeverRanSetupStillPlaysTheDeath) {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "ServicesApi.h"
-#include "ServicesProcess.h"
 #include "services/protocol/Base64.h"
+#include "tests/support/ServicesApi.h"
+#include "tests/support/ServicesProcess.h"
 
 using namespace testing_support;
 
@@ -57,9 +57,8 @@ TEST_F(ServicesApi, HealthAndTimeAnswerOverVerifiedTls) {
   const ApiAnswer time = Get(*client, "/api/v1/json/time/server/unix");
   ASSERT_EQ(time.code, 200);
   EXPECT_TRUE(time.body["success"].get<bool>());
-  const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
+  const int64_t now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   EXPECT_NEAR(static_cast<double>(time.body["time"].get<int64_t>()), static_cast<double>(now), 30.0);
 
   // A client that trusts nothing of ours refuses the self-signed certificate.
@@ -189,7 +188,8 @@ TEST_F(ServicesApi, InputsBeyondTheLimitsAreRefusedAsBadInput) {
       {"not JSON", Saves(ann) + "/commit", "{"},
       {"nested too deeply", Saves(ann) + "/commit", "{\"a\":" + deep + "}"},
       {"description too long", Saves(ann) + "/commit", CommitBody(0, 1, "x", std::string(300, 'd'))},
-      {"data not base64", Saves(ann) + "/commit", R"({"baseVersion":0,"description":"","playedTimeSeconds":1,"data":"@@@@"})"},
+      {"data not base64", Saves(ann) + "/commit",
+       R"({"baseVersion":0,"description":"","playedTimeSeconds":1,"data":"@@@@"})"},
       {"negative play time", Saves(ann) + "/commit", CommitBody(0, -5, "x")},
       {"unknown achievement action", "/api/v1/players/" + std::to_string(ann.playerId) + "/achievements/a1",
        R"({"action":"explode"})"},

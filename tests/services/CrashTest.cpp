@@ -8,9 +8,9 @@
 #include <atomic>
 #include <vector>
 
-#include "ServicesApi.h"
-#include "ServicesProcess.h"
 #include "services/protocol/Base64.h"
+#include "tests/support/ServicesApi.h"
+#include "tests/support/ServicesProcess.h"
 
 using namespace testing_support;
 
@@ -31,11 +31,12 @@ void CommitUntilKilled(ServicesProcess& services, const SignedIn& who, int game,
   client->set_read_timeout(2, 0);
   for (int i = 0; i < 100000; ++i) {
     const std::string data = "game" + std::to_string(game) + "-commit" + std::to_string(last.version + 1);
-    const std::string body = nlohmann::json{{"baseVersion", last.version},
-                                            {"description", "crash test"},
-                                            {"playedTimeSeconds", last.version + 1},
-                                            {"data", services::EncodeBase64(data)}}
-                                 .dump();
+    const std::string body = nlohmann::json{
+        {"baseVersion", last.version},
+        {"description", "crash test"},
+        {"playedTimeSeconds", last.version + 1},
+        {"data", services::EncodeBase64(
+                     data)}}.dump();
     const ApiAnswer answer = Post(*client, SavePath(who, game) + "/commit", body, who.token);
     if (answer.status() != "Success") return;  // the process is gone
     if (answer.body["resolution"] != "written") {

@@ -13,10 +13,10 @@ using namespace services;
 
 TEST(ServicesProtocol, Base64RoundTripsAnyBytesAndRefusesMalformedText) {
   for (const std::string& bytes : {std::string(), std::string("a"), std::string("ab"), std::string("abc"),
-                                  std::string("\0\xff#\x80", 4), std::string(1000, 'z')}) {
+                                   std::string("\0\xff#\x80", 4), std::string(1000, 'z')}) {
     EXPECT_EQ(DecodeBase64(EncodeBase64(bytes)), bytes);
   }
-  for (const char* bad : {"abc", "a===", "ab=c", "@@@@", "YQ==YQ=="}) EXPECT_FALSE(DecodeBase64(bad)) << bad;
+  for (const char* bad : {"abc", "a===", "ab=c", "@@@@", "YQ==YQ==", "713="}) EXPECT_FALSE(DecodeBase64(bad)) << bad;
 }
 
 TEST(ServicesProtocol, ACommitDecodesOnlyWithinTheLimits) {
@@ -32,8 +32,8 @@ TEST(ServicesProtocol, ACommitDecodesOnlyWithinTheLimits) {
   CommitRequest control = good;
   control.description = "line\nbreak";
   EXPECT_FALSE(CommitRequest::Decode(control.Encode(), error));
-  EXPECT_FALSE(CommitRequest::Decode(R"({"baseVersion":18446744073709551615,"description":"","playedTimeSeconds":0,"data":""})",
-                                     error));
+  EXPECT_FALSE(CommitRequest::Decode(
+      R"({"baseVersion":18446744073709551615,"description":"","playedTimeSeconds":0,"data":""})", error));
 }
 
 TEST(ServicesProtocol, NamesAndDeviceKeysAreHeldToTheirAlphabets) {

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -61,6 +62,9 @@ int Count(const Texture& frame, int x0, int y0, int x1, int y1, const std::funct
 class HudUnderADisplay : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Every case runs in the one process of the display: start from rest.
+    GameSettings::currentFOV = GameSettings::defaultFOV;
+    GameSettings::currentScopeTexture.clear();
     engine::Prefs::UseGlobalFolder(folder_.path());
     renderer_ = engine::Renderer::Open(engine_, {"hud test", kWidth, kHeight, false, false});
     if (renderer_ == nullptr) GTEST_SKIP() << "no display: run under xvfb-run";
@@ -167,4 +171,27 @@ TEST_F(HudUnderADisplay, AimingThroughAScopeHidesTheCrosshairAndDarkensAllButThe
   EXPECT_FALSE(isBlack(At(*frame, 560, 440))) << "through the lens";
   const Pixel hud = Bytes(GameSettings::HUDColor);
   EXPECT_EQ(Count(*frame, 620, 340, 660, 380, [&](Pixel p) { return Near(p, hud, 40); }), 0) << "no crosshair";
+}
+
+TEST_F(HudUnderADisplay, TheWinnerBannerShowsInTheTeamColourAfterARound) {
+  rc_->currentGameMode = "TDM";
+  rc_->currentGameStatus = RoundStatus::TeamOneWon;
+  rc_->currentRoundTime = 14.0f;
+  const auto frame = Capture("hud-winner");
+  ASSERT_NE(frame, nullptr);
+  const Pixel team = Bytes(GameSettings::teamAColor);
+  // The banner's two lines sit around 70 % of the height, in the middle.
+  EXPECT_GT(Count(*frame, 340, 400, 940, 600, [&](Pixel p) { return Near(p, team, 30); }), 300);
+}
+
+TEST_F(HudUnderADisplay, EscapeShowsTheOptionsPanelOverTheHud) {
+  engine::Input::Of(engine_).PressKey(engine::KeyCode::Escape);
+  for (int i = 0; i < 40; ++i) engine_.Frame(1.0 / 60.0);  // the panel slides in
+  const auto frame = Capture("hud-options");
+  ASSERT_NE(frame, nullptr);
+  // The panel's dark plate covers the middle of the screen: a strip left of its buttons.
+  auto isPlate = [](Pixel p) { return p.r < 40 && p.g < 40 && p.b < 50; };
+  EXPECT_GT(Count(*frame, 450, 250, 490, 450, isPlate), 7000);
+  auto isWhite = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+  EXPECT_GT(Count(*frame, 500, 180, 780, 420, isWhite), 200) << "the button labels";
 }

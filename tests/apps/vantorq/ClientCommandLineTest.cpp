@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +91,38 @@ TEST(ClientCommandLine, AServerThatDoesNotAnswerIsNamedWithTheServerCommand) {
   EXPECT_NE(outcome.output.find("no room server answers at " + address), std::string::npos) << outcome.output;
   EXPECT_NE(outcome.output.find("start one with: vantorq-server --config config/server.json"), std::string::npos)
       << outcome.output;
+}
+
+// A room server that serves only region "eu", while the client asks for its own
+// region: the server answers, and refuses.
+TEST(ClientCommandLine, AServerThatRefusesIsReportedAsARefusalWithItsReason) {
+  int port = 0;
+  {
+    SilentPort probe;  // a port that was free a moment ago
+    port = probe.port();
+  }
+  std::vector<std::string> args = {VANTORQ_SERVER_BINARY, "--config",  VANTORQ_SERVER_CONFIG,
+                                   "--address",           "127.0.0.1", "--port",
+                                   std::to_string(port),  "--region",  "eu",
+                                   "--max-seconds",       "60"};
+  const pid_t server = ::fork();
+  if (server == 0) {
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ASSERT_GT(server, 0);
+  // No wait for the server: the client's connection attempt repeats until it listens.
+  const std::string address = "127.0.0.1:" + std::to_string(port);
+  const Outcome outcome = RunClient("--headless --seconds 30 --server " + address);
+  ::kill(server, SIGTERM);
+  ::waitpid(server, nullptr, 0);
+  EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
+  EXPECT_NE(outcome.output.find("the room server at " + address + " refused the connection: "), std::string::npos)
+      << outcome.output;
+  EXPECT_NE(outcome.output.find("not served"), std::string::npos) << outcome.output;
 }
 
 }  // namespace
