@@ -12,7 +12,10 @@
 #include "engine/input/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "lobby/LobbyRules.h"
+#include "lobby/ServerTime.h"
+#include "profile/DeviceClock.h"
 #include "profile/GameController.h"
+#include "profile/OnlineServices.h"
 #include "settings/GameSettings.h"
 #include "settings/OptionsSettings.h"
 
@@ -37,12 +40,24 @@ void ConnectMenu::Awake() {
   roomName = LobbyRules::ProposedRoomName(roomsNames, engine::Random::Global());
   ResolveNickname();
   RestoreChoices();
+  RequestServerTime();
   SetUpScreen();
   GameController& profile = GameController::Instance();
   if (!profile.conectMenu) profile.conectMenu = this;
+  profile.AuthenticateUser();
   SetActive(messageGo, false);
   profile.GetData();
   if (const std::string serviceName = profile.PlayerName(); !serviceName.empty()) playerName = serviceName;
+  profile.SetupAds();
+}
+
+void ConnectMenu::RequestServerTime() {
+  if (OnlineServices* online = OnlineServices::Of(engine())) {
+    ServerTime::GetServerTime(online->worker());
+  } else {
+    // No time service to ask: the same fallback as an unreachable one.
+    GameController::Instance().dateNow = DeviceClock::UtcNow();
+  }
 }
 
 void ConnectMenu::ResolveNickname() {
@@ -106,6 +121,10 @@ void ConnectMenu::OnButtonOptionsClose() {
   currentWindow = CurrentWindow::Main;
   if (options) engine::PanelAnimator::MoveOut(*options, true);
 }
+
+void ConnectMenu::OnAchievements() { GameController::Instance().ShowAchievementsUI(); }
+
+void ConnectMenu::OnHighScores() { GameController::Instance().ShowLeaderboardUI(); }
 
 void ConnectMenu::DeleteAllData() {
   engine::Prefs::Global().DeleteAll();

@@ -133,6 +133,9 @@ class ConnectMenu : public net::NetBehaviour {
   void OnButtonOptionsClick();
   void OnButtonOptionsClose();
   void DeleteAllData();
+  // The games service's achievements and leader-points screens (nothing while signed out).
+  void OnAchievements();
+  void OnHighScores();
   void OnToogleRpgChanged();
   void OnToogleSniperChanged();
   void OnTooglePistolChanged();
@@ -188,6 +191,7 @@ class ConnectMenu : public net::NetBehaviour {
  private:
   // ConnectMenu.cpp
   void ResolveNickname();
+  void RequestServerTime();
   void RestoreChoices();
   void SetUpScreen();
   void UpdateRestrictionArt();

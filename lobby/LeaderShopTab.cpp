@@ -34,7 +34,7 @@ void LeaderShopTab::OnButtonClick() {
     if (menu) menu->ShowAndHideError("You don't have enough leader points!");
     return;
   }
-  // The entry's achievement (achToReward) is granted once the profile reports achievements.
+  if (achToReward != -1) profile.RewardAchievement(achToReward);
   if (titleToReward != -1) {
     engine::Log::Info("Reward Title");
     profile.titlesOwned.push_back(titleToReward);

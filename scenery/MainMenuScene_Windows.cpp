@@ -50,12 +50,14 @@ void MainMenuBuild::BuildFirstScreen() {
     void (ConnectMenu::*operation)();
   } buttons[] = {{"DailyBonusButton", "DAILY BONUS", &ConnectMenu::OndailyBonusClick},
                  {"LeaderShopButton", "LEADER SHOP", &ConnectMenu::OnShopButtonClick},
-                 {"OptionsButton", "OPTIONS", &ConnectMenu::OnButtonOptionsClick}};
-  float y = -270.0f;
-  for (const auto& entry : buttons) {
-    widgets.Button(entry.name, screen.transform(), {{0, 1}, {0, 1}, {360, 64}, {0, y}}, entry.label,
-                   Call(entry.operation));
-    y -= 78.0f;
+                 {"OptionsButton", "OPTIONS", &ConnectMenu::OnButtonOptionsClick},
+                 {"AchievementsButton", "ACHIEVEMENTS", &ConnectMenu::OnAchievements},
+                 {"HighScoresButton", "HIGH SCORES", &ConnectMenu::OnHighScores}};
+  for (int i = 0; i < 5; ++i) {
+    const float x = i < 3 ? 0.0f : 380.0f;  // the games service's screens in a second column
+    const float y = -270.0f - 78.0f * static_cast<float>(i < 3 ? i : i - 3);
+    widgets.Button(buttons[i].name, screen.transform(), {{0, 1}, {0, 1}, {360, 64}, {x, y}}, buttons[i].label,
+                   Call(buttons[i].operation));
   }
 }
 

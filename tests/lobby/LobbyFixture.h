@@ -62,6 +62,7 @@ class LobbyFixture : public ::testing::Test {
     RegisterGameScenes(*game, false);
     RegisterMatchTemplates(*game);
     client = &game->AddSubsystem<net::NetClient>(game.get(), Settings(""), &clock);
+    if (addSubsystems) addSubsystems(*game);
     game->scenes().LoadScene(0);
     Step();
     ConnectMenu* menu = game->FindObjectOfType<ConnectMenu>();
@@ -158,6 +159,8 @@ class LobbyFixture : public ::testing::Test {
     return settings;
   }
 
+  // Adds more of the game's subsystems before the menu scene loads.
+  std::function<void(engine::Engine&)> addSubsystems;
   engine::ManualClock clock;
   net::LoopbackNetwork network;
   std::unique_ptr<net::ServerTransport> serverTransport;

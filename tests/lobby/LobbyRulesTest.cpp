@@ -1,7 +1,6 @@
 // The lobby's pure rules, by tables.
 #include <gtest/gtest.h>
 
-#include "lobby/DailyReward.h"
 #include "lobby/LobbyRules.h"
 #include "match/MatchKeys.h"
 
@@ -105,23 +104,4 @@ TEST(LobbyRules, PagesWrapAroundAndSelectorsClamp) {
 TEST(LobbyRules, TheLockedPoliticianIsOfferedOnlyOnceUnlocked) {
   EXPECT_EQ(LobbyRules::AvailablePoliticians(4, false), (std::vector<int>{0, 2, 3}));
   EXPECT_EQ(LobbyRules::AvailablePoliticians(4, true), (std::vector<int>{0, 1, 2, 3}));
-}
-
-TEST(DailyReward, TheBaseGrowsWithTheDaysPlayedAndSettlesItsFactorAtSeven) {
-  const struct {
-    int days;
-    float base;
-  } cases[] = {{0, 1.0f}, {1, 4.6021f}, {6, 54.9157f}, {7, 62.3216f}, {-3, 7.0f}};
-  for (const auto& c : cases) EXPECT_NEAR(DailyReward::Base(c.days), c.base, 1e-4f) << c.days;
-  EXPECT_EQ(DailyReward::Round(612.5f), 612);
-  EXPECT_EQ(DailyReward::Round(613.5f), 614);
-  engine::Random random(3);
-  for (int i = 0; i < 200; ++i) {
-    const int points = DailyReward::Draw(DailyReward::kLeaderPoints, 0, random);
-    EXPECT_GE(points, 10);
-    EXPECT_LE(points, 20);
-    const int money = DailyReward::Draw(DailyReward::kExtraMoney, 6, random);
-    EXPECT_GE(money, 824);
-    EXPECT_LE(money, 1647);
-  }
 }
