@@ -8,7 +8,6 @@
 #include "engine/anim/PanelAnimator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "lobby/LobbyRules.h"
@@ -95,8 +94,8 @@ void ConnectMenu::OnDestroy() {
 void ConnectMenu::Update() {
   if (currentWindow == CurrentWindow::PlayNow) UpdateRoomBrowser();
   if (loadingMap) UpdateLoading();
-  if (dailyBonusesMenu && dailyBonusesMenu->activeInHierarchy() && engine::Input::Of(engine()).GetMouseButtonUp(0)) {
-    ChestHitTest();
+  if (dailyBonusesMenu && dailyBonusesMenu->activeInHierarchy()) {
+    if (const auto released = PrimaryPointerReleased()) ChestHitTest(*released);
   }
 }
 

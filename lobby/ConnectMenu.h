@@ -16,6 +16,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -212,8 +213,13 @@ class ConnectMenu : public net::NetBehaviour {
   void SelectMapLimits();
   void OnSceneLoaded(int buildIndex);
   const ProfanityFilter& Filter();
+  // ConnectMenu_Shop.cpp
+  void StepPolitician(int step);
   // ConnectMenu_DailyBonus.cpp
-  void ChestHitTest();
+  // Where the primary pointer (the mouse's left button or the first finger) was
+  // lifted in this frame, if it was.
+  std::optional<engine::Vector2> PrimaryPointerReleased() const;
+  void ChestHitTest(engine::Vector2 screenPoint);
   engine::Routine RewardDaily(bool isReward);
   std::vector<engine::Handle<TreasureChest>>& ChestsOfKind(int kind);
 

@@ -68,9 +68,18 @@ void ConnectMenu::OnCloseDaily() {
   SetActive(mainCanvas, true);
 }
 
-void ConnectMenu::ChestHitTest() {
+std::optional<engine::Vector2> ConnectMenu::PrimaryPointerReleased() const {
+  const engine::Input& input = engine::Input::Of(engine());
+  if (input.GetMouseButtonUp(0)) return input.mousePosition();
+  if (input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Ended) {
+    return input.GetTouch(0).position;
+  }
+  return std::nullopt;
+}
+
+void ConnectMenu::ChestHitTest(engine::Vector2 screenPoint) {
   if (GameController::Instance().dailyBonusCollected || !chestcamera) return;
-  const engine::Ray ray = chestcamera->ScreenPointToRay(engine::Input::Of(engine()).mousePosition());
+  const engine::Ray ray = chestcamera->ScreenPointToRay(screenPoint);
   const auto hit = engine::PhysicsWorld::Of(engine()).Raycast(ray.origin, ray.direction, kChestRayLength);
   if (!hit || hit->collider == nullptr) return;
   auto* chest = hit->collider->gameObject().GetComponent<TreasureChest>();

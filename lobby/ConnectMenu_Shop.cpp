@@ -65,23 +65,19 @@ void ConnectMenu::SetPolitician() {
   SetText(politicianName, preview->name);
 }
 
-void ConnectMenu::OnPolNextClick() {
-  GameController& profile = GameController::Instance();
-  const int current = profile.politicianNr;
-  if (current >= 0 && current < static_cast<int>(previewPoliticians.size()) && previewPoliticians[current]) {
-    previewPoliticians[static_cast<size_t>(current)]->SetActive(false);
-  }
-  profile.politicianNrSelect = LobbyRules::Wrap(profile.politicianNrSelect + 1, static_cast<int>(availableChar.size()));
-  SetPolitician();
-}
+void ConnectMenu::OnPolNextClick() { StepPolitician(+1); }
 
-void ConnectMenu::OnPolBackClick() {
+void ConnectMenu::OnPolBackClick() { StepPolitician(-1); }
+
+void ConnectMenu::StepPolitician(int step) {
   GameController& profile = GameController::Instance();
   const int current = profile.politicianNr;
-  if (current >= 0 && current < static_cast<int>(previewPoliticians.size()) && previewPoliticians[current]) {
+  if (current >= 0 && current < static_cast<int>(previewPoliticians.size()) &&
+      previewPoliticians[static_cast<size_t>(current)]) {
     previewPoliticians[static_cast<size_t>(current)]->SetActive(false);
   }
-  profile.politicianNrSelect = LobbyRules::Wrap(profile.politicianNrSelect - 1, static_cast<int>(availableChar.size()));
+  profile.politicianNrSelect =
+      LobbyRules::Wrap(profile.politicianNrSelect + step, static_cast<int>(availableChar.size()));
   SetPolitician();
 }
 

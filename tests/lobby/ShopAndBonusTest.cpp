@@ -182,3 +182,20 @@ TEST_F(LobbyFixture, AChestCollectedBeforeARestartShowsItsAmountAgain) {
   RunFor(1.5);
   EXPECT_FALSE(Shown("RewardSound"));  // no sound for an amount shown again
 }
+
+TEST_F(LobbyFixture, AFingerOpensTheChestToo) {
+  ConnectMenu& menu = StartGame();
+  GameController& profile = GameController::Instance();
+  Press("DailyBonusButton");  // a finger, like every press of this fixture
+  TreasureChest& chest =
+      *(profile.whichDailyBonus == 1 ? menu.extraMoneyChests : menu.leaderPointsChests)[profile.whichChest];
+  RunFor(0.1);
+  const engine::Vector3 at =
+      menu.chestcamera->WorldToScreenPoint(chest.transform().position() + engine::Vector3(0, 0.35f, 0));
+  engine::Input::Of(*game).BeginTouch(0, {at.x, at.y});
+  Step();
+  engine::Input::Of(*game).EndTouch(0, {at.x, at.y});
+  Step();
+  EXPECT_TRUE(chest.isOpen());
+  EXPECT_TRUE(profile.dailyBonusCollected);
+}
