@@ -127,6 +127,25 @@ TEST_F(LobbyFixture, QuickPlayWithOnlyFullRoomsCreatesANewRoom) {
   EXPECT_EQ(client->currentRoom()->playerCount(), 1);
 }
 
+TEST_F(LobbyFixture, QuickPlayWithNoRoomsCreatesARandomRoomOfTheOfferedSettings) {
+  ConnectMenu& menu = StartGame();
+  OpenRoomBrowser(menu, 4);
+  EXPECT_EQ(menu.totalRooms, 0);
+  Press("QuickPlayButton");
+  ASSERT_TRUE(RunUntil([&] { return InMatch(*game); }));
+  const net::PropertyTable& room = client->currentRoom()->customProperties();
+  const std::string map = room.GetString(keys::kMapName).value_or("");
+  EXPECT_TRUE(map == "City" || map == "Halloween" || map == "Island") << map;
+  EXPECT_EQ(game->scenes().activeScene().name, map);
+  const std::string mode = room.GetString(keys::kGameMode).value_or("");
+  EXPECT_TRUE(mode == "TDM" || mode == "FFA") << mode;
+  EXPECT_EQ(room.GetFloat(keys::kRoundDuration), 300.0f);
+  EXPECT_EQ(room.GetInt(keys::kKillLimit).has_value(), mode == "FFA");
+  const int limit = client->currentRoom()->maxPlayers();
+  EXPECT_TRUE(limit % 2 == 0 && limit >= 2 && limit <= (map == "Island" ? 8 : 10)) << limit;
+  EXPECT_FALSE(engine::Prefs::Global().HasKey("SelectedMap"));  // quick play stores no choices
+}
+
 TEST_F(LobbyFixture, RoomNamesAreCheckedBeforeAnythingIsSent) {
   ConnectMenu& menu = StartGame();
   OpenRoomBrowser(menu, 4);
