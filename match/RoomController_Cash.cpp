@@ -1,6 +1,9 @@
 // Match cash: kill rewards, refills and purchases, the colour animation of the
 // cash counter, and leader-point rewards saved with a rate limit that holds a
 // refused save back rather than dropping it. The amounts are MatchCash's.
+#include <cstdio>
+#include <string>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -16,6 +19,14 @@ namespace {
 
 constexpr float kSaveIntervalSeconds = 30.0f;
 constexpr float kWinnerFlashDelaySeconds = 0.35f;
+
+// "+20". Formatted rather than concatenated: g++ 12 at -O3 warns falsely about
+// a string built from a literal and a temporary.
+std::string PlusText(int points) {
+  char text[16];
+  std::snprintf(text, sizeof text, "+%d", points);
+  return text;
+}
 
 }  // namespace
 
@@ -88,7 +99,7 @@ void RoomController::RewardLeaderPoints(int pointsToReward) {
     engine::Transform* parent = canvasTransform ? &canvasTransform->transform() : nullptr;
     if (engine::GameObject* popup =
             engine().Instantiate(leaderPointPrefab, engine::math::kZero, engine::math::kIdentity, parent)) {
-      if (auto* text = popup->GetComponentInChildren<engine::Text>()) text->text = "+" + std::to_string(pointsToReward);
+      if (auto* text = popup->GetComponentInChildren<engine::Text>()) text->text = PlusText(pointsToReward);
     }
   }
   GameController::Instance().leaderPoints += pointsToReward;

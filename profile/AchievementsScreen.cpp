@@ -2,6 +2,7 @@
 #include "profile/AchievementsScreen.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "profile/AchievementTable.h"
 #include "profile/ScreenWidgets.h"
@@ -14,10 +15,20 @@ std::string StateOf(const std::vector<AchievementRow>& rows, const char* id) {
   return it == rows.end() ? "hidden" : it->state;
 }
 
+// An achievement that another one reveals starts hidden; the rest are in view
+// from the start.
+bool StartsHidden(const AchievementEntry& entry) {
+  for (int i = 0; i < AchievementCount(); ++i) {
+    const char* reveal = AchievementAt(i).reveal;
+    if (reveal != nullptr && std::string_view(reveal) == entry.unlock) return true;
+  }
+  return false;
+}
+
 std::string LineOf(const AchievementEntry& entry, const std::string& state) {
   if (state == "unlocked") return std::string("[x] ") + entry.title;
-  if (state == "revealed") return std::string("[ ] ") + entry.title;
-  return "[ ] ???";
+  if (state == "hidden" && StartsHidden(entry)) return "[ ] ???";
+  return std::string("[ ] ") + entry.title;
 }
 }  // namespace
 

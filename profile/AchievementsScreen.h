@@ -1,6 +1,7 @@
 // The games service's achievements screen: every achievement of the game with
-// the player's progress (unlocked, revealed, or hidden as "???"), and a close
-// button. Fed by the service's list; our own interface.
+// the player's progress (unlocked, or not yet; one that starts hidden shows as
+// "???" until revealed), and a close button. Fed by the service's list; our own
+// interface.
 #pragma once
 
 #include <vector>

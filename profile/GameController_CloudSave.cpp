@@ -46,6 +46,7 @@ void GameController::SavedGameLoaded(ServiceStatus status, const std::optional<s
 
 void GameController::ProcessCloudData(const std::optional<std::string>& cloudData) {
   if (!cloudData) {
+    loaded_ = true;  // nothing stored yet, so nothing that a save could overwrite
     ShowInfo();
     engine::Log::Info("No data saved to the cloud yet...");
     return;

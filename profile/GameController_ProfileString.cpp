@@ -106,8 +106,8 @@ void GameController::DataFromString(const std::string& s) {
   // previous one for the rest), no day is granted and nothing is saved: the
   // profile does not count as loaded, so no save replaces the stored copy with
   // this mixture.
-  if (!ApplyProfileFields(fields)) return;
-  loaded_ = true;
+  loaded_ = ApplyProfileFields(fields);
+  if (!loaded_) return;
   RollOverDay(fields);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "profile/SavedGame.h"
+#include "profile/SavedGameUpdate.h"
 #include "profile/SignInStatus.h"
 #include "services/protocol/ServiceStatus.h"
 

@@ -1,16 +1,11 @@
 // What the leaderboard screen shows: the top entries and the player's own row.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-struct LeaderboardLine {
-  int64_t rank = 0;
-  std::string playerName;
-  int64_t score = 0;
-};
+#include "profile/LeaderboardLine.h"
 
 struct LeaderboardPage {
   std::string leaderboardId;

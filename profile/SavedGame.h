@@ -1,5 +1,4 @@
-// A saved game as the games service describes it after an open or a commit, and
-// the metadata change a commit carries.
+// A saved game as the games service describes it after an open or a commit.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +17,4 @@ struct SavedGame {
   std::string ToText() const {
     return name + " (version " + std::to_string(version) + ", played " + std::to_string(playedTimeSeconds) + " s)";
   }
-};
-
-struct SavedGameUpdate {
-  std::string description;
-  int64_t playedTimeSeconds = 0;
 };

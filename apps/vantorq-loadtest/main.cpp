@@ -5,7 +5,9 @@
 //   vantorq-loadtest --clients 100 --rooms 10 --seconds 20
 //       runs its own server on a thread (and measures its CPU time);
 //   vantorq-loadtest --server 127.0.0.1:5055 --server-pid PID ...
-//       loads a running vantorq-server (CPU time read from /proc for PID).
+//       loads a running vantorq-server (CPU time read from /proc for PID);
+//   vantorq-loadtest --scenario idle|slow-reader|lobby ...
+//       the measurements of Scenarios.h.
 #include <pthread.h>
 #include <time.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@
 #include <thread>
 
 #include "LoadClient.h"
+#include "Scenarios.h"
 #include "engine/core/Log.h"
 #include "net/server/RoomServer.h"
 #include "net/transport/EnetTransport.h"
@@ -38,6 +41,7 @@ struct Options {
   std::string server;  // empty: run one in-process
   int serverPid = 0;
   int port = 0;
+  std::string scenario;
 };
 
 double Percentile(std::vector<double> values, double p) {
@@ -110,19 +114,35 @@ int main(int argc, char** argv) {
   Options o;
   CLI::App app{"vantorq-loadtest: clients in rooms on a room server over UDP"};
   app.add_option("--clients", o.clients)->check(CLI::Range(1, 2000));
-  app.add_option("--rooms", o.rooms)->check(CLI::Range(1, 500));
+  app.add_option("--rooms", o.rooms, "rooms (up to 500; up to 20000 for the lobby scenario)")
+      ->check(CLI::Range(1, 20000));
   app.add_option("--seconds", o.seconds, "measured seconds")->check(CLI::Range(1.0, 600.0));
   app.add_option("--warmup", o.warmupSeconds)->check(CLI::Range(0.0, 60.0));
   app.add_option("--calls-per-second", o.callsPerSecond)->check(CLI::Range(0.0, 50.0));
   app.add_option("--server", o.server, "host:port of a running server (127.0.0.1 only)");
   app.add_option("--server-pid", o.serverPid, "pid of that server, for its CPU time");
   app.add_option("--port", o.port, "port of the in-process server (0: 5055 + pid % 1000)");
+  app.add_option("--scenario", o.scenario, "idle, slow-reader or lobby (see Scenarios.h)")
+      ->check(CLI::IsMember({"idle", "slow-reader", "lobby"}));
   CLI11_PARSE(app, argc, argv);
+  if (o.scenario.empty() && o.rooms > 500) {
+    std::cerr << "vantorq-loadtest: --rooms above 500 is for --scenario lobby" << std::endl;
+    return 2;
+  }
   if (!o.server.empty() && !o.server.starts_with("127.0.0.1:") && !o.server.starts_with("localhost:")) {
     std::cerr << "vantorq-loadtest: only loopback addresses are loaded" << std::endl;
     return 2;
   }
   engine::Log::SetConsoleEnabled(false);
+  if (!o.scenario.empty()) {
+    const loadtest::ScenarioOptions scenario{o.server, o.serverPid, o.clients, o.rooms, o.seconds};
+    if (o.scenario == "lobby") return loadtest::RunLobby(scenario);
+    if (o.server.empty() || o.serverPid <= 0) {
+      std::cerr << "vantorq-loadtest: --scenario " << o.scenario << " needs --server and --server-pid" << std::endl;
+      return 2;
+    }
+    return o.scenario == "idle" ? loadtest::RunIdle(scenario) : loadtest::RunSlowReader(scenario);
+  }
 
   std::unique_ptr<ServerThread> local;
   std::string address = o.server;

@@ -127,6 +127,9 @@ int main(int argc, char** argv) {
   Serve(server, clock, options);
 
   server.Shutdown();
+  // A moment for the goodbyes to reach the clients before the transport closes.
+  std::vector<net::TransportEvent> events;
+  for (int i = 0; i < 20; ++i) transport->Poll(events, 10);
   LogStats(server);
   engine::Log::Info("vantorq-server: stopped");
   return 0;

@@ -44,6 +44,18 @@ std::string NonNegativeProblem(const std::string& text) {
   return "";
 }
 
+// "" when text is -1 (no limit) or a limit from 1 to 1000: a limit of 0 would end
+// every round at its start.
+std::string KillLimitProblem(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size() ||
+      (value != -1 && (value < 1 || value > 1000))) {
+    return "give -1 for no limit or a number of kills from 1 to 1000, not \"" + text + "\"";
+  }
+  return "";
+}
+
 void AddOptions(CLI::App& app, ClientOptions& o) {
   app.add_flag("--headless", o.headless, "Run without a window");
   const CLI::Validator nonNegative(NonNegativeProblem, "NUMBER>=0", "non-negative number");
@@ -56,7 +68,8 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
   app.add_option("--map", o.map, "Map of a created room")->check(CLI::IsMember({"City", "Halloween", "Island"}));
   app.add_option("--mode", o.mode, "Game mode of a created room")->check(CLI::IsMember({"FFA", "TDM"}));
   app.add_option("--round-seconds", o.roundSeconds, "Round length of a created room")->check(CLI::Range(5.0f, 3600.0f));
-  app.add_option("--kill-limit", o.killLimit, "Free-for-all kill limit of a created room (-1: none)");
+  app.add_option("--kill-limit", o.killLimit, "Free-for-all kill limit of a created room (-1: none)")
+      ->check(CLI::Validator(KillLimitProblem, "-1|1..1000", "kill limit"));
   app.add_option("--max-players", o.maxPlayers, "Player limit of a created room")->check(CLI::Range(1, 100));
   app.add_option("--name", o.name, "Nickname");
   app.add_option("--screenshot", o.screenshot,
@@ -76,6 +89,11 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
             return ParseMovementOrders(text, error) ? std::string() : error;
           },
           "ROUTE", "movement route"));
+  app.add_option("--services", o.services, "vantorq-services to sign in to, host:port")
+      ->check(CLI::Validator(ServerAddressProblem, "HOST:PORT", "services address"));
+  app.add_option("--services-ca", o.servicesCa, "Certificate to trust for --services (its services-cert.pem)")
+      ->check(CLI::ExistingFile);
+  app.add_flag("--shoot", o.shoot, "With --server: aim at and shoot the nearest enemy soldier in sight");
 }
 
 // What the options ask for that only a match can give; "" when nothing.
@@ -86,6 +104,7 @@ std::string NeedsServerProblem(const ClientOptions& o) {
   }
   if (o.spectate) return "--spectate watches a match: give --server HOST:PORT";
   if (!o.moves.empty()) return "--moves walks a soldier in a match: give --server HOST:PORT";
+  if (o.shoot) return "--shoot plays a match: give --server HOST:PORT";
   return "";
 }
 

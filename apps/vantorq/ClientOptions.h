@@ -29,6 +29,10 @@ struct ClientOptions {
   bool window = false;     // a window: the lobby, or with a server the match
   bool spectate = false;   // join as a spectator instead of choosing a team
   std::string moves;       // with a server: the route each spawned soldier walks (MovementOrders.h)
+
+  std::string services;    // vantorq-services "host:port"; empty: offline profile
+  std::string servicesCa;  // certificate to trust for it (its generated one); empty: the system's
+  bool shoot = false;      // aim at and shoot the nearest enemy soldier in sight
 };
 
 // Fills options from the command line. Returns the exit code when the program is to

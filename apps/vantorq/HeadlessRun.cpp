@@ -9,6 +9,7 @@
 
 #include "MatchBot.h"
 #include "MovementOrders.h"
+#include "OnlineRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -37,6 +38,7 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   bot->serverAddress = options.server;
   bot->roomName = options.room;
   bot->spectate = options.spectate;
+  bot->shoot = options.shoot;
   bot->settings.mapName = options.map;
   bot->settings.gameMode = options.mode;
   bot->settings.roundDuration = options.roundSeconds;
@@ -96,10 +98,18 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
     AddLobbyClient(engine, options);
     engine.scenes().LoadScene(0);
   }
+  StartOnline(engine, options);
   engine::Renderer* renderer = nullptr;
   if (options.window || !options.screenshot.empty()) {
     const std::string title = options.server.empty() ? "Vantorq" : "Vantorq - " + options.room;
     renderer = engine::Renderer::Open(engine, {title, 1280, 720, false, false});
+    if (renderer == nullptr && !options.screenshot.empty()) {
+      // The picture is what was asked for: playing on without a window would end
+      // in success with no file.
+      engine::Log::Error("vantorq: --screenshot needs a display; run it under xvfb-run -a");
+      report.exitCode = 1;
+      return report;
+    }
     if (renderer == nullptr) engine::Log::Warning("vantorq: no window could be opened; running headless");
   }
   engine.AddStageHook(engine::FrameStage::PhysicsStep, [&] { ++report.physicsSteps; });
@@ -139,6 +149,7 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
     client->Disconnect();
     for (int i = 0; i < 5; ++i) client->Service();
   }
+  FinishOnline(engine);
   return report;
 }
 

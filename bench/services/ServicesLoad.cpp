@@ -69,8 +69,7 @@ void SavePath(Client& client) {
 }
 
 void LeaderboardPath(Client& client, int round) {
-  Call(client, "POST",
-       "/api/v1/players/" + std::to_string(client.playerId) + "/leaderboards/leaderboard_leader_points",
+  Call(client, "POST", "/api/v1/players/" + std::to_string(client.playerId) + "/leaderboards/leaderboard_leader_points",
        nlohmann::json{{"score", client.playerId * 10 + round}}.dump());
   Call(client, "GET", "/api/v1/leaderboards/leaderboard_leader_points?top=10", "");
 }
@@ -123,8 +122,8 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   engine::Log::SetConsoleEnabled(false);
 
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("vantorq-services-bench-" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vantorq-services-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::string error;
   services::SelfSignedCertificate::Ensure(dir / "cert.pem", dir / "key.pem", {"127.0.0.1"}, error);

@@ -8,7 +8,9 @@
 //
 // Threading: frame thread only. With an engine, the client services itself in
 // the engine's NetworkDispatch stage, and every callback, call handler and state
-// read runs there; without one, the owner calls Service() (tools, tests).
+// read runs there; the owned views' streams are written in the FrameComplete
+// stage, after every LateUpdate. Without an engine, the owner calls Service()
+// (tools, tests), which also streams.
 // Several clients may live in one process (one per engine); NetClient::Of finds
 // an engine's client when it was added as the engine's subsystem. A client must
 // be destroyed before its engine (a subsystem is).
@@ -76,6 +78,9 @@ class NetClient {
 
   // Lobby -----------------------------------------------------------------------
   const std::vector<RoomInfo>& GetRoomList() const { return roomList_; }
+  // The server lists only the rooms whose lobby-listed values equal those of match
+  // (and, with joinableOnly, that are open and not full); kept across connections.
+  void SetRoomListFilter(const PropertyTable& match, bool joinableOnly);
   int countOfPlayers() const { return countOfPlayers_; }
   int countOfRooms() const { return countOfRooms_; }
 
@@ -88,7 +93,8 @@ class NetClient {
   bool JoinOrCreateRoom(const std::string& roomName, const RoomOptions& options);
   bool JoinRoom(const std::string& roomName);
   bool CreateRoom(const std::string& roomName, const RoomOptions& options);
-  // OnLeftRoom follows; every networked object is then destroyed here.
+  // OnLeftRoom follows; every networked object is then destroyed here. While
+  // reconnecting, the client stops trying: OnLeftRoom, then OnDisconnected.
   bool LeaveRoom();
   NetRoom* currentRoom() const { return room_.get(); }
   NetPlayer* localPlayer() const;
@@ -214,6 +220,7 @@ class NetClient {
   void DestroyObjectsOf(int32_t actor);
   void DestroyAllObjects();
   void SendDueStates();
+  void SendStreams();
   void PruneDepartedMembers();
 
   engine::Engine* engine_;
@@ -221,6 +228,7 @@ class NetClient {
   engine::SteadyClock steadyClock_;
   const engine::Clock* clock_;
   int hookId_ = 0;
+  int streamHookId_ = 0;
 
   ClientState state_ = ClientState::Disconnected;
   Connection connection_;
@@ -268,6 +276,7 @@ class NetClient {
   std::set<int32_t> unconfirmedObjects_;         // kept through a resume, not yet named by its replay
   std::set<int32_t> rebuiltObjects_;             // built anew by a resume's replay
   std::vector<RoomInfo> roomListParts_;          // a room list arriving in parts
+  SetLobbyFilterMsg roomListFilter_;
 
   std::deque<Incoming> queue_;
   bool queueRunning_ = true;

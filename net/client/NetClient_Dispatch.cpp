@@ -44,6 +44,7 @@ void NetClient::Handle(const WelcomeMsg& msg) {
   lastPingMicros_ = now();
   viaRememberedRegion_ = false;
   SetState(ClientState::Connected);
+  if (!roomListFilter_.match.empty() || roomListFilter_.joinableOnly) Send(roomListFilter_);
   engine::Log::Info("net: connected to region " + region_ + " (" + std::to_string(GetPing()) + " ms)");
   ForEachTarget([](NetCallbacks& t) { t.OnConnectedToMaster(); });
 }

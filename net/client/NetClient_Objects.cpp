@@ -30,6 +30,11 @@ bool NetClient::CreateRoom(const std::string& roomName, const RoomOptions& optio
 }
 
 bool NetClient::LeaveRoom() {
+  // Leaving while the link is down: the seat is given up here; the server lets it go.
+  if (state_ == ClientState::Reconnecting) {
+    GiveUpReconnecting("left the room while reconnecting");
+    return true;
+  }
   if (room_ == nullptr || leaving_ || !isConnected()) return false;
   leaving_ = Send(LeaveRoomMsg{});
   return leaving_;

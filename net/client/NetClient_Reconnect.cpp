@@ -105,7 +105,9 @@ void NetClient::ApplyResumedRoom(const JoinedRoomMsg& snapshot) {
   for (NetPlayer* p : left) ForEachTarget([&](NetCallbacks& t) { t.OnPlayerLeftRoom(*p); });
   for (NetPlayer* p : entered) ForEachTarget([&](NetCallbacks& t) { t.OnPlayerEnteredRoom(*p); });
   if (!roomChanged.empty()) ForEachTarget([&](NetCallbacks& t) { t.OnRoomPropertiesChanged(roomChanged); });
-  for (auto& [p, diff] : changed) ForEachTarget([&](NetCallbacks& t) { t.OnPlayerPropertiesChanged(*p, diff); });
+  for (auto& change : changed) {
+    ForEachTarget([&](NetCallbacks& t) { t.OnPlayerPropertiesChanged(*change.first, change.second); });
+  }
   NetPlayer* master = masterClient();
   if (oldMaster != snapshot.masterActor && master != nullptr) {
     ForEachTarget([&](NetCallbacks& t) { t.OnMasterClientSwitched(*master); });

@@ -175,6 +175,16 @@ struct SetMasterMsg {
   }
 };
 
+struct SetLobbyFilterMsg {
+  static constexpr MessageType kType = MessageType::SetLobbyFilter;
+  PropertyTable match;        // lobby-listed values a room must have (empty: any room)
+  bool joinableOnly = false;  // only open rooms with a free place
+  template <class IO>
+  void Fields(IO& io) {
+    io.Table(match), io(joinableOnly);
+  }
+};
+
 // --- server -> client -------------------------------------------------------------
 
 struct WelcomeMsg {
@@ -385,8 +395,9 @@ struct RefusalMsg {
   }
 };
 
-using ClientMessage = std::variant<HelloMsg, PingMsg, SetNicknameMsg, JoinRoomMsg, LeaveRoomMsg, SetPropertiesMsg,
-                                   CallMsg, InstantiateMsg, DestroyMsg, StateMsg, SetMasterMsg, RegionPingMsg>;
+using ClientMessage =
+    std::variant<HelloMsg, PingMsg, SetNicknameMsg, JoinRoomMsg, LeaveRoomMsg, SetPropertiesMsg, CallMsg,
+                 InstantiateMsg, DestroyMsg, StateMsg, SetMasterMsg, RegionPingMsg, SetLobbyFilterMsg>;
 using ServerMessage = std::variant<WelcomeMsg, KickMsg, PongMsg, LobbyStateMsg, JoinedRoomMsg, JoinFailedMsg,
                                    LeftRoomMsg, MemberJoinedMsg, MemberLeftMsg, PropertiesChangedMsg, CallEventMsg,
                                    InstantiateEventMsg, DestroyEventMsg, StateEventMsg, MasterChangedMsg,

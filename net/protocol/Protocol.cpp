@@ -17,6 +17,7 @@ const char* ToString(MessageType type) {
     case MessageType::State: return "State";
     case MessageType::SetMaster: return "SetMaster";
     case MessageType::RegionPing: return "RegionPing";
+    case MessageType::SetLobbyFilter: return "SetLobbyFilter";
     case MessageType::Welcome: return "Welcome";
     case MessageType::Kick: return "Kick";
     case MessageType::Pong: return "Pong";
@@ -42,7 +43,7 @@ const char* ToString(MessageType type) {
 
 bool IsClientMessage(MessageType type) {
   const auto v = static_cast<uint8_t>(type);
-  return v >= static_cast<uint8_t>(MessageType::Hello) && v <= static_cast<uint8_t>(MessageType::RegionPing);
+  return v >= static_cast<uint8_t>(MessageType::Hello) && v <= static_cast<uint8_t>(MessageType::SetLobbyFilter);
 }
 
 bool IsServerMessage(MessageType type) {

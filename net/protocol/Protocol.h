@@ -20,13 +20,14 @@ enum class MessageType : uint8_t {
   SetNickname = 3,
   JoinRoom = 4,  // join, create or join-or-create by name, with room options
   LeaveRoom = 5,
-  SetProperties = 6,  // room (target 0) or member properties
-  Call = 7,           // remote call on a view
-  Instantiate = 8,    // networked object creation
-  Destroy = 9,        // networked object destruction
-  State = 10,         // one state-stream message of a view
-  SetMaster = 11,     // master hand-over
-  RegionPing = 12,    // answered before Hello, to measure a region
+  SetProperties = 6,    // room (target 0) or member properties
+  Call = 7,             // remote call on a view
+  Instantiate = 8,      // networked object creation
+  Destroy = 9,          // networked object destruction
+  State = 10,           // one state-stream message of a view
+  SetMaster = 11,       // master hand-over
+  RegionPing = 12,      // answered before Hello, to measure a region
+  SetLobbyFilter = 13,  // which rooms the client's room list shows
   // server -> client
   Welcome = 32,
   Kick = 33,  // sent right before the server drops the peer

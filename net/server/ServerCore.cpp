@@ -103,6 +103,7 @@ bool ServerCore::Admit(ServerPeer& peer, MessageType type) {
     case MessageType::Ping:
     case MessageType::RegionPing:
     case MessageType::SetNickname:
+    case MessageType::SetLobbyFilter:
     case MessageType::JoinRoom:
     case MessageType::LeaveRoom:
       if (peer.lobbyRequests.Take(now())) return true;
@@ -132,7 +133,7 @@ void ServerCore::CheckDeadlines() {
       DropPeer(peer, Reason::SlowReader, std::to_string(pending) + " bytes waiting");
     }
   }
-  ReleaseExpiredSeats();
+  if (checkQueues) ReleaseExpiredSeats();
 }
 
 std::string ServerCore::Describe(const ServerPeer& peer) const {

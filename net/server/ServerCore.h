@@ -61,6 +61,7 @@ class ServerCore {
   void Handle(ServerPeer& peer, const PingMsg& msg);
   void Handle(ServerPeer& peer, const RegionPingMsg& msg);
   void Handle(ServerPeer& peer, const SetNicknameMsg& msg);
+  void Handle(ServerPeer& peer, const SetLobbyFilterMsg& msg);
   void PushLobbies(bool force);
   void SendLobbyState(ServerPeer& peer);
   std::vector<LobbyStateMsg> BuildLobbyState(const ServerPeer& peer);

@@ -56,6 +56,27 @@ void ServerCore::Handle(ServerPeer& peer, const SetNicknameMsg& msg) {
   SendToRoom(*room, NicknameChangedMsg{peer.actorNumber, msg.nickname}, 0);
 }
 
+void ServerCore::Handle(ServerPeer& peer, const SetLobbyFilterMsg& msg) {
+  peer.lobbyMatch = msg.match;
+  peer.joinableOnly = msg.joinableOnly;
+  if (!peer.inRoom()) SendLobbyState(peer);
+}
+
+namespace {
+
+bool Matches(const ServerRoom& room, const ServerPeer& peer) {
+  if (peer.joinableOnly && (!room.options.isOpen || room.isFull())) return false;
+  for (const auto& [key, value] : peer.lobbyMatch.entries()) {
+    const auto& keys = room.options.lobbyKeys;
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) return false;
+    const Value* actual = room.options.customProperties.Find(key);
+    if (actual == nullptr ? !value.isNull() : !(*actual == value)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 // The list goes in parts that each fit one message; the listed values of a room
 // are bounded at write time, so every room fits a part.
 std::vector<LobbyStateMsg> ServerCore::BuildLobbyState(const ServerPeer& peer) {
@@ -70,7 +91,7 @@ std::vector<LobbyStateMsg> ServerCore::BuildLobbyState(const ServerPeer& peer) {
   std::vector<LobbyStateMsg> parts{head};
   size_t partBytes = 0;
   for (const auto& room : lobby.rooms) {
-    if (!room->options.isVisible) continue;
+    if (!room->options.isVisible || !Matches(*room, peer)) continue;
     RoomInfo info;
     info.name = room->name;
     info.maxPlayers = room->options.maxPlayers;

@@ -293,8 +293,10 @@ void ServerCore::Handle(ServerPeer& peer, const SetMasterMsg& msg) {
   if (room->masterActor != peer.actorNumber) {
     return Refuse(peer, MessageType::SetMaster, Reason::NotMaster, "only the master hands the role over");
   }
-  if (room->FindMember(msg.actorNumber) == nullptr) {
-    return Refuse(peer, MessageType::SetMaster, Reason::UnknownMember, "actor " + std::to_string(msg.actorNumber));
+  const RoomMember* next = room->FindMember(msg.actorNumber);
+  if (next == nullptr || next->isHeld()) {
+    return Refuse(peer, MessageType::SetMaster, Reason::UnknownMember,
+                  "actor " + std::to_string(msg.actorNumber) + (next != nullptr ? " is away" : ""));
   }
   room->masterActor = msg.actorNumber;
   engine::Log::Info("room-server: master room=\"" + EscapeForLog(room->name) +

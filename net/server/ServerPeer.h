@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "net/protocol/PropertyTable.h"
 #include "net/server/TokenBucket.h"
 #include "net/transport/Transport.h"
 
@@ -25,6 +26,8 @@ struct ServerPeer {
   int64_t violationWindowStartMicros = 0;
   int liveRoomsCreated = 0;
   int64_t connectedMicros = 0;
+  PropertyTable lobbyMatch;  // the room list shows rooms with these listed values
+  bool joinableOnly = false;
   // Refusal log lines: at most one a second per peer; the others are counted.
   int64_t lastRefusalLogMicros = -1;
   int refusalsNotLogged = 0;

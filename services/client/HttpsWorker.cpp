@@ -83,6 +83,10 @@ void HttpsWorker::Work() {
   client.set_keep_alive(true);
   if (!endpoint_.caCertificateFile.empty()) client.set_ca_cert_path(endpoint_.caCertificateFile.c_str());
   client.enable_server_certificate_verification(true);
+  // The service closes a connection idle for 5 s; one idle for a while is
+  // closed here first, so no request goes out on a socket about to be dropped.
+  constexpr auto kIdleReconnect = std::chrono::seconds(3);
+  auto lastUse = std::chrono::steady_clock::now();
   while (true) {
     Job job;
     {
@@ -92,6 +96,7 @@ void HttpsWorker::Work() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
+    if (std::chrono::steady_clock::now() - lastUse > kIdleReconnect) client.stop();
     httplib::Headers headers;
     if (!job.request.bearerToken.empty()) headers.emplace("Authorization", "Bearer " + job.request.bearerToken);
     const httplib::Result answer =
@@ -99,6 +104,7 @@ void HttpsWorker::Work() {
             ? client.Post(job.request.path.c_str(), headers, job.request.body.empty() ? "{}" : job.request.body,
                           "application/json")
             : client.Get(job.request.path.c_str(), headers);
+    lastUse = std::chrono::steady_clock::now();
     HttpResult result;
     if (answer) {
       result.transferred = true;

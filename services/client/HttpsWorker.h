@@ -14,17 +14,11 @@
 #include <string>
 #include <thread>
 
+#include "services/client/HttpRequest.h"
 #include "services/client/HttpResult.h"
 #include "services/client/HttpsEndpoint.h"
 
 namespace services {
-
-struct HttpRequest {
-  std::string method = "GET";  // "GET" or "POST"
-  std::string path;
-  std::string body;         // JSON, POST only
-  std::string bearerToken;  // empty: none sent
-};
 
 class HttpsWorker {
  public:

@@ -59,8 +59,17 @@ bool ServicesServer::Start(const std::filesystem::path& certificateFile, const s
     return false;
   }
   listener_ = std::thread([this] { server_->listen_after_bind(); });
-  // Serving has begun once the listening loop runs.
-  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Serving has begun once the listening loop runs; a loop that ended at once
+  // (the socket failed) never reports running.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!server_->is_running()) {
+    if (std::chrono::steady_clock::now() > giveUp) {
+      Stop();
+      error = "the listening loop did not start on " + config_.address + ":" + std::to_string(port_);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   return true;
 }
 

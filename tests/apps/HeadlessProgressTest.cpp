@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +38,22 @@ int FreeUdpPort() {
   getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
   close(fd);
   return ntohs(address.sin_port);
+}
+
+// True once a socket of this machine is bound to the UDP port: the server is listening.
+bool UdpPortBound(int port) {
+  char suffix[8];
+  std::snprintf(suffix, sizeof suffix, ":%04X", port);
+  std::ifstream table("/proc/net/udp");
+  std::string line;
+  std::getline(table, line);  // the header
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local;
+    fields >> slot >> local;
+    if (local.size() > 5 && local.compare(local.size() - 5, 5, suffix) == 0) return true;
+  }
+  return false;
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -129,12 +147,13 @@ class HeadlessProgram : public ::testing::Test {
   void SetUp() override {
     const std::filesystem::path config = folder.path() / "server.json";
     std::ofstream(config) << R"({"address": "127.0.0.1", "regions": ["local"], "masterOnlyCalls": ["KillPlayer"]})";
-    port = std::to_string(FreeUdpPort());
+    const int freePort = FreeUdpPort();
+    port = std::to_string(freePort);
     server = std::make_unique<Child>(std::vector<std::string>{VANTORQ_SERVER_BINARY, "--config", config.string(),
                                                               "--port", port, "--max-seconds", "110"},
                                      folder.path() / "server.log");
     ASSERT_TRUE(WaitUntil(
-        *server, [&] { return server->Output().find("listening on") != std::string::npos; }, 20.0))
+        *server, [&] { return UdpPortBound(freePort); }, 20.0))
         << server->Output();
   }
   void TearDown() override {

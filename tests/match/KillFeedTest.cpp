@@ -3,7 +3,7 @@
 #include "settings/GameSettings.h"
 
 TEST_F(MatchFixture, TheFeedKeepsTheFiveNewestLinesInTheirColours) {
-  for (int i = 0; i < 6; ++i) rc->PostActivityRemote("p" + std::to_string(i), " [Rifle] ", "v", 2, 1);
+  for (const char* name : {"p0", "p1", "p2", "p3", "p4", "p5"}) rc->PostActivityRemote(name, " [Rifle] ", "v", 2, 1);
   ASSERT_EQ(rc->actionReports.size(), 5u);
   EXPECT_EQ(rc->actionReports.front().leftText, "p1");
   EXPECT_EQ(rc->actionReports.back().leftText, "p5");

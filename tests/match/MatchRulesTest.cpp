@@ -238,7 +238,11 @@ TEST(ArmsRaceLadder, EverySecondKillStepsThroughSevenPrimariesThePistolAndTheMel
 
 TEST(KillFeed, LinesTakeTheirColoursAndTheFeedKeepsTheNewestWithinTheLimit) {
   std::vector<ActionReport> feed;
-  for (int i = 0; i < 6; ++i) KillFeed::Append(feed, KillFeed::MakeLine("p" + std::to_string(i), "m", "v", 2, 1), 5);
+  for (int i = 0; i < 6; ++i) {
+    std::string name = "p";
+    name += std::to_string(i);
+    KillFeed::Append(feed, KillFeed::MakeLine(name, "m", "v", 2, 1), 5);
+  }
   ASSERT_EQ(feed.size(), 5u);
   EXPECT_EQ(feed.front().leftText, "p1");
   EXPECT_EQ(feed.back().leftTextColor, GameSettings::teamBColor);

@@ -264,6 +264,38 @@ TEST(HostileUse, FloodsOfLobbyRequestsAreLimitedAndEndInADropWithFewLogLines) {
   EXPECT_LE(log.Count("room-server: refused"), 3) << "refusals are logged once a second per peer";
 }
 
+TEST(HostileUse, LeaveAndJoinCyclesAreLimitedLikeAnyRequest) {
+  LoopbackRoom net;
+  net.InRoom("A", "R");
+  auto raw = RawHello(net, "Cycler");
+  net.RunFor(0.2);
+  engine::ScopedLogCapture log;
+  for (int i = 0; i < 1000; ++i) {
+    raw->Send(Encode(JoinRoomMsg{JoinMode::Join, "R", {}}), Delivery::Reliable);
+    raw->Send(Encode(LeaveRoomMsg{}), Delivery::Reliable);
+  }
+  net.RunFor(0.5);
+  EXPECT_LE(log.Count("room-server: join "), 25) << "no more joins than the lobby bucket holds";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "reason=TooManyViolations"));
+}
+
+TEST(HostileUse, ARoomWithoutAPlayerLimitStopsAtTheMembersOneReplyCanName) {
+  ServerConfig config = LoopbackRoom::DefaultConfig();
+  config.limits.maxPeers = 300;
+  LoopbackRoom net({20.0, 0.0, 0.0, false, 1}, config);
+  net.InRoom("A", "Big");
+  std::vector<std::unique_ptr<ClientTransport>> joiners;
+  for (size_t i = 1; i < WireLimits::kMaxMembers; ++i) {
+    joiners.push_back(RawHello(net, "J" + std::to_string(i)));
+    joiners.back()->Send(Encode(JoinRoomMsg{JoinMode::Join, "Big", {}}), Delivery::Reliable);
+  }
+  net.RunFor(0.5);
+  TestPeer& last = net.Connected("Last");
+  last.client->JoinRoom("Big");
+  net.RunFor(0.5);
+  EXPECT_EQ(last.recorder.lines.back(), "join failed 1: RoomFull: room \"Big\"");
+}
+
 TEST(HostileUse, ACallTooLargeToRelayIsRefusedWithAReasonNotDroppedSilently) {
   LoopbackRoom net;
   net.InRoom("A", "R");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "net/protocol/Messages.h"
+#include "net/protocol/TextCheck.h"
 
 namespace net {
 namespace {
@@ -68,6 +69,10 @@ TEST(Protocol, EveryMessageRoundTrips) {
   joined.members = {{1, "Guest 1", PropertyTable{{"Team", Value(1)}}}};
   joined.roomEpochServerMicros = 5;
   joined.serverTimeMicros = 99;
+  joined.resumed = true;
+  joined.resumeToken = "0123456789abcdef0123456789abcdef";
+  joined.moreMembers = 3;
+  joined.cachedEvents = 7;
   auto decoded = DecodeServerMessage(Encode(joined));
   ASSERT_EQ(decoded.error, DecodeError::None);
   const auto& back = std::get<JoinedRoomMsg>(*decoded.message);
@@ -76,11 +81,44 @@ TEST(Protocol, EveryMessageRoundTrips) {
   EXPECT_EQ(back.options.lobbyKeys, joined.options.lobbyKeys);
   ASSERT_EQ(back.members.size(), 1u);
   EXPECT_EQ(back.members[0].nickname, "Guest 1");
+  EXPECT_TRUE(back.resumed);
+  EXPECT_EQ(back.resumeToken, joined.resumeToken);
+  EXPECT_EQ(back.moreMembers, 3);
+  EXPECT_EQ(back.cachedEvents, 7);
+
+  const RoomMembersMsg more{{{2, "Guest 2", PropertyTable{{"Team", Value(2)}}}}};
+  auto decodedMore = DecodeServerMessage(Encode(more));
+  ASSERT_EQ(decodedMore.error, DecodeError::None);
+  EXPECT_EQ(std::get<RoomMembersMsg>(*decodedMore.message).members[0].nickname, "Guest 2");
+  const SetLobbyFilterMsg filter{{{"GameMode", Value("TDM")}}, true};
+  auto decodedFilter = DecodeClientMessage(Encode(filter));
+  ASSERT_EQ(decodedFilter.error, DecodeError::None);
+  EXPECT_EQ(std::get<SetLobbyFilterMsg>(*decodedFilter.message).match, filter.match);
 
   CallMsg call{100, CallTarget::Others, "PostActivityRemote", {Value("a"), Value("b"), Value("c"), Value(1), Value(2)}};
   auto decodedCall = DecodeClientMessage(Encode(call));
   ASSERT_EQ(decodedCall.error, DecodeError::None);
   EXPECT_EQ(std::get<CallMsg>(*decodedCall.message).args, call.args);
+}
+
+TEST(Protocol, NamesMustBeCleanUtf8AndLoggedTextIsEscaped) {
+  const std::vector<std::pair<std::string, bool>> names = {
+      {"Guest 12345", true},
+      {"Jos\xc3\xa9", true},
+      {"", true},
+      {"two\nlines", false},
+      {std::string("nul\0cut", 7), false},
+      {"tab\there", false},
+      {"\xc3", false},
+      {"\xc0\xaf", false},
+      {"\xed\xa0\x80", false},
+      {std::string(65, 'a'), false},
+      {"del\x7f", false},
+  };
+  for (const auto& [name, clean] : names) EXPECT_EQ(IsCleanName(name, 64), clean) << EscapeForLog(name);
+  EXPECT_EQ(EscapeForLog("a\n[info] forged"), "a\\n[info] forged");
+  EXPECT_EQ(EscapeForLog(std::string("cut\0here", 8)), "cut\\x00here");
+  EXPECT_EQ(EscapeForLog("say \"hi\" \\ Jos\xc3\xa9 \xff"), "say \\\"hi\\\" \\\\ Jos\xc3\xa9 \\xff");
 }
 
 TEST(Protocol, TruncatedInputIsRejectedAtEveryLength) {

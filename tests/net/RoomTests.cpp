@@ -81,6 +81,28 @@ TEST(Rooms, TheRoomListShowsEachRoomWithLobbyPropertiesInTheirDeclaredOrder) {
   EXPECT_EQ(otherVersion.client->countOfPlayers(), 1);
 }
 
+TEST(Rooms, TheServerListsOnlyTheRoomsTheLobbyAsksFor) {
+  LoopbackRoom net;
+  const auto options = [](const char* mode, bool open) {
+    RoomOptions o;
+    o.isOpen = open;
+    o.customProperties = {{"GameMode", Value(mode)}};
+    o.lobbyKeys = {"GameMode"};
+    return o;
+  };
+  net.InRoom("A", "Ffa", options("FFA", true));
+  net.InRoom("B", "Tdm", options("TDM", true));
+  net.InRoom("C", "Closed", options("TDM", false));
+  TestPeer& lobby = net.Connected("L");
+  net.RunFor(0.3);
+  EXPECT_EQ(lobby.client->GetRoomList().size(), 3u);
+  lobby.client->SetRoomListFilter({{"GameMode", Value("TDM")}}, true);
+  net.RunFor(0.3);
+  ASSERT_EQ(lobby.client->GetRoomList().size(), 1u);
+  EXPECT_EQ(lobby.client->GetRoomList()[0].name, "Tdm");
+  EXPECT_EQ(lobby.client->countOfRooms(), 3) << "the count is of the whole lobby";
+}
+
 TEST(Rooms, APropertyChangeReachesEveryMemberWithOnlyTheChangedKeysAndTheWriterSeesItBack) {
   LoopbackRoom net;
   TestPeer& a = net.InRoom("A", "R");

@@ -30,7 +30,8 @@ TEST_F(OnlineFixture, TheFirstKillUnlocksFirstBloodAndRevealsTwentyKillsOnTheSer
   ASSERT_TRUE(FramesUntil([&] { return engine.FindObjectOfType<AchievementsScreen>() != nullptr; }));
   const auto& lines = engine.FindObjectOfType<AchievementsScreen>()->lines;
   ASSERT_EQ(lines.size(), 23u);
-  EXPECT_EQ(lines[0], "[ ] ???");  // first fall: hidden
+  EXPECT_EQ(lines[0], "[ ] First fall");  // in view from the start
+  EXPECT_EQ(lines[3], "[ ] ???");         // 50 kills: hidden until 20 kills reveals it
   EXPECT_EQ(lines[1], "[x] First blood");
   EXPECT_EQ(lines[2], "[ ] 20 kills");  // revealed
 }
@@ -60,4 +61,19 @@ TEST_F(OnlineFixture, WithNoLeaderPointsTheBoardShowsWithoutAPost) {
   ASSERT_TRUE(FramesUntil([&] { return engine.FindObjectOfType<LeaderboardScreen>() != nullptr; }));
   EXPECT_FALSE(log.Contains("Score Posted"));
   EXPECT_EQ(engine.FindObjectOfType<LeaderboardScreen>()->lines.front(), "No scores yet");
+}
+
+// The service closes a connection after 5 idle seconds; the next call must not
+// be lost on it.
+TEST_F(OnlineFixture, ACallAfterTheConnectionWentIdleStillArrives) {
+  ASSERT_TRUE(SignInProfile());
+  std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+  bool posted = false;
+  bool done = false;
+  online->games().ReportScore(10, GameServiceIds::leaderboard_leader_points, [&](bool success) {
+    posted = success;
+    done = true;
+  });
+  ASSERT_TRUE(FramesUntil([&] { return done; }));
+  EXPECT_TRUE(posted);
 }

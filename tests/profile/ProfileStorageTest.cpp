@@ -60,6 +60,26 @@ TEST_F(ProfileFixture, ASaveBeforeTheProfileIsLoadedIsRefusedAndTheStoredProgres
   EXPECT_EQ(prefs.GetInt("totalKills"), 40);
 }
 
+TEST_F(ProfileFixture, ACloudProfileCountsAsLoadedOnceReadInFullOrFoundMissing) {
+  struct Case {
+    std::optional<std::string> cloud;
+    bool loaded;
+  };
+  const Case cases[] = {{std::nullopt, true},
+                        {std::string(), true},
+                        {std::string("350#3#01/01/0001 00:00:00#1#2#40#True#0,4#True#False#12#1#0#0"), true},
+                        {std::string("350#3"), false}};
+  for (const Case& c : cases) {
+    GameController& g = gc();
+    g.GetData();  // offline: loaded
+    g.gamesService = nullptr;
+    g.DataFromString("1#2");  // a damaged profile leaves it not loaded
+    ASSERT_FALSE(g.loaded());
+    g.ProcessCloudData(c.cloud);
+    EXPECT_EQ(g.loaded(), c.loaded) << c.cloud.value_or("(none)");
+  }
+}
+
 TEST_F(ProfileFixture, AFreshProcessStartsWithTheInitialRecord) {
   const GameController& g = gc();
   EXPECT_EQ(g.whichDailyBonus, -1);

@@ -20,8 +20,10 @@ struct Outcome {
   std::string output;
 };
 
-Outcome RunClient(const std::string& arguments) {
-  const std::string command = std::string("SDL_AUDIODRIVER=dummy ") + VANTORQ_CLIENT_BINARY + " " + arguments + " 2>&1";
+// environment: extra settings for env(1), such as "-u DISPLAY".
+Outcome RunClient(const std::string& arguments, const std::string& environment = "") {
+  const std::string command =
+      "env " + environment + " SDL_AUDIODRIVER=dummy " + VANTORQ_CLIENT_BINARY + " " + arguments + " 2>&1";
   Outcome outcome;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return outcome;
@@ -46,9 +48,11 @@ TEST(ClientCommandLine, BadInputEndsWithAMessageAndANonZeroExit) {
       {"--headless --server :5055", "the host part is empty or malformed"},
       {"--headless --frames many", "--frames: give a number of 0 or more"},
       {"--headless --map Atlantis", "--map"},
+      {"--headless --kill-limit 0", "--kill-limit: give -1 for no limit or a number of kills from 1 to 1000"},
       {"--headless --bogus", "--bogus"},
       {"--screenshot out.png", "--screenshot captures the window: give --window (the lobby)"},
       {"--headless --spectate", "--spectate watches a match: give --server HOST:PORT"},
+      {"--headless --moves jump", "--moves walks a soldier in a match: give --server HOST:PORT"},
       {"--window --region-address eu", "--region-address: give a region code and its server"},
       {"--window --region-address eu=127.0.0.1:0", "the port must be a number from 1 to 65535"},
       {"", "choose --headless"},
@@ -59,6 +63,14 @@ TEST(ClientCommandLine, BadInputEndsWithAMessageAndANonZeroExit) {
     EXPECT_GT(outcome.exitCode, 0) << outcome.output;
     EXPECT_NE(outcome.output.find(input.message), std::string::npos) << outcome.output;
   }
+}
+
+TEST(ClientCommandLine, AScreenshotWithoutADisplayFailsAtOnce) {
+  const Outcome outcome =
+      RunClient("--server 127.0.0.1:5055 --seconds 30 --screenshot never.png", "-u DISPLAY SDL_VIDEODRIVER=x11");
+  EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
+  EXPECT_NE(outcome.output.find("--screenshot needs a display; run it under xvfb-run -a"), std::string::npos)
+      << outcome.output;
 }
 
 // A UDP port that is bound but never answers: the client's connection attempt times out.

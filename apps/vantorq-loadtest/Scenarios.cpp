@@ -1,0 +1,258 @@
+// Scenarios: idle connections, a slow reader, and a lobby of many rooms.
+#include "Scenarios.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "net/client/NetClient.h"
+#include "net/client/NetView.h"
+#include "net/protocol/Messages.h"
+#include "net/server/RoomServer.h"
+#include "net/transport/EnetTransport.h"
+#include "net/transport/LoopbackNetwork.h"
+
+namespace loadtest {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point begin) { return std::chrono::duration<double>(Clock::now() - begin).count(); }
+
+// A bare connection: connects, says Hello, and from then on only keeps the link
+// alive (answers the transport, sends nothing of its own).
+struct Bare {
+  std::unique_ptr<net::ClientTransport> transport;
+  bool greeted = false;
+  bool lost = false;
+  void Poll(const std::string& version) {
+    std::vector<net::TransportEvent> events;
+    transport->Poll(events, 0);
+    for (auto& e : events) {
+      if (e.kind == net::TransportEvent::Kind::Connected) {
+        transport->Send(net::Encode(net::HelloMsg{version, "eu", "Idle", 0, ""}), net::Delivery::Reliable);
+        greeted = true;
+      }
+      if (e.kind == net::TransportEvent::Kind::Disconnected) lost = true;
+    }
+    transport->Flush();
+  }
+};
+
+}  // namespace
+
+long ResidentKiB(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+int RunIdle(const ScenarioOptions& o) {
+  const std::string version = "vantorq-idle-" + std::to_string(getpid());
+  const long before = ResidentKiB(o.serverPid);
+  std::vector<Bare> bare(static_cast<size_t>(o.clients));
+  for (auto& b : bare) {
+    b.transport = net::CreateEnetClientTransport(10000);
+    if (!b.transport || !b.transport->Connect(o.server)) b.lost = true;
+  }
+  const auto begin = Clock::now();
+  long peak = before;
+  while (Since(begin) < o.seconds) {
+    for (auto& b : bare) {
+      if (!b.lost) b.Poll(version);
+    }
+    peak = std::max(peak, ResidentKiB(o.serverPid));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  int alive = 0;
+  for (auto& b : bare) alive += b.greeted && !b.lost;
+  const long with = ResidentKiB(o.serverPid);
+  bare.clear();
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  nlohmann::json line;
+  line["scenario"] = "idle";
+  line["connections"] = o.clients;
+  line["greetedAndAlive"] = alive;
+  line["seconds"] = o.seconds;
+  line["serverRssKiBBefore"] = before;
+  line["serverRssKiBWithConnections"] = with;
+  line["serverRssKiBPeak"] = peak;
+  line["serverRssKiBAfter"] = ResidentKiB(o.serverPid);
+  std::cout << line.dump() << std::endl;
+  return alive == o.clients ? 0 : 1;
+}
+
+namespace {
+
+// A member of the slow-reader room: streams a soldier and calls ten times a second.
+struct Member {
+  std::unique_ptr<engine::Engine> engine;
+  net::NetClient* client = nullptr;
+  engine::GameObject* soldier = nullptr;
+  Member(const std::string& server, const std::string& name) : engine(std::make_unique<engine::Engine>()) {
+    net::ClientSettings settings;
+    settings.regions = {{"eu", server}};
+    settings.transportFactory = [] { return net::CreateEnetClientTransport(10000); };
+    settings.nickname = name;
+    client = &engine->AddSubsystem<net::NetClient>(engine.get(), settings);
+    engine->templates().Register("Soldier", [](engine::Engine& e) {
+      engine::GameObject* root = e.CreateObject("Soldier");
+      root->AddComponent<net::NetView>()->RegisterTypedCall<std::string>("Say", [](const std::string&, const auto&) {});
+      return root;
+    });
+  }
+  void Frame(const std::string& version, bool stream) {
+    engine->Frame(0.01);
+    if (client->state() == net::ClientState::Disconnected && soldier == nullptr) {
+      client->ConnectToRegion("eu", version);
+    }
+    if (client->isConnected() && !client->inRoom()) client->JoinOrCreateRoom("slow", {});
+    if (!stream || !client->inRoom()) return;
+    if (soldier == nullptr)
+      soldier = client->Instantiate("Soldier", engine::Vector3(0), engine::Quaternion(1, 0, 0, 0));
+  }
+};
+
+}  // namespace
+
+int RunSlowReader(const ScenarioOptions& o) {
+  const std::string version = "vantorq-slow-" + std::to_string(getpid());
+  std::vector<std::unique_ptr<Member>> streamers;
+  for (int i = 0; i < o.clients; ++i) streamers.push_back(std::make_unique<Member>(o.server, "S" + std::to_string(i)));
+  Member slow(o.server, "Slow");
+  // The slow reader's client comes back by itself after each drop; count them.
+  struct Watch : net::NetCallbacks {
+    int interruptions = 0;
+    int rejoins = 0;
+    void OnConnectionInterrupted(const std::string&) override { ++interruptions; }
+    void OnRoomRejoined() override { ++rejoins; }
+  } watch;
+  slow.client->AddCallbackTarget(&watch);
+  // Everyone in the room first, the slow reader among them.
+  const auto joinBegin = Clock::now();
+  while (Since(joinBegin) < 30.0) {
+    bool all = slow.client->inRoom();
+    for (auto& s : streamers) {
+      s->Frame(version, true);
+      all = all && s->soldier != nullptr;
+    }
+    slow.Frame(version, false);
+    if (all) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const std::string text(600, 'w');
+  nlohmann::json samples = nlohmann::json::array();
+  const auto begin = Clock::now();
+  double nextSample = 0.0, nextSlowFrame = 1.0, nextCall = 0.0;
+  while (Since(begin) < o.seconds) {
+    const double t = Since(begin);
+    for (auto& s : streamers) s->Frame(version, true);
+    if (t >= nextCall) {  // each streamer calls the room ten times a second
+      for (auto& s : streamers) {
+        if (s->soldier != nullptr && s->client->inRoom()) {
+          s->soldier->GetComponent<net::NetView>()->RPC("Say", net::CallTarget::Others, text);
+        }
+      }
+      nextCall += 0.1;
+    }
+    if (t >= nextSlowFrame) {  // the slow reader takes its data once a second
+      slow.Frame(version, false);
+      nextSlowFrame += 1.0;
+    }
+    if (t >= nextSample) {
+      samples.push_back({{"second", std::round(t)}, {"serverRssKiB", ResidentKiB(o.serverPid)}});
+      nextSample += std::max(1.0, o.seconds / 30.0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  nlohmann::json line;
+  line["scenario"] = "slow-reader";
+  line["streamers"] = o.clients;
+  line["callBytes"] = text.size();
+  line["callsPerStreamerPerSecond"] = 10;
+  line["seconds"] = o.seconds;
+  line["slowReaderInterruptions"] = watch.interruptions;
+  line["slowReaderRejoins"] = watch.rejoins;
+  line["samples"] = samples;
+  std::cout << line.dump() << std::endl;
+  return 0;
+}
+
+int RunLobby(const ScenarioOptions& o) {
+  engine::SteadyClock clock;
+  net::LoopbackNetwork network(clock);
+  auto transport = network.Listen("lobby");
+  net::ServerConfig config;
+  config.regions = {"eu"};
+  config.limits.maxPeers = o.rooms + 16;
+  config.limits.maxSendQueueBytes = 64 * 1024 * 1024;  // the loopback reader takes all at once
+  net::RoomServer server(*transport, clock, config);
+  std::vector<std::unique_ptr<net::ClientTransport>> creators;
+  // The game's own room options: seven listed keys of a map, a mode and the rules.
+  net::RoomOptions options;
+  options.maxPlayers = 10;
+  options.customProperties = {{"MapName", net::Value("Downtown")},   {"GameMode", net::Value("FFA")},
+                              {"RoundDuration", net::Value(300.0f)}, {"RpgOnly", net::Value(false)},
+                              {"SniperOnly", net::Value(false)},     {"PistolOnly", net::Value(false)},
+                              {"IsArms", net::Value(false)},         {"KillLimit", net::Value(25)}};
+  options.lobbyKeys = {"MapName",    "GameMode",   "RoundDuration", "RpgOnly",
+                       "SniperOnly", "PistolOnly", "IsArms",        "KillLimit"};
+  std::vector<net::TransportEvent> events;
+  const auto createBegin = Clock::now();
+  for (int i = 0; i < o.rooms; ++i) {
+    creators.push_back(network.CreateClient());
+    creators.back()->Connect("lobby");
+    creators.back()->Send(net::Encode(net::HelloMsg{"vantorqV1m", "eu", "C" + std::to_string(i), 0, ""}),
+                          net::Delivery::Reliable);
+    creators.back()->Send(net::Encode(net::JoinRoomMsg{net::JoinMode::Create, "Room " + std::to_string(i), options}),
+                          net::Delivery::Reliable);
+    if (i % 100 == 99) {
+      server.Service();
+      for (auto& c : creators) {
+        events.clear();
+        c->Poll(events, 0);
+      }
+    }
+  }
+  server.Service();
+  const double createSeconds = Since(createBegin);
+  engine::Engine engine;
+  net::ClientSettings settings;
+  settings.regions = {{"eu", "lobby"}};
+  settings.transportFactory = [&] { return network.CreateClient(); };
+  auto& client = engine.AddSubsystem<net::NetClient>(&engine, settings);
+  client.ConnectToRegion("eu", "vantorqV1m");
+  const auto listBegin = Clock::now();
+  while (Since(listBegin) < 60.0 && static_cast<int>(client.GetRoomList().size()) < o.rooms) {
+    server.Service();
+    engine.Frame(0.01);
+    for (auto& c : creators) {
+      events.clear();
+      c->Poll(events, 0);
+    }
+  }
+  nlohmann::json line;
+  line["scenario"] = "lobby";
+  line["rooms"] = o.rooms;
+  line["roomsListed"] = client.GetRoomList().size();
+  line["countOfRooms"] = client.countOfRooms();
+  line["createSeconds"] = std::round(createSeconds * 100) / 100;
+  line["listSeconds"] = std::round(Since(listBegin) * 100) / 100;
+  line["bytesReceived"] = client.bytesReceived();
+  line["processRssKiB"] = ResidentKiB(getpid());
+  std::cout << line.dump() << std::endl;
+  return static_cast<int>(client.GetRoomList().size()) == o.rooms ? 0 : 1;
+}
+
+}  // namespace loadtest
