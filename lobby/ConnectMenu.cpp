@@ -12,6 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "lobby/LobbyRules.h"
 #include "lobby/ServerTime.h"
+#include "net/client/NetClient.h"
 #include "profile/DeviceClock.h"
 #include "profile/GameController.h"
 #include "profile/OnlineServices.h"
@@ -20,6 +21,7 @@
 
 namespace {
 constexpr float kErrorBannerSeconds = 2.5f;
+constexpr double kBackgroundSeconds = 45.0;
 
 void SetActive(const ConnectMenu::ObjectRef& object, bool active) {
   if (object) object->SetActive(active);
@@ -34,6 +36,8 @@ void ConnectMenu::Awake() {
   engine().scenes().AddLoadedListener(this,
                                       [this](const engine::SceneInfo& scene) { OnSceneLoaded(scene.buildIndex); });
   if (!GameSettings::errorText.empty()) loadingMap = true;
+  // A member whose application goes to the background keeps the seat this long.
+  if (net::NetClient* client = net::NetClient::Of(engine())) client->SetBackgroundTimeout(kBackgroundSeconds);
   engine::Screen::Of(engine()).SetLockState(engine::CursorLockMode::None);
   engine::Screen::Of(engine()).SetCursorVisible(true);
   roomName = LobbyRules::ProposedRoomName(roomsNames, engine::Random::Global());

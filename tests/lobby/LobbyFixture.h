@@ -62,6 +62,7 @@ class LobbyFixture : public ::testing::Test {
     RegisterGameScenes(*game, false);
     RegisterMatchTemplates(*game);
     client = &game->AddSubsystem<net::NetClient>(game.get(), Settings(""), &clock);
+    client->SetBackgroundTimeout(5.0);  // the lobby's start-up sets its own
     if (addSubsystems) addSubsystems(*game);
     game->scenes().LoadScene(0);
     Step();
