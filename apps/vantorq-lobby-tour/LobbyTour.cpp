@@ -1,8 +1,6 @@
 // The lobby tour: set-up, the presses and the pictures.
 #include "LobbyTour.h"
 
-#include <cstdlib>
-
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -209,7 +207,7 @@ bool LobbyTour::TourTheWindows(ConnectMenu& menu) {
   return true;
 }
 
-bool LobbyTour::CreateTheRoom(ConnectMenu& menu) {
+bool LobbyTour::CreateTheRoom() {
   Click("CreateRoomButton");
   Click("ModeSelector/Next");
   Click("ArmsRaceToggle");
@@ -226,7 +224,6 @@ bool LobbyTour::CreateTheRoom(ConnectMenu& menu) {
         return rc != nullptr && rc->doneSetup;
       },
       15.0);
-  (void)menu;
   if (!inMatch) {
     engine::Log::Error("Lobby tour: the new room's match did not start");
     return false;
@@ -251,7 +248,7 @@ int LobbyTour::Run() {
   ConnectMenu* menu = game_->FindObjectOfType<ConnectMenu>();
   if (menu == nullptr) return 1;
   engine::Handle<ConnectMenu> lobby(menu);
-  const bool toured = TourTheWindows(*menu) && lobby && CreateTheRoom(*menu);
+  const bool toured = TourTheWindows(*menu) && lobby && CreateTheRoom();
   std::filesystem::remove_all(data, ignored);
   return toured && failures_ == 0 ? 0 : 1;
 }

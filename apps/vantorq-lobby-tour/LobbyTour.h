@@ -40,7 +40,7 @@ class LobbyTour {
   bool Shot(const std::string& fileName);
   bool TourTheWindows(ConnectMenu& menu);
   bool OpenTheChest(ConnectMenu& menu);
-  bool CreateTheRoom(ConnectMenu& menu);
+  bool CreateTheRoom();
 
   std::filesystem::path outFolder_;
   engine::ManualClock clock_;
