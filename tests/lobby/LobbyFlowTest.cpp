@@ -254,3 +254,23 @@ TEST_F(LobbyFixture, ALongRoomListScrollsByWheelAndByDrag) {
   EXPECT_LT(scroll->normalizedPosition().y, afterWheel);
   EXPECT_EQ(menu.selectedRoom, -1);  // a drag is no click on a row
 }
+
+TEST_F(LobbyFixture, LeavingTheMatchReturnsToAFreshLobbyThatAsksForTheRegionAgain) {
+  ConnectMenu& first = StartGame();
+  OpenRoomBrowser(first, 4);
+  Press("QuickPlayButton");
+  ASSERT_TRUE(RunUntil([&] { return InMatch(*game); }));
+  game->FindObjectOfType<RoomController>()->LeaveRoom();
+  ASSERT_TRUE(RunUntil([&] { return game->FindObjectOfType<ConnectMenu>() != nullptr; }));
+  Step();
+  ConnectMenu& lobby = *game->FindObjectOfType<ConnectMenu>();
+  EXPECT_EQ(game->scenes().activeScene().name, "_MainMenu");
+  EXPECT_FALSE(client->inRoom());
+  EXPECT_FALSE(lobby.isRegionSelected);
+  EXPECT_EQ(GameController::Instance().conectMenu.Get(), &lobby);
+  Press("PlayButton");
+  EXPECT_TRUE(Shown("RegionScreen"));
+  Press("Region4");
+  ASSERT_TRUE(RunUntil([&] { return !lobby.refreshingRooms; }));
+  EXPECT_EQ(lobby.totalRooms, 0);  // the room closed with its last member
+}
