@@ -2,6 +2,8 @@
 // data reset and the weapon-restriction toggles.
 #include "LobbyFixture.h"
 #include "engine/anim/PanelAnimator.h"
+#include "lobby/LobbyRules.h"
+#include "lobby/ProfanityFilter.h"
 #include "profile/GameController.h"
 
 TEST_F(LobbyFixture, AFirstRunMakesAGuestNameAndTakesTheFirstMapAndMode) {
@@ -138,4 +140,18 @@ TEST_F(LobbyFixture, TheSelectorsClampAndAMapChangeClampsThePlayerLimit) {
   Press("ModeSelector/Next");
   for (int i = 0; i < 4; ++i) Press("KillLimitSelector/Next");
   EXPECT_EQ(menu.playerkillText->text, "100");
+}
+
+TEST_F(LobbyFixture, EveryProposedRoomNamePassesTheRoomNameChecks) {
+  ConnectMenu& menu = StartGame();
+  ASSERT_FALSE(menu.roomsNames.empty());
+  const ProfanityFilter filter = ProfanityFilter::FromSources(menu.Sources);
+  engine::Random random(11);
+  for (const std::string& stock : menu.roomsNames) {
+    for (int i = 0; i < 20; ++i) {
+      const std::string name = LobbyRules::ProposedRoomName({stock}, random);
+      EXPECT_TRUE(filter.FindMatches(name, kAllProfanityChecks).empty()) << name;
+      EXPECT_LE(name.size(), 24u) << name;
+    }
+  }
 }
