@@ -90,7 +90,6 @@ std::string NeedsServerProblem(const ClientOptions& o) {
   if (o.window) return "--window shows a match: give --server HOST:PORT";
   if (o.spectate) return "--spectate watches a match: give --server HOST:PORT";
   if (!o.moves.empty()) return "--moves walks a soldier in a match: give --server HOST:PORT";
-  if (!o.moves.empty()) return "--moves walks a soldier in a match: give --server HOST:PORT";
   return "";
 }
 
