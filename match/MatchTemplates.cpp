@@ -6,8 +6,6 @@
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/CharacterController.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -16,8 +14,8 @@
 #include "engine/ui/Text.h"
 #include "match/Politicians.h"
 #include "match/RoomController.h"
+#include "match/SoldierTemplate.h"
 #include "net/client/NetView.h"
-#include "player/FPSControllerSetup.h"
 #include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
 #include "scenery/AchievmentTab.h"
@@ -29,6 +27,7 @@
 #include "ui/RoomUIWidgets.h"
 #include "ui/Scoreboard.h"
 #include "weapons/AmmoSpot.h"
+#include "weapons/WeaponTemplates.h"
 
 namespace {
 
@@ -115,48 +114,6 @@ engine::GameObject* BuildBuySpot(engine::Engine& engine) {
   return root;
 }
 
-void AddHitZone(engine::Engine& engine, engine::GameObject& root, const char* name, const engine::Vector3& centre,
-                float radius, float height) {
-  engine::GameObject* zone = engine.CreateObject(name, &root.transform());
-  zone->tag = "Body";
-  zone->transform().SetLocalPosition(centre);
-  auto* capsule = zone->AddComponent<engine::CapsuleCollider>();
-  capsule->SetRadius(radius);
-  capsule->SetHeight(height);
-  capsule->SetIsTrigger(true);
-}
-
-engine::GameObject* BuildSoldier(engine::Engine& engine, const Politician& politician, const engine::Color& suit) {
-  engine::GameObject* root = engine.CreateObject(std::string(politician.templateName));
-  root->tag = "Player";
-  auto* controller = root->AddComponent<engine::CharacterController>();
-  controller->SetHeight(2.0f);
-  controller->SetRadius(0.4f);
-  controller->SetCenter({0.0f, 1.0f, 0.0f});
-  auto* view = root->AddComponent<net::NetView>();
-  auto* soldier = root->AddComponent<PlayerNetwork>();
-  view->SetObserved(soldier);
-  view->synchronization = net::ViewSynchronization::Unreliable;
-  AddHitZone(engine, *root, "Head", {0.0f, 1.75f, 0.0f}, 0.15f, 0.3f);
-  AddHitZone(engine, *root, "Torso", {0.0f, 1.2f, 0.0f}, 0.3f, 0.8f);
-  AddHitZone(engine, *root, "Legs", {0.0f, 0.45f, 0.0f}, 0.25f, 0.9f);
-  engine::GameObject* body = engine.CreateObject("Model", &root->transform());
-  body->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
-  body->AddComponent<engine::MeshRenderer>(engine::Mesh::Capsule(0.4f, 2.0f),
-                                           engine::Material::Create(suit, std::string(politician.name)));
-  engine::GameObject* eyes = engine.CreateObject("PlayerCamera", &root->transform());
-  eyes->transform().SetLocalPosition({0.0f, 1.7f, 0.0f});
-  eyes->AddComponent<engine::Camera>()->depth = 1.0f;
-  eyes->AddComponent<FPSMouseLook>()->axes = FPSMouseLook::RotationAxes::MouseY;
-  // The crouch and the landing roll move the view's contents, not the pitched camera.
-  engine::GameObject* firstPersonView = engine.CreateObject("FirstPersonView", &eyes->transform());
-  AddFirstPersonMovement(*root, firstPersonView->transform(), eyes->transform());
-  engine::GameObject* sounds = engine.CreateObject("Sounds", &root->transform());
-  sounds->transform().SetLocalPosition({0.0f, 1.6f, 0.0f});
-  sounds->AddComponent<engine::AudioSource>();
-  return root;
-}
-
 }  // namespace
 
 void RegisterMatchTemplates(engine::Engine& engine) {
@@ -166,12 +123,15 @@ void RegisterMatchTemplates(engine::Engine& engine) {
   engine.templates().Register(kBadLuckPopupTemplate, [](engine::Engine& e) {
     return BuildPopup(e, "BadLuckPopup", "BAD LUCK BONUS +1000", {1.0f, 0.8f, 0.2f, 1.0f});
   });
-  const engine::Color suits[] = {
-      {0.2f, 0.25f, 0.5f, 1.0f}, {0.55f, 0.15f, 0.15f, 1.0f}, {0.2f, 0.45f, 0.25f, 1.0f}, {0.45f, 0.4f, 0.2f, 1.0f}};
+  RegisterWeaponTemplates(engine);
+  const SoldierLook looks[] = {{{0.25f, 0.25f, 0.3f, 1.0f}, {0.87f, 0.7f, 0.58f, 1.0f}, {0.3f, 0.2f, 0.12f, 1.0f}},
+                               {{0.55f, 0.15f, 0.15f, 1.0f}, {0.45f, 0.3f, 0.2f, 1.0f}, {0.08f, 0.06f, 0.05f, 1.0f}},
+                               {{0.42f, 0.4f, 0.36f, 1.0f}, {0.92f, 0.76f, 0.66f, 1.0f}, {0.85f, 0.8f, 0.7f, 1.0f}},
+                               {{0.45f, 0.4f, 0.2f, 1.0f}, {0.8f, 0.62f, 0.5f, 1.0f}, {0.55f, 0.35f, 0.15f, 1.0f}}};
   for (size_t i = 0; i < kPoliticians.size(); ++i) {
     const Politician politician = kPoliticians[i];
-    const engine::Color suit = suits[i];
+    const SoldierLook look = looks[i];
     engine.templates().Register(std::string(politician.templateName),
-                                [politician, suit](engine::Engine& e) { return BuildSoldier(e, politician, suit); });
+                                [politician, look](engine::Engine& e) { return BuildSoldier(e, politician, look); });
   }
 }

@@ -1,29 +1,69 @@
-// Networked soldier: identity, registration with the match, pose stream.
+// Networked soldier: identity, the start step, the team look, the name label and
+// the title badge.
 #include "player/PlayerNetwork.h"
 
 #include <algorithm>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "match/GameMode.h"
 #include "match/MatchKeys.h"
 #include "match/RoomController.h"
+#include "net/client/NetClient.h"
 #include "net/client/NetPlayer.h"
-#include "net/client/NetStream.h"
 #include "net/client/NetView.h"
+#include "player/FPSController.h"
+#include "player/FPSMouseLook.h"
+#include "player/HitBox.h"
+#include "player/SoldierAnimation.h"
+#include "profile/GameController.h"
+#include "settings/GameSettings.h"
+#include "weapons/PlayerWeapons.h"
 
 namespace {
 net::NetView* ViewOf(const PlayerNetwork& soldier) { return soldier.gameObject().GetComponent<net::NetView>(); }
+constexpr float kLabelHeight = 2.6f;
+constexpr float kLabelDistanceScale = 50.0f;
 }  // namespace
+
+// The match controller of this soldier's own engine: the one GameSettings::rc
+// names in the game, and the right one when a test runs several clients at once.
+// The scene's main camera; without one (a spectator's welcome camera is not
+// tagged), the frontmost camera that draws.
+static engine::Camera* ViewingCamera(engine::Engine& engine) {
+  if (engine::Camera* main = engine::Camera::Main(engine); main != nullptr && main->isActiveAndEnabled()) return main;
+  engine::Camera* frontmost = nullptr;
+  for (engine::Camera* camera : engine::RenderWorld::Of(engine).cameras()) {
+    if (camera->isActiveAndEnabled() && (frontmost == nullptr || camera->depth > frontmost->depth)) frontmost = camera;
+  }
+  return frontmost;
+}
+
+static RoomController* MatchOf(const PlayerNetwork& soldier) {
+  return soldier.engine().FindObjectOfType<RoomController>();
+}
 
 int PlayerNetwork::playerID() const {
   const net::NetView* view = ViewOf(*this);
   return view != nullptr ? view->ownerActorNr() : 0;
 }
 
-int PlayerNetwork::Team() const {
+net::NetPlayer* PlayerNetwork::owner() const {
   const net::NetView* view = ViewOf(*this);
-  const net::NetPlayer* owner = view != nullptr ? view->owner() : nullptr;
-  return owner != nullptr ? owner->customProperties().GetInt(keys::kTeam).value_or(0) : 0;
+  return view != nullptr ? view->owner() : nullptr;
+}
+
+int PlayerNetwork::Team() const {
+  const net::NetPlayer* member = owner();
+  return member != nullptr ? member->customProperties().GetInt(keys::kTeam).value_or(0) : 0;
 }
 
 bool PlayerNetwork::isMine() const {
@@ -36,35 +76,196 @@ engine::Transform* PlayerNetwork::SoundTransform() {
   return sounds != nullptr ? sounds : &transform();
 }
 
-// The match controller of this soldier's own engine: the same one GameSettings::rc
-// names in the game, and the right one when a test runs several clients at once.
-static RoomController* MatchOf(const PlayerNetwork& soldier) {
-  return soldier.engine().FindObjectOfType<RoomController>();
+void PlayerNetwork::SetPrimaryWeapon(int index) {
+  PlayerWeapons* weapons = playerWeapons.Get();
+  if (weapons == nullptr) return;
+  weapons->selectedPrimary = index;
+  // Already holding a primary weapon: take the new one at once.
+  const WeaponSet* held = weapons->CurrentWeaponSet();
+  for (const WeaponSetPtr& record : weapons->primaryWeapons) {
+    if (record.get() == held) return weapons->GetWeaponToSelect(1);
+  }
+}
+
+int PlayerNetwork::primaryWeaponIndex() const { return playerWeapons ? playerWeapons->selectedPrimary : 0; }
+
+void PlayerNetwork::Awake() {
+  if (net::NetView* view = ViewOf(*this)) RegisterCalls(*view);
 }
 
 void PlayerNetwork::Start() {
-  // The owner looks through the soldier's camera and does not draw its own body;
-  // every other client draws the body and has no use for the camera.
+  net::NetView* view = ViewOf(*this);
+  if (view != nullptr) view->synchronization = net::ViewSynchronization::Unreliable;
   const bool mine = isMine();
-  if (engine::Transform* eyes = transform().Find("PlayerCamera")) eyes->gameObject().SetActive(mine);
-  if (engine::Transform* model = transform().Find("Model")) model->gameObject().SetActive(!mine);
-  // Every other member's soldier joins the match's list when it is created here.
-  RoomController* rc = MatchOf(*this);
-  if (!mine && rc != nullptr) rc->otherPlayers.push_back(this);
+  StartWiring(mine);
+  if (mine) {
+    StartAsLocal();
+  } else {
+    StartAsRemote();
+  }
+  net::NetClient* client = net::NetClient::Of(engine());
+  net::NetPlayer* member = owner();
+  if (client != nullptr && client->isMasterClient() && member != nullptr) {
+    const bool doubled = member->customProperties().GetBool(keys::kAdRewardHp).value_or(false);
+    member->SetCustomProperties({{keys::kPlayerHP, doubled ? 200 : 100}});
+  }
+  playerTeam = Team();
+  ApplyTeamLook();
+  startDone_ = true;
+}
+
+void PlayerNetwork::StartWiring(bool mine) {
+  localMouseLook = gameObject().GetComponent<FPSMouseLook>();
+  fpsController = gameObject().GetComponent<FPSController>();
+  if (FPSController* movement = fpsController.Get()) {
+    movement->pn = this;
+    if (!movement->applyDamage)
+      movement->applyDamage = [this](const std::array<int, 3>& values) { ApplyDamage(values); };
+    if (!movement->isKilled) movement->isKilled = [this] { return playerKilled; };
+  }
+  if (!soldierAnimation) soldierAnimation = gameObject().GetComponentInChildren<SoldierAnimation>(true);
+  if (PlayerWeapons* weapons = playerWeapons.Get()) {
+    weapons->playerNetwork = this;
+    weapons->soldierAnimation = soldierAnimation;
+    weapons->fpsController = fpsController;
+    weapons->QuickSetup(mine);
+  }
+  if (const net::NetPlayer* member = owner()) gameObject().name = member->nickname();
+  playerKilled = false;
+  // The movement capsule must not stop the soldier's own shots nor anyone's.
+  gameObject().layer = engine::LayerMask::kIgnoreRaycastLayer;
+}
+
+void PlayerNetwork::StartAsLocal() {
+  if (firstPersonView) firstPersonView->SetActive(true);
+  if (thirdPersonModel) thirdPersonModel->SetActive(false);
+  if (playerWeapons && playerWeapons->playerCamera) {
+    cameraMouseLook = playerWeapons->playerCamera->GetComponent<FPSMouseLook>();
+  }
+  if (nameLabelTransform) nameLabelTransform->SetActive(false);
+  if (charTitleHolder) charTitleHolder->SetActive(false);
+  gameObject().tag = "Player";
+  // A soldier's own zones never take its own shots: they stay out of every query.
+  for (const auto* zones : {&headHitBoxes, &torsoHitBoxes, &limbsHitBoxes}) {
+    for (const auto& zone : *zones) {
+      if (zone) zone->gameObject().layer = engine::LayerMask::kIgnoreRaycastLayer;
+    }
+  }
+}
+
+void PlayerNetwork::StartAsRemote() {
+  if (localMouseLook) localMouseLook->SetEnabled(false);
+  if (fpsController) fpsController->SetEnabled(false);
+  if (playerWeapons) playerWeapons->SetEnabled(false);
+  // The owner's eyes: other clients only aim them at the streamed aim point.
+  if (engine::GameObject* eyes = playerWeapons ? playerWeapons->playerCamera.Get() : nullptr) {
+    if (auto* camera = eyes->GetComponent<engine::Camera>()) camera->SetEnabled(false);
+    if (auto* look = eyes->GetComponent<FPSMouseLook>()) look->SetEnabled(false);
+  }
+  if (firstPersonView) firstPersonView->SetActive(false);
+  if (thirdPersonModel) thirdPersonModel->SetActive(true);
+  SetUpBodyAnimation();
+  SetupBoxes(headHitBoxes, static_cast<int>(HitBox::BodyPart::Head));
+  SetupBoxes(torsoHitBoxes, static_cast<int>(HitBox::BodyPart::Torso));
+  SetupBoxes(limbsHitBoxes, static_cast<int>(HitBox::BodyPart::Limbs));
+  ShowTitleBadge();
+  // The label is drawn by a screen canvas of its own, which must be a root object.
+  if (nameLabelTransform && nameLabelTransform->transform().parent() != nullptr) {
+    engine::GameObject* canvas = engine().CreateObject("NameLabel " + gameObject().name);
+    canvas->AddComponent<engine::Canvas>()->referenceResolution = {1280.0f, 720.0f};
+    nameLabelTransform->transform().SetParent(&canvas->transform(), false);
+    labelCanvas_ = canvas;
+  }
+  if (RoomController* rc = MatchOf(*this)) rc->otherPlayers.push_back(this);
+}
+
+// The body shows what the inventory holds, in its pose, aimed along the owner's eyes.
+void PlayerNetwork::SetUpBodyAnimation() {
+  SoldierAnimation* body = soldierAnimation.Get();
+  PlayerWeapons* weapons = playerWeapons.Get();
+  if (body == nullptr) return;
+  body->playerNetwork = this;
+  if (weapons != nullptr) {
+    engine::Handle<PlayerWeapons> inventory = weapons;
+    body->heldWeapon = [inventory]() -> SoldierAnimation::HeldWeapon {
+      const WeaponSet* held = inventory ? inventory->CurrentWeaponSet() : nullptr;
+      if (held == nullptr) return {};
+      const int pose = held->fireType == FireType::Pistol ? 1 : held->fireType == FireType::Knife ? 2 : 0;
+      return {held, pose};
+    };
+    if (weapons->playerCamera) body->playerCamera = &weapons->playerCamera->transform();
+  }
+  body->Setup();
+}
+
+void PlayerNetwork::ShowTitleBadge() {
+  if (!charTitleHolder) return;
+  const net::NetPlayer* member = owner();
+  const int title = member != nullptr ? member->customProperties().GetInt(keys::kTitleNr).value_or(-1) : -1;
+  const auto& names = GameController::titlesName;
+  if (title < 0 || title >= static_cast<int>(names.size())) {
+    charTitleHolder->SetActive(false);
+    return;
+  }
+  charTitleHolder->SetActive(true);
+  for (const auto& text : {charTitleText1, charTitleText2}) {
+    if (text) text->text = std::string(names[static_cast<size_t>(title)]);
+  }
+}
+
+void PlayerNetwork::ApplyTeamLook() {
+  if (playerTeam != 1 && playerTeam != 2) return;  // team 0 keeps the template's look
+  const std::shared_ptr<engine::Material>& look = playerTeam == 1 ? teamALook : teamBLook;
+  if (!look) return;
+  for (const auto& body : soldierBodies) {
+    if (body) body->material = look;
+  }
+  if (!isMine() || !fpsHandMaterial || soldierBodies.empty() || !soldierBodies.front()) return;
+  // The first-person hands wear the team's look too.
+  const engine::Material& worn = *soldierBodies.front()->material;
+  fpsHandMaterial->mainTexture = worn.mainTexture;
+  fpsHandMaterial->normalMap = worn.normalMap;
+  if (worn.hasColor) fpsHandMaterial->color = worn.color;
+}
+
+void PlayerNetwork::UpdateNameLabel() {
+  if (!nameLabelTransform) return;
+  const RoomController* rc = MatchOf(*this);
+  const int ourTeam = rc != nullptr ? rc->ourTeam : GameSettings::ourTeam;
+  const std::string& mode = rc != nullptr ? rc->currentGameMode : GameSettings::currentGameMode;
+  const bool teammate = playerTeam == ourTeam && mode != GameMode::kFreeForAll;
+  const bool shown = !playerKilled && (teammate || ourTeam == 0);
+  if (nameLabelTransform->activeSelf() != shown) nameLabelTransform->SetActive(shown);
+  if (!shown) return;
+  engine::Camera* camera = mainCamera.Get();
+  if (camera == nullptr || !camera->isActiveAndEnabled()) {
+    mainCamera = ViewingCamera(engine());  // used from the next frame on
+    return;
+  }
+  const engine::Vector3 root = transform().position();
+  offset = engine::math::Distance(camera->transform().position(), root) / kLabelDistanceScale;
+  const engine::Vector3 viewport = camera->WorldToViewportPoint({root.x, root.y + kLabelHeight + offset, root.z});
+  screenPos =
+      viewport.z > 0.0f ? engine::Vector3(viewport.x, viewport.y, 0.0f) : engine::Vector3(-350.0f, -350.0f, 0.0f);
+  // The label's anchor is the viewport point: (x, y) from the bottom-left.
+  engine::RectTransform& rect = engine::RectTransform::Of(*nameLabelTransform);
+  rect.SetAnchor({screenPos.x, screenPos.y});
+  rect.SetAnchoredPosition({0.0f, 0.0f});
+  nameLabelTransform->transform().SetRotation(engine::math::kIdentity);
+}
+
+void PlayerNetwork::Update() {
+  if (!isMine()) {
+    PlayBackPosition();
+    PlayBackAimAndActions();
+    UpdateNameLabel();
+  }
+  UpdateFootsteps();
 }
 
 void PlayerNetwork::OnDestroy() {
+  if (labelCanvas_) engine().Destroy(labelCanvas_.Get());
   RoomController* rc = MatchOf(*this);
   if (rc == nullptr) return;
-  std::erase_if(rc->otherPlayers, [this](const auto& handle) { return handle.Get() == this; });
-}
-
-void PlayerNetwork::OnSerializeView(net::NetStream& stream, const net::MessageInfo& /*info*/) {
-  if (stream.isWriting()) {
-    stream.SendNext(transform().position());
-    stream.SendNext(transform().rotation());
-    return;
-  }
-  transform().SetPosition(stream.ReceiveVector3(transform().position()));
-  transform().SetRotation(stream.ReceiveQuaternion());
+  std::erase_if(rc->otherPlayers, [this](const auto& handle) { return !handle || handle.Get() == this; });
 }

@@ -81,6 +81,7 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
       ->check(CLI::Validator(ServerAddressProblem, "HOST:PORT", "services address"));
   app.add_option("--services-ca", o.servicesCa, "Certificate to trust for --services (its services-cert.pem)")
       ->check(CLI::ExistingFile);
+  app.add_flag("--shoot", o.shoot, "With --server: aim at and shoot the nearest enemy soldier in sight");
 }
 
 // What the options ask for that only a match can give; "" when nothing.
@@ -90,6 +91,7 @@ std::string NeedsServerProblem(const ClientOptions& o) {
   if (o.window) return "--window shows a match: give --server HOST:PORT";
   if (o.spectate) return "--spectate watches a match: give --server HOST:PORT";
   if (!o.moves.empty()) return "--moves walks a soldier in a match: give --server HOST:PORT";
+  if (o.shoot) return "--shoot plays a match: give --server HOST:PORT";
   return "";
 }
 

@@ -28,6 +28,7 @@ struct ClientOptions {
 
   std::string services;    // vantorq-services "host:port"; empty: offline profile
   std::string servicesCa;  // certificate to trust for it (its generated one); empty: the system's
+  bool shoot = false;      // aim at and shoot the nearest enemy soldier in sight
 };
 
 // Fills options from the command line. Returns the exit code when the program is to

@@ -37,6 +37,7 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   bot->serverAddress = options.server;
   bot->roomName = options.room;
   bot->spectate = options.spectate;
+  bot->shoot = options.shoot;
   bot->settings.mapName = options.map;
   bot->settings.gameMode = options.mode;
   bot->settings.roundDuration = options.roundSeconds;

@@ -1,23 +1,36 @@
 // Headless player: lobby steps, then watching the match.
 #include "MatchBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "ClientOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "lobby/MatchSceneWiring.h"
 #include "match/MatchKeys.h"
 #include "match/MatchTemplates.h"
 #include "match/RoomController.h"
 #include "net/client/NetClient.h"
+#include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
 #include "profile/GameController.h"
+#include "settings/GameSettings.h"
+#include "weapons/PlayerWeapons.h"
+#include "weapons/WeaponCatalogue.h"
 
 namespace {
 constexpr const char* kAppVersion = "vantorqV1m";
+constexpr float kSpectatorDistance = 7.0f;     // from the followed soldier
+constexpr float kSpectatorYawDegrees = 25.0f;  // off the line, so the followed soldier hides nobody
+constexpr float kChestHeight = 1.25f;          // where the headless player aims on a soldier
+constexpr float kShootRange = 150.0f;          // units
+constexpr float kOnTargetDegrees = 1.0f;       // the trigger is held while the view is this close
 
 std::string Where(const engine::Vector3& p) {
   char text[64];
@@ -85,7 +98,14 @@ void MatchBot::OnJoinRoomFailed(int code, const std::string& message) {
 void MatchBot::Update() {
   if (!rc_ || !rc_->doneSetup) return;
   if (!teamChosen_) ChooseTeam();
+  if (spectate) FollowASoldier();
   ReportMatch();
+}
+
+// The touch controls rewrite the look input in their frame update; the headless
+// player's aim goes in after them, before the look step reads it.
+void MatchBot::LateUpdate() {
+  if (shoot && rc_ && rc_->doneSetup) ShootAtEnemies();
 }
 
 void MatchBot::ChooseTeam() {
@@ -98,6 +118,85 @@ void MatchBot::ChooseTeam() {
   GameController::Instance().politicianNr = politician;
   Print("chooses team " + std::to_string(team) + " as politician " + std::to_string(politician));
   rc_->PrepareRespawn(team, true, spectate ? -1 : politician);
+}
+
+// A spectator follows the first soldier there is, once a second one is there
+// too, looking past the first at the nearer of the others.
+void MatchBot::FollowASoldier() {
+  RoomController& rc = *rc_;
+  if (!rc.welcomeCamera || !rc.welcomeCamera->activeSelf()) return;
+  auto* look = rc.welcomeCamera->GetComponent<FPSMouseLook>();
+  if (look == nullptr || look->target) return;
+  std::vector<PlayerNetwork*> soldiers;
+  for (const auto& soldier : rc.otherPlayers) {
+    if (soldier && !soldier->playerKilled) soldiers.push_back(soldier.Get());
+  }
+  if (soldiers.size() < 2) return;
+  const engine::Vector3 first = soldiers[0]->transform().position();
+  engine::Vector3 other = soldiers[1]->transform().position();
+  for (const PlayerNetwork* soldier : soldiers) {
+    const engine::Vector3 p = soldier->transform().position();
+    if (soldier != soldiers[0] && engine::math::Distance(p, first) < engine::math::Distance(other, first)) other = p;
+  }
+  look->distance = kSpectatorDistance;
+  look->AssignTarget(soldiers[0]->SoundTransform());
+  const engine::Vector3 past = other - first;
+  look->rotationX = std::atan2(past.x, past.z) * engine::math::kRad2Deg + kSpectatorYawDegrees;
+}
+
+PlayerNetwork* MatchBot::NearestVisibleEnemy() const {
+  const RoomController& rc = *rc_;
+  const engine::Vector3 eye = rc.ourPlayer->playerWeapons->playerCamera->transform().position();
+  PlayerNetwork* nearest = nullptr;
+  float nearestDistance = 0.0f;
+  for (const auto& handle : rc.otherPlayers) {
+    PlayerNetwork* soldier = handle.Get();
+    if (soldier == nullptr || soldier->playerKilled) continue;
+    if (rc.currentGameMode != "FFA" && soldier->playerTeam == rc.ourTeam) continue;
+    const engine::Vector3 chest = soldier->transform().position() + engine::Vector3(0.0f, kChestHeight, 0.0f);
+    const float distance = engine::math::Distance(eye, chest);
+    if (distance > kShootRange || (nearest != nullptr && distance >= nearestDistance)) continue;
+    const auto hit = engine::PhysicsWorld::Of(engine()).Raycast(
+        eye, chest - eye, distance + 1.0f, engine::LayerMask::kDefaultRaycastLayers, engine::QueryTriggers::Collide);
+    if (!hit || hit->collider->gameObject().GetComponentInParent<PlayerNetwork>() != soldier) continue;
+    nearest = soldier;
+    nearestDistance = distance;
+  }
+  return nearest;
+}
+
+// Turns the look towards the nearest enemy in sight, aims and holds the trigger
+// while the view is on him.
+void MatchBot::ShootAtEnemies() {
+  const RoomController& rc = *rc_;
+  GameSettings::lookDirection = {0.0f, 0.0f};
+  PlayerNetwork* self = rc.ourPlayer.Get();
+  if (self == nullptr || self->playerKilled || !self->playerWeapons || !self->playerWeapons->playerCamera ||
+      !self->localMouseLook || !self->cameraMouseLook) {
+    GameSettings::mobileFiring = false;
+    return;
+  }
+  PlayerNetwork* enemy = NearestVisibleEnemy();
+  if (enemy == nullptr) {
+    GameSettings::mobileFiring = false;
+    return;
+  }
+  const engine::Vector3 eye = self->playerWeapons->playerCamera->transform().position();
+  const engine::Vector3 to = enemy->transform().position() + engine::Vector3(0.0f, kChestHeight, 0.0f) - eye;
+  const float yaw = std::atan2(to.x, to.z) * engine::math::kRad2Deg;
+  const float pitch = std::atan2(to.y, std::hypot(to.x, to.z)) * engine::math::kRad2Deg;
+  FPSMouseLook& body = *self->localMouseLook;
+  FPSMouseLook& eyes = *self->cameraMouseLook;
+  const float bodyYaw = engine::math::EulerAngles(body.originalRotation).y + body.rotationX;
+  const float yawError = engine::math::DeltaAngle(bodyYaw, yaw);
+  const float pitchError = pitch - eyes.rotationY;
+  GameSettings::lookDirection = {yawError / std::max(body.sensitivityX, 0.01f),
+                                 pitchError / std::max(eyes.sensitivityY, 0.01f)};
+  const WeaponSet* held = self->playerWeapons->CurrentWeaponSet();
+  if (held != nullptr && held->aimType != AimType::None && !self->playerWeapons->isAimed) {
+    GameSettings::mobileAiming = true;  // aimed shots go exactly along the view
+  }
+  GameSettings::mobileFiring = std::abs(yawError) < kOnTargetDegrees && std::abs(pitchError) < kOnTargetDegrees;
 }
 
 void MatchBot::ReportMatch() {
@@ -114,6 +213,7 @@ void MatchBot::ReportMatch() {
     Print("status " + std::to_string(lastStatus_) + " -> " + std::to_string(status) + " (team scores " +
           std::to_string(rc.teamAScore) + ":" + std::to_string(rc.teamBScore) + ", winner " + winner + ")");
     lastStatus_ = status;
+    if (rc.currentGameStatus != RoundStatus::Running) PrintScores();
     lastClockSecond_ = -1;  // the clock catches up with the new phase at the next physics step
     return;
   }
@@ -126,8 +226,10 @@ void MatchBot::ReportMatch() {
   const bool hasSoldier = static_cast<bool>(rc.ourPlayer);
   if (hasSoldier && !hadSoldier_) {
     Print("spawned at " + Where(rc.ourPlayer->transform().position()));
+    weaponSeen_.erase(client_->localPlayer()->actorNumber());
   }
   hadSoldier_ = hasSoldier;
+  ReportWeapons();
   if (rc.otherPlayers.size() != soldiersSeen_) {
     soldiersSeen_ = rc.otherPlayers.size();
     std::string seen;
@@ -136,6 +238,38 @@ void MatchBot::ReportMatch() {
     }
     Print("sees " + std::to_string(soldiersSeen_) + " other soldier(s):" + seen);
   }
+}
+
+// The weapon index of every soldier, once it is known and whenever it changes:
+// the own one as equipped, the others' as their stream made this client equip it.
+void MatchBot::ReportWeapons() {
+  const RoomController& rc = *rc_;
+  auto report = [this](const PlayerNetwork& soldier, int index, const std::string& whose) {
+    const auto seen = weaponSeen_.find(soldier.playerID());
+    if (index < 0 || (seen != weaponSeen_.end() && seen->second == index)) return;
+    weaponSeen_[soldier.playerID()] = index;
+    const WeaponEntry* entry = WeaponCatalogue::Shipped().At(index);
+    Print(whose + " weapon " + std::to_string(index) + " (" + (entry != nullptr ? entry->name : "?") + ")");
+  };
+  if (rc.ourPlayer && rc.ourPlayer->playerWeapons) {
+    report(*rc.ourPlayer, rc.ourPlayer->playerWeapons->globalWeaponIndex, "holds");
+  }
+  for (const auto& soldier : rc.otherPlayers) {
+    if (!soldier) continue;
+    const net::NetPlayer* owner = soldier->owner();
+    report(*soldier, soldier->previousWeaponIndex, "sees " + (owner != nullptr ? owner->nickname() : "?") + " with");
+  }
+}
+
+// Every member's kills and deaths as this client reads them, by actor number.
+void MatchBot::PrintScores() {
+  std::string line = "scores:";
+  for (const net::NetPlayer* member : client_->playerList()) {
+    const net::PropertyTable& props = member->customProperties();
+    line += " " + member->nickname() + " " + std::to_string(props.GetInt(keys::kKills).value_or(0)) + "/" +
+            std::to_string(props.GetInt(keys::kDeaths).value_or(0));
+  }
+  Print(line + " (kills/deaths)");
 }
 
 void MatchBot::Print(const std::string& line) const {

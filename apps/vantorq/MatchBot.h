@@ -1,9 +1,13 @@
 // MatchBot: the headless player. It connects to the room server, joins or
 // creates the room, loads the room's map, wires the match into it, chooses a
 // team once the match controller is up, and prints what it sees: kill-feed
-// lines, the round clock, status changes and its spawns.
+// lines, the round clock, status changes, its spawns with the weapon it holds,
+// and the weapon index it sees on every other soldier. Told to shoot, it aims
+// at the nearest enemy soldier in sight and fires, through the same virtual
+// input the touch controls write.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -11,6 +15,7 @@
 #include "lobby/RoomSettings.h"
 #include "net/client/NetCallbacks.h"
 
+class PlayerNetwork;
 class RoomController;
 namespace net {
 class NetClient;
@@ -22,11 +27,13 @@ class MatchBot : public engine::Component, public net::NetCallbacks {
   std::string roomName;
   RoomSettings settings;
   bool spectate = false;  // chooses spectating instead of a team
+  bool shoot = false;     // aims at and shoots the nearest enemy soldier in sight
   int exitCode = 0;       // non-zero after a failure that ended the run
 
   void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
   void OnConnectedToMaster() override;
@@ -41,6 +48,11 @@ class MatchBot : public engine::Component, public net::NetCallbacks {
   void Fail(const std::string& line);
   void ChooseTeam();
   void ReportMatch();
+  void ReportWeapons();
+  void PrintScores();
+  void FollowASoldier();
+  void ShootAtEnemies();
+  PlayerNetwork* NearestVisibleEnemy() const;
 
   net::NetClient* client_ = nullptr;
   engine::Handle<RoomController> rc_;
@@ -50,4 +62,5 @@ class MatchBot : public engine::Component, public net::NetCallbacks {
   int feedSeen_ = 0;
   bool hadSoldier_ = false;
   size_t soldiersSeen_ = 0;
+  std::map<int, int> weaponSeen_;  // actor number -> weapon index last printed for that soldier
 };

@@ -17,6 +17,7 @@ void Engine::Frame(double deltaSeconds) {
   calls_.RunDue(time_.timeMicroseconds());
   routines_.RunFrameWaits(time_.timeMicroseconds(), time_.frameCount());
   ForEachStarted([](Component& c) { c.LateUpdate(); });
+  RunHooks(FrameStage::FrameComplete);
   RunHooks(FrameStage::Render);
   routines_.RunEndOfFrame(time_.timeMicroseconds(), time_.frameCount());
   RunDueDestruction();

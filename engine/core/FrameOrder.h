@@ -14,14 +14,18 @@
 //  7. Scheduled calls that are due, then routines waiting for the next frame or
 //     for seconds.
 //  8. LateUpdate.
-//  9. The Render hooks draw the frame.
-// 10. Routines waiting for the end of the frame.
-// 11. Deferred destruction: objects and components whose Destroy is due get
+//  9. The FrameComplete hooks see the finished state of the frame: every
+//     Update and LateUpdate has run, nothing is drawn yet (the network client
+//     streams the state of the views it owns here, so a stream message carries
+//     the frame in which it is sent).
+// 10. The Render hooks draw the frame.
+// 11. Routines waiting for the end of the frame.
+// 12. Deferred destruction: objects and components whose Destroy is due get
 //     OnDisable and OnDestroy and are freed; their handles read as none.
 //
 // The object tree never changes under a traversal: each stage walks a snapshot,
 // components added during a stage join the next frame, and nothing is freed
-// before stage 11.
+// before stage 12.
 #pragma once
 
 namespace engine {
@@ -29,7 +33,8 @@ namespace engine {
 enum class FrameStage {
   PhysicsStep,      // inside each fixed step, after FixedUpdate
   NetworkDispatch,  // before Update
-  Render,           // after LateUpdate
+  FrameComplete,    // after LateUpdate, before Render
+  Render,           // after FrameComplete
 };
 
 }  // namespace engine

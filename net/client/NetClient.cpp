@@ -25,11 +25,17 @@ NetClient::NetClient(engine::Engine* engine, ClientSettings settings, const engi
     : engine_(engine), settings_(std::move(settings)), clock_(clock != nullptr ? clock : &steadyClock_) {
   nickname_ = settings_.nickname;
   sendRate_ = std::max(1, settings_.sendRate);
-  if (engine_ != nullptr) hookId_ = engine_->AddStageHook(engine::FrameStage::NetworkDispatch, [this] { Service(); });
+  if (engine_ == nullptr) return;
+  hookId_ = engine_->AddStageHook(engine::FrameStage::NetworkDispatch, [this] { Service(); });
+  // The streams go out once the frame is complete, so they carry this frame's state.
+  streamHookId_ = engine_->AddStageHook(engine::FrameStage::FrameComplete, [this] { SendStreams(); });
 }
 
 NetClient::~NetClient() {
-  if (engine_ != nullptr) engine_->RemoveStageHook(hookId_);
+  if (engine_ != nullptr) {
+    engine_->RemoveStageHook(hookId_);
+    engine_->RemoveStageHook(streamHookId_);
+  }
   // Say goodbye now, so the server need not wait for a timeout.
   if (connection_) {
     connection_->Disconnect();
@@ -100,6 +106,11 @@ void NetClient::Service() {
   if (isConnected() && now() - lastPingMicros_ >= static_cast<int64_t>(settings_.pingIntervalSeconds * 1e6)) {
     SendPing();
   }
+  if (engine_ == nullptr && queueRunning_) SendDueStates();
+  if (connection_) connection_->Flush();
+}
+
+void NetClient::SendStreams() {
   if (queueRunning_) SendDueStates();
   if (connection_) connection_->Flush();
 }

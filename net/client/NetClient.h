@@ -8,7 +8,9 @@
 //
 // Threading: frame thread only. With an engine, the client services itself in
 // the engine's NetworkDispatch stage, and every callback, call handler and state
-// read runs there; without one, the owner calls Service() (tools, tests).
+// read runs there; the owned views' streams are written in the FrameComplete
+// stage, after every LateUpdate. Without an engine, the owner calls Service()
+// (tools, tests), which also streams.
 // Several clients may live in one process (one per engine); NetClient::Of finds
 // an engine's client when it was added as the engine's subsystem. A client must
 // be destroyed before its engine (a subsystem is).
@@ -218,6 +220,7 @@ class NetClient {
   void DestroyObjectsOf(int32_t actor);
   void DestroyAllObjects();
   void SendDueStates();
+  void SendStreams();
   void PruneDepartedMembers();
 
   engine::Engine* engine_;
@@ -225,6 +228,7 @@ class NetClient {
   engine::SteadyClock steadyClock_;
   const engine::Clock* clock_;
   int hookId_ = 0;
+  int streamHookId_ = 0;
 
   ClientState state_ = ClientState::Disconnected;
   Connection connection_;

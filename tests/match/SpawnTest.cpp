@@ -120,7 +120,7 @@ TEST_F(MatchRoom, RestrictedRoomsStartRoundsWithTheirWeaponAndNeverOpenTheBuyMen
     a.rc->SpawnPlayer(1, true);
     RunFor(0.1);
     ASSERT_TRUE(a.rc->ourPlayer);
-    EXPECT_EQ(a.rc->ourPlayer->primaryWeaponIndex, c.primary);
+    EXPECT_EQ(a.rc->ourPlayer->primaryWeaponIndex(), c.primary);
     EXPECT_EQ(a.rc->timeToPurchase, c.primary == 0 ? 15 : 0);
   }
 }

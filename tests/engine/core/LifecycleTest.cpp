@@ -14,6 +14,7 @@ TEST(Lifecycle, HooksRunInTheDocumentedOrderWithinAFrame) {
   engine.AddStageHook(FrameStage::PhysicsStep, [&] { journal.push_back("physics"); });
   engine.AddStageHook(FrameStage::NetworkDispatch, [&] { journal.push_back("network"); });
   engine.AddStageHook(FrameStage::Render, [&] { journal.push_back("render"); });
+  engine.AddStageHook(FrameStage::FrameComplete, [&] { journal.push_back("complete"); });
   auto* object = engine.CreateObject("a");
   auto* recorder = object->AddComponent<Recorder>(&journal, "a");
   recorder->StartRoutine([](Journal* j) -> engine::Routine {
@@ -28,12 +29,12 @@ TEST(Lifecycle, HooksRunInTheDocumentedOrderWithinAFrame) {
 
   engine.Frame(0.02);
   EXPECT_EQ(journal, (Journal{"a.Start", "a.FixedUpdate", "physics", "network", "a.Update", "scheduled call",
-                              "routine.NextFrame", "a.LateUpdate", "render", "routine.EndOfFrame"}));
+                              "routine.NextFrame", "a.LateUpdate", "complete", "render", "routine.EndOfFrame"}));
   journal.clear();
 
   engine.Destroy(object);
   engine.Frame(0.01);  // no physics step is due in this frame
-  EXPECT_EQ(journal, (Journal{"network", "render", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(journal, (Journal{"network", "complete", "render", "a.OnDisable", "a.OnDestroy"}));
 }
 
 TEST(Lifecycle, AComponentAddedDuringAFrameStartsOnTheNext) {

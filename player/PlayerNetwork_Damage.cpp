@@ -1,0 +1,233 @@
+// Networked soldier: hits, the master's health and kill bookkeeping, deaths,
+// falls, the hit sound and taunts.
+#include <cmath>
+#include <cstdio>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "match/GameMode.h"
+#include "match/HitDirection.h"
+#include "match/MatchKeys.h"
+#include "match/RoomController.h"
+#include "net/client/NetClient.h"
+#include "net/client/NetPlayer.h"
+#include "net/client/NetRoom.h"
+#include "net/client/NetView.h"
+#include "player/DamageRules.h"
+#include "player/FPSController.h"
+#include "player/FPSMouseLook.h"
+#include "player/HitBox.h"
+#include "player/PlayerNetwork.h"
+#include "player/SoldierAnimation.h"
+#include "weapons/FPSWeapon.h"
+#include "weapons/PlayerWeapons.h"
+
+namespace {
+constexpr float kHitSlowDown = 0.5f;
+constexpr float kTalkDelaySeconds = 0.3f;
+constexpr int64_t kDropLogIntervalMicroseconds = 1'000'000;
+
+RoomController* MatchOf(const PlayerNetwork& soldier) { return soldier.engine().FindObjectOfType<RoomController>(); }
+
+int LocalActor(const engine::Engine& engine) {
+  const net::NetClient* client = net::NetClient::Of(engine);
+  const net::NetPlayer* local = client != nullptr ? client->localPlayer() : nullptr;
+  return local != nullptr ? local->actorNumber() : 0;
+}
+
+bool IsMaster(const engine::Engine& engine) {
+  const net::NetClient* client = net::NetClient::Of(engine);
+  return client != nullptr && client->isMasterClient();
+}
+
+std::string FormatUnits(float distance) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", distance);
+  return text;
+}
+}  // namespace
+
+int PlayerNetwork::GetDMG(int weaponIndex, int bodyPart) const {
+  static const std::vector<WeaponSetPtr> kNone;
+  return DamageRules::HitDamage(playerWeapons ? playerWeapons->totalWeapons : kNone, weaponIndex, bodyPart);
+}
+
+void PlayerNetwork::SetupBoxes(const std::vector<engine::Handle<engine::Collider>>& tmpBoxes, int bp) {
+  for (const auto& box : tmpBoxes) {
+    if (!box) continue;
+    box->SetIsTrigger(true);
+    box->gameObject().AddComponent<HitBox>()->AssignVariables(this, static_cast<HitBox::BodyPart>(bp));
+    box->gameObject().tag = "Body";
+  }
+}
+
+void PlayerNetwork::ApplyDamage(const std::array<int32_t, 3>& values) {
+  if (playerKilled) return;
+  const RoomController* rc = MatchOf(*this);
+  const int localTeam = rc != nullptr ? rc->ourTeam : GameSettings::ourTeam;
+  const std::string& mode = rc != nullptr ? rc->currentGameMode : GameSettings::currentGameMode;
+  if (DamageRules::BlocksFriendlyFire(playerTeam, localTeam, isMine(), mode)) return;
+  net::NetView* view = gameObject().GetComponent<net::NetView>();
+  if (view == nullptr) return;
+  view->RPC(keys::kDamageRemote, net::CallTarget::All, std::vector<int32_t>(values.begin(), values.end()),
+            static_cast<int32_t>(LocalActor(engine())));
+}
+
+void PlayerNetwork::OnDamageRemote(const std::vector<int32_t>& rawValues, int32_t killerID,
+                                   const net::MessageInfo& info) {
+  // The room server stamps the sender; a killer argument that names anyone else is forged.
+  if (killerID != info.senderActor || rawValues.size() != 3) {
+    if (IsMaster(engine())) LogDropOnce(info.senderActor, "its killerID or its values do not match the sender");
+    return;
+  }
+  const std::array<int32_t, 3> values{rawValues[0], rawValues[1], rawValues[2]};
+  RoomController* rc = MatchOf(*this);
+  if (isMine()) {
+    if (rc != nullptr) rc->DoHitDetector(HitDirectionFromWire(values[2]));
+    if (fpsController) fpsController->fallSlowDown = kHitSlowDown;
+    PlayHitSound();
+  } else if (soldierAnimation) {
+    soldierAnimation->DoHitMovement();
+  }
+  if (playerKilled) return;
+  if (killerID == LocalActor(engine())) {
+    const PlayerWeapons* own = rc != nullptr && rc->ourPlayer ? rc->ourPlayer->playerWeapons.Get() : nullptr;
+    lastWeaponName = own != nullptr && own->currentSelectedWeapon ? own->currentSelectedWeapon->weaponName : "";
+    lastBodyPart = values[1];
+  }
+  if (!IsMaster(engine()) || !MasterAcceptsHit(values, killerID, info.senderActor)) return;
+  ApplyHitOnMaster(values, killerID);
+}
+
+bool PlayerNetwork::MasterAcceptsHit(const std::array<int32_t, 3>& values, int /*killerID*/, int senderActor) {
+  const RoomController* rc = MatchOf(*this);
+  bool senderAlive = false;
+  if (rc != nullptr) {
+    if (rc->ourPlayer && rc->ourPlayer->playerID() == senderActor) senderAlive = !rc->ourPlayer->playerKilled;
+    for (const auto& other : rc->otherPlayers) {
+      if (other && other->playerID() == senderActor && !other->playerKilled) senderAlive = true;
+    }
+  }
+  const int catalogueSize = playerWeapons ? static_cast<int>(playerWeapons->totalWeapons.size()) : 0;
+  const std::string why = DamageRules::WhyImplausible(senderAlive, values[0], catalogueSize, senderActor == playerID());
+  if (why.empty()) return true;
+  LogDropOnce(senderActor, why);
+  return false;
+}
+
+void PlayerNetwork::LogDropOnce(int senderActor, const std::string& reason) {
+  const int64_t now = time().timeMicroseconds();
+  for (auto& [actor, last] : lastDropLog_) {
+    if (actor != senderActor) continue;
+    if (now - last < kDropLogIntervalMicroseconds) return;
+    last = now;
+    engine::Log::Warning("DamageRemote from actor " + std::to_string(senderActor) + " dropped: " + reason);
+    return;
+  }
+  lastDropLog_.emplace_back(senderActor, now);
+  engine::Log::Warning("DamageRemote from actor " + std::to_string(senderActor) + " dropped: " + reason);
+}
+
+void PlayerNetwork::ApplyHitOnMaster(const std::array<int32_t, 3>& values, int killerID) {
+  net::NetPlayer* victim = owner();
+  if (victim == nullptr) return;
+  const int oldHealth = victim->customProperties().GetInt(keys::kPlayerHP).value_or(100);
+  const int health = oldHealth - GetDMG(values[0], values[1]);
+  victim->SetCustomProperties({{keys::kPlayerHP, health}});
+  if (health > 0) return;
+  if (net::NetView* view = gameObject().GetComponent<net::NetView>()) {
+    view->RPC(keys::kKillPlayer, net::CallTarget::All, static_cast<int32_t>(killerID));
+  }
+  playerKilled = true;  // hits still on their way are ignored here
+}
+
+void PlayerNetwork::OnKillPlayer(int32_t killerID, const net::MessageInfo& /*info*/) {
+  playerKilled = true;
+  TakeArmsRaceStepAndTaunt(killerID);
+  if (isMine()) DieLocally(killerID);
+  if (IsMaster(engine())) CreditKillOnMaster(killerID);
+  if (killerID == LocalActor(engine())) ReportOwnKill();
+  if (soldierAnimation) soldierAnimation->PlayKillAnimation();
+}
+
+void PlayerNetwork::TakeArmsRaceStepAndTaunt(int killerID) {
+  RoomController* rc = MatchOf(*this);
+  if (rc == nullptr || !rc->ourPlayer) return;
+  PlayerNetwork& ours = *rc->ourPlayer;
+  if (killerID == ours.playerID()) {
+    ours.PlayTalk();
+    if (rc->isArms) {
+      rc->AdvanceArmsRace();
+      if (ours.playerWeapons) ours.playerWeapons->SwitchWeaponArmsRace();
+    }
+    return;
+  }
+  for (const auto& other : rc->otherPlayers) {
+    if (other && other->playerID() == killerID) return other->PlayTalk();
+  }
+}
+
+void PlayerNetwork::DieLocally(int killerID) {
+  if (thirdPersonModel) thirdPersonModel->SetActive(true);
+  if (firstPersonView) firstPersonView->SetActive(false);
+  if (localMouseLook) localMouseLook->SetEnabled(false);
+  if (PlayerWeapons* weapons = playerWeapons.Get()) {
+    weapons->SetEnabled(false);
+    weapons->isFiring = false;
+  }
+  if (RoomController* rc = MatchOf(*this)) rc->PrepareRespawn(-killerID, false, -1);
+}
+
+void PlayerNetwork::CreditKillOnMaster(int killerID) {
+  net::NetPlayer* victim = owner();
+  if (victim == nullptr || victim->hasLeft()) return;
+  victim->SetCustomProperties({{keys::kDeaths, victim->customProperties().GetInt(keys::kDeaths).value_or(0) + 1}});
+  if (killerID == victim->actorNumber()) return;  // no kill for dying by one's own hand
+  net::NetClient* client = net::NetClient::Of(engine());
+  net::NetPlayer* killer = client != nullptr ? client->FindPlayer(killerID) : nullptr;
+  if (killer == nullptr) return;
+  killer->SetCustomProperties({{keys::kKills, killer->customProperties().GetInt(keys::kKills).value_or(0) + 1}});
+  const RoomController* rc = MatchOf(*this);
+  net::NetRoom* room = client->currentRoom();
+  if (rc == nullptr || !GameMode::IsTeamMode(rc->currentGameMode) || room == nullptr) return;
+  const int team = killer->customProperties().GetInt(keys::kTeam).value_or(0);
+  const char* key = team == 1 ? keys::kTeamAScore : team == 2 ? keys::kTeamBScore : nullptr;
+  if (key == nullptr) return;
+  room->SetCustomProperties({{key, room->customProperties().GetInt(key).value_or(0) + 1}});
+}
+
+void PlayerNetwork::ReportOwnKill() {
+  RoomController* rc = MatchOf(*this);
+  if (rc == nullptr) return;
+  const net::NetPlayer* victim = owner();
+  const DamageRules::KillLine line = DamageRules::KillLineFor(
+      lastWeaponName, lastBodyPart, victim != nullptr ? victim->nickname() : gameObject().name, Team());
+  rc->ReportKill(line.victimName, line.weaponText, line.victimTeam);
+  rc->AddKillCash(lastBodyPart);
+}
+
+void PlayerNetwork::FallingDamageAlert(float fallDistance) {
+  // The movement controller slows the soldier, tilts the view and reports the damage here.
+  if (fpsController && fpsController->applyDamage) return fpsController->FallingDamageAlert(fallDistance);
+  engine::Log::Info("Ouch! Fell " + FormatUnits(fallDistance) + " units!");
+  ApplyDamage({-static_cast<int32_t>(fallDistance), DamageRules::kFallBodyPart, DamageRules::kFallDirection});
+}
+
+void PlayerNetwork::PlayHitSound() {
+  engine::AudioSource* source = playerAudio.Get();
+  if (source == nullptr) return;
+  source->Stop();
+  if (source->clip != hitSound) source->clip = hitSound;
+  source->Play();
+}
+
+void PlayerNetwork::PlayTalk() {
+  engine::Random& random = engine::Random::Global();
+  if (random.Range(0, 2) == 0 || talkingSounds.empty() || !talkAudio) return;
+  talkAudio->Stop();
+  talkAudio->clip = talkingSounds[static_cast<size_t>(random.Range(0, static_cast<int>(talkingSounds.size())))];
+  talkAudio->PlayDelayed(kTalkDelaySeconds);
+}

@@ -1,0 +1,133 @@
+// Weapon behaviour: the fire clock, one shot, its rays, spread and impacts.
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "match/RoomController.h"
+#include "player/FPSController.h"
+#include "player/FPSMouseLook.h"
+#include "player/HitBox.h"
+#include "player/PlayerNetwork.h"
+#include "player/SoldierAnimation.h"
+#include "weapons/FPSWeapon.h"
+#include "weapons/PlayerWeapons.h"
+
+namespace {
+constexpr int kShotgunPellets = 7;
+constexpr float kAimLineLength = 100.0f;
+constexpr float kCrosshairGapAfterShot = 15.5f;
+constexpr float kDoubleShotDelaySeconds = 0.18f;
+
+engine::Vector3 RandomOffset(float extent) {
+  engine::Random& random = engine::Random::Global();
+  return {random.Range(-extent, extent), random.Range(-extent, extent), random.Range(-extent, extent)};
+}
+}  // namespace
+
+void FPSWeapon::Fire() {
+  if (!wSettings) return;
+  if (!doneTaking || (!isThirdPerson && clip() <= 0) || isReloading) {
+    if (playerWeapons) playerWeapons->isFiring = false;
+    return;
+  }
+  if (wSettings->fireType == FireType::MachineGun && playerWeapons) playerWeapons->isFiring = true;
+  const float now = Now();
+  const float rate = wSettings->fireRate;
+  // After an idle trigger the first shot is due at once; a long frame catches up.
+  if (nextFireTime < now - rate) nextFireTime = now - time().deltaTime();
+  while (nextFireTime < now) {
+    FireOneShot();
+    nextFireTime += rate;
+  }
+}
+
+void FPSWeapon::FireOneShot() {
+  const WeaponSet& record = *wSettings;
+  if (!isThirdPerson) {
+    if (record.fireType != FireType::MachineGun && playerNetwork) playerNetwork->FireSingleRemote();
+    PlayClip(fpsAnimations.fire, doubleShoot ? 2.2f : 1.0f);
+    if (RoomController* rc = engine().FindObjectOfType<RoomController>()) rc->distance = kCrosshairGapAfterShot;
+    if (playerWeapons && playerWeapons->playerCamera) {
+      if (auto* look = playerWeapons->playerCamera->GetComponent<FPSMouseLook>()) look->Recoil();
+    }
+    KickView();
+  } else if (soldierAnimation) {
+    soldierAnimation->PlayFireAnimation();
+  }
+  PlaySound(record.fireSound);
+  if (doubleShoot) StartRoutine("SecondShot", SecondShot(kDoubleShotDelaySeconds));
+  if (!isThirdPerson && record.fireType != FireType::Knife) {
+    bulletsLeft -= 1;
+    wSettings->bulletsPerClip = clip();
+  }
+  if (muzzleFlash && gameObject().activeInHierarchy()) StartRoutine("MuzzleFlash", MuzzleFlash());
+
+  engine::Vector3 origin = transform().position();
+  engine::Vector3 direction = transform().forward() * kAimLineLength;
+  if (playerWeapons && playerWeapons->playerCamera) {
+    const engine::Transform& eye = playerWeapons->playerCamera->transform();
+    if (isThirdPerson) {
+      direction = (eye.position() + eye.forward() * kAimLineLength) - transform().position();
+      origin = transform().position() + direction * 0.001f;
+    } else {
+      origin = eye.position();
+      direction = eye.forward() * kAimLineLength;
+    }
+  }
+  if (record.fireType == FireType::Shotgun) {
+    for (int i = 0; i < kShotgunPellets; ++i) ShootBullet(origin, direction + RandomOffset(highestBulletSpread));
+  } else {
+    const bool aiming = GameSettings::currentFOV != GameSettings::defaultFOV;
+    ShootBullet(origin, direction + (aiming ? engine::math::kZero : RandomOffset(bulletSpread)));
+    if (bulletSpread < highestBulletSpread) {
+      if (bulletSpread == 0.0f && gameObject().activeInHierarchy()) StartRoutine("SpreadDecay", SpreadDecay());
+      bulletSpread += record.fireRate * highestBulletSpread;
+    }
+  }
+  if (!isThirdPerson && clip() <= 0 && reserve() > 0) StartReload(true);
+}
+
+// Heavy single shots kick the view harder; crouching or walking slowly halves it.
+void FPSWeapon::KickView() {
+  FPSController* movement = fpsController.Get();
+  if (movement == nullptr) return;
+  const FireType type = wSettings->fireType;
+  float kick = type == FireType::Shotgun || type == FireType::SniperRifle ? 1.95f : 0.41f;
+  if (movement->isCrouching || movement->isSprintingSlowly) kick *= 0.5f;
+  movement->firstPersonViewRotation = {-kick, kick, 0.0f};
+}
+
+void FPSWeapon::ShootBullet(const engine::Vector3& firePoint, const engine::Vector3& fireDirection) {
+  const FireType type = wSettings->fireType;
+  if (type == FireType::Rocket) {
+    if (rocketOnWeapon) rocketOnWeapon->SetActive(false);
+    if (!isThirdPerson && playerNetwork && projectilePos) playerNetwork->DoRocketLunch(projectilePos->transform());
+    return;
+  }
+  const float range = static_cast<float>(type == FireType::Knife ? knifeRange : bulletRange);
+  // Hit zones are trigger volumes: the ray must see them.
+  const auto hit = engine::PhysicsWorld::Of(engine()).Raycast(firePoint, engine::math::Normalized(fireDirection), range,
+                                                              engine::LayerMask::kDefaultRaycastLayers,
+                                                              engine::QueryTriggers::Collide);
+  if (!hit || hit->collider == nullptr) return;
+  if (hit->collider->CompareTag("Body")) {
+    if (isThirdPerson) return;
+    if (HitBox* box = hit->collider->gameObject().GetComponent<HitBox>()) {
+      std::array<int32_t, 3> values{weaponIndex, static_cast<int32_t>(box->bodyPart), 0};
+      box->Damage(values, hit->point);
+    }
+    return;
+  }
+  if (type == FireType::Knife) return;
+  CreateImpact(hit->collider->tag(), hit->point, hit->normal);
+}
+
+void FPSWeapon::CreateImpact(const std::string& surfaceTag, const engine::Vector3& point,
+                             const engine::Vector3& normal) {
+  if (!playerWeapons) return;
+  const std::string& effect = surfaceTag == "Metal"  ? playerWeapons->metalParticles
+                              : surfaceTag == "Wood" ? playerWeapons->woodParticles
+                                                     : playerWeapons->concreteParticles;
+  if (effect.empty()) return;
+  engine().Instantiate(effect, point, engine::math::LookRotation(normal));
+}
