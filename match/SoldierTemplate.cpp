@@ -18,6 +18,7 @@
 #include "player/FPSControllerSetup.h"
 #include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
+#include "player/SoldierAnimationSetup.h"
 #include "settings/GameSettings.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponCatalogue.h"
@@ -204,6 +205,8 @@ engine::GameObject* BuildSoldier(engine::Engine& engine, const Politician& polit
   engine::GameObject* firstPerson = BuildFirstPersonView(engine, eyes->transform(), *soldier, look);
   soldier->firstPersonView = firstPerson;
   AddFirstPersonMovement(*root, firstPerson->transform(), eyes->transform());
+  // What the body holds is the inventory's to say; the soldier tells it at its start.
+  soldier->soldierAnimation = AddSoldierAnimation(*model, eyes->transform(), {});
   weapons->firstPersonAudioSource = firstPerson->AddComponent<engine::AudioSource>();
   engine::Transform& hand = *model->transform().Find(HumanoidRig::Path(Bone::RightHand));
   WeaponLoadout::Arm(engine, *weapons, firstPerson->transform(), hand, WeaponCatalogue::Shipped());
