@@ -196,7 +196,6 @@ int RunLobby(const ScenarioOptions& o) {
   net::ServerConfig config;
   config.regions = {"eu"};
   config.limits.maxPeers = o.rooms + 16;
-  config.limits.maxSendQueueBytes = 64 * 1024 * 1024;  // the loopback reader takes all at once
   net::RoomServer server(*transport, clock, config);
   std::vector<std::unique_ptr<net::ClientTransport>> creators;
   // The game's own room options: seven listed keys of a map, a mode and the rules.
