@@ -172,6 +172,33 @@ TEST(Udp, AClientStoppedPastTheLinkTimeOutReturnsToItsSeat) {
   EXPECT_NE(log.find("room-server: resume "), std::string::npos) << log;
 }
 
+// The transport has slots beyond maxPeers, so a connection over the limit is told
+// the server is full rather than left without an answer.
+TEST(Udp, AConnectionBeyondMaxPeersHearsTheServerIsFull) {
+  testing_support::TempFolder folder("vantorq-udp-full");
+  const auto config = folder.path() / "one-peer.json";
+  std::ofstream(config) << R"({"limits": {"maxPeers": 1}})";
+  const int port = FreeUdpPort();
+  const pid_t server = Spawn({VANTORQ_SERVER_BINARY, "--config", config.string(), "--address", "127.0.0.1", "--port",
+                              std::to_string(port), "--region", "eu", "--max-seconds", "60"});
+  ASSERT_TRUE(WaitUntilListening(server, port, 30.0)) << "the server did not come up on port " << port;
+  const std::string address = "127.0.0.1:" + std::to_string(port);
+  const pid_t first = Spawn({NET_UDP_PEER_BINARY, "--server", address, "--resume", "--version", "v", "--timeout", "30"},
+                            (folder.path() / "first.txt").string());
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ReadFile(folder.path() / "first.txt").find("in room") == std::string::npos &&
+         std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const pid_t second =
+      Spawn({NET_UDP_PEER_BINARY, "--server", address, "--expect-full", "--version", "v", "--timeout", "20"});
+  const int code = WaitFor(second, 30.0);
+  if (code == -1) Stop(second);
+  Stop(first);
+  Stop(server);
+  EXPECT_EQ(code, 0);
+}
+
 TEST(Udp, BadServerInputEndsWithAMessageAndAnErrorExitNeverAnAbort) {
   testing_support::TempFolder folder("vantorq-server-input");
   const auto write = [&](const std::string& name, const std::string& text) {
