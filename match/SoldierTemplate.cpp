@@ -18,6 +18,7 @@
 #include "player/FPSControllerSetup.h"
 #include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
+#include "player/SoldierAnimationSetup.h"
 #include "settings/GameSettings.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponCatalogue.h"
@@ -208,6 +209,8 @@ engine::GameObject* BuildSoldier(engine::Engine& engine, const Politician& polit
   // screen to the death camera.
   soldier->firstPersonView = eyes;
   AddFirstPersonMovement(*root, firstPerson->transform(), eyes->transform());
+  // What the body holds is the inventory's to say; the soldier tells it at its start.
+  soldier->soldierAnimation = AddSoldierAnimation(*model, eyes->transform(), {});
   weapons->firstPersonAudioSource = firstPerson->AddComponent<engine::AudioSource>();
   engine::Transform& hand = *model->transform().Find(HumanoidRig::Path(Bone::RightHand));
   WeaponLoadout::Arm(engine, *weapons, firstPerson->transform(), hand, WeaponCatalogue::Shipped());
