@@ -53,6 +53,9 @@ TEST(ClientCommandLine, BadInputEndsWithAMessageAndANonZeroExit) {
       {"--screenshot out.png", "--screenshot captures a match: give --server HOST:PORT"},
       {"--window", "--window shows a match: give --server HOST:PORT"},
       {"--headless --moves jump", "--moves walks a soldier in a match: give --server HOST:PORT"},
+      {"--headless --server 127.0.0.1:5055 --moves fly:1,2", "'fly:1,2' is not an order"},
+      {"--headless --server 127.0.0.1:5055 --moves walk:3", "'walk:3' is not an order"},
+      {"--headless --server 127.0.0.1:5055 --moves climb-up:", "'climb-up:' is not an order"},
       {"", "choose --headless"},
   };
   for (const BadInput& input : cases) {
