@@ -248,7 +248,7 @@ void RoomController::AdvanceArmsRace() {
   ArmsRaceLadder ladder = Ladder();
   ladder.AfterKill();
   SetLadder(ladder);
-  // The weapon inventory switches to the step's weapon once soldiers carry one.
+  // The death handling then switches the soldier's weapons to the ladder's stage.
 }
 
 void RoomController::DestroyOurSoldier() {
