@@ -56,6 +56,11 @@ void FPSControllerDriver::ClimbLadder(engine::Transform& ladder, bool up) {
   }
 }
 
+void FPSControllerDriver::CancelOrders() {
+  orders_.clear();
+  Release();
+}
+
 void FPSControllerDriver::Update() {
   GameSettings::moveDirection = {0.0f, 0.0f};
   GameSettings::lookDirection = {0.0f, 0.0f};

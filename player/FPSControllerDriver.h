@@ -30,6 +30,9 @@ class FPSControllerDriver : public engine::Component {
   // Climbs the ladder from its foot onto what it leans on, or from the top down to its foot.
   void ClimbLadder(engine::Transform& ladder, bool up);
 
+  // Drops every order not yet done and lets go of the stick and the look.
+  void CancelOrders();
+
   bool idle() const { return orders_.empty(); }
   int ordersGivenUp() const { return ordersGivenUp_; }
 
