@@ -76,4 +76,5 @@ class BotPilot : public engine::Component {
   float refillSince_ = -1.0f;
   int refillReserve_ = 0;
   bool refillGivenUp_ = false;
+  float nextReportAt_ = 0.0f;
 };

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bots/BotInputRelay.h"
 #include "bots/BotKeys.h"
 #include "bots/BotPilot.h"
 #include "bots/BotSeat.h"
@@ -36,6 +37,8 @@ void BotPlayer::Update() {
   if (!rc_) {
     rc_ = engine().FindObjectOfType<RoomController>();
     if (!rc_) return;
+    // Made now, after the touch controls and before any soldier (see BotInputRelay.h).
+    engine().CreateObject("BotInputRelay")->AddComponent<BotInputRelay>();
   }
   if (!rc_->doneSetup) return;
   if (!navMesh_ && !navFailed_) BuildNavMesh();
