@@ -56,15 +56,9 @@ void FPSControllerDriver::ClimbLadder(engine::Transform& ladder, bool up) {
   }
 }
 
-void FPSControllerDriver::CancelOrders() {
-  orders_.clear();
-  Release();
-}
-
 void FPSControllerDriver::Update() {
-  GameSettings::moveDirection = {0.0f, 0.0f};
-  GameSettings::lookDirection = {0.0f, 0.0f};
   if (orders_.empty() || !soldier) return;
+  Release();
   Order& order = orders_.front();
   if (order.startedAt < 0.0f) order.startedAt = time().time();
   bool done = false;
@@ -85,6 +79,12 @@ void FPSControllerDriver::Update() {
     done = true;
   }
   if (done) orders_.pop_front();
+  if (orders_.empty()) Release();
+}
+
+void FPSControllerDriver::ClearOrders() {
+  orders_.clear();
+  Release();
 }
 
 void FPSControllerDriver::OnDisable() { Release(); }

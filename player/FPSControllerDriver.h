@@ -5,6 +5,9 @@
 // the screen, and never moves it directly.
 //
 // One driver writes the process-wide input, so one soldier per process is driven.
+// It writes while it has orders, in its Update: where touch controls also run, put
+// it on an object created after theirs and before the soldier, so that it writes
+// after them and before the movement reads.
 // Orders run one after another; an order that takes longer than its time limit is
 // given up with a warning line. Frame thread only; units are world units, degrees.
 #pragma once
@@ -30,9 +33,7 @@ class FPSControllerDriver : public engine::Component {
   // Climbs the ladder from its foot onto what it leans on, or from the top down to its foot.
   void ClimbLadder(engine::Transform& ladder, bool up);
 
-  // Drops every order not yet done and lets go of the stick and the look.
-  void CancelOrders();
-
+  void ClearOrders();
   bool idle() const { return orders_.empty(); }
   int ordersGivenUp() const { return ordersGivenUp_; }
 

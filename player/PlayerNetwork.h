@@ -178,7 +178,7 @@ class PlayerNetwork : public engine::Component, public net::NetObserved {
   void DieLocally(int killerID);
   void LogDropOnce(int senderActor, const std::string& reason);
 
-  bool startDone_ = false;  // nothing is streamed before the start step ran
+  bool startDone_ = false;                            // nothing is streamed before the start step ran
   engine::Handle<engine::GameObject> labelCanvas_;    // the root canvas that carries the label
   std::vector<std::pair<int, int64_t>> lastDropLog_;  // sender actor, time of the last logged drop
 };

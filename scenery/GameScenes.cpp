@@ -1,12 +1,15 @@
-// Scenes of the game. The menu scene is an empty placeholder until the lobby exists.
+// Scenes of the game.
 #include "scenery/GameScenes.h"
 
 #include "engine/core/Engine.h"
+#include "scenery/MainMenuScene.h"
 #include "scenery/MapScene.h"
 #include "settings/ContentPaths.h"
 
-void RegisterGameScenes(engine::Engine& engine) {
-  engine.scenes().AddToBuildList("_MainMenu", [](engine::Engine& e) { e.CreateObject("_MainMenu"); });
+void RegisterGameScenes(engine::Engine& engine, bool menuFullScreen) {
+  RegisterMenuTemplates(engine);
+  engine.scenes().AddToBuildList("_MainMenu",
+                                 [menuFullScreen](engine::Engine& e) { BuildMainMenuScene(e, menuFullScreen); });
   for (const char* map : {"City", "Halloween", "Island"}) {
     engine.scenes().AddToBuildList(
         map, [map](engine::Engine& e) { BuildMapScene(e, ContentPath(std::string("maps/") + map + ".json")); });

@@ -6,6 +6,7 @@
 
 #include "match/ActionReport.h"
 #include "settings/GameSettings.h"
+#include "weapons/WeaponSet.h"
 
 namespace {
 std::string Coloured(const engine::Color& color, const std::string& word) {
@@ -34,4 +35,9 @@ std::string HudTexts::KillFeedPlain(const ActionReport& entry) {
   text += entry.middleText + " ";
   if (!entry.rightText.empty()) text += entry.rightText;
   return text;
+}
+
+std::string HudTexts::Ammunition(const WeaponSet* record) {
+  if (record == nullptr) return "";
+  return std::to_string(record->bulletsPerClip) + " / " + std::to_string(record->reserveBullets);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 struct ActionReport;
+struct WeaponSet;
 
 class HudTexts {
  public:
@@ -14,4 +15,6 @@ class HudTexts {
   // action in the HUD colour; empty sides are left out.
   static std::string KillFeedRich(const ActionReport& entry);
   static std::string KillFeedPlain(const ActionReport& entry);
+  // Rounds in the clip " / " rounds in reserve; empty without a weapon.
+  static std::string Ammunition(const WeaponSet* record);
 };

@@ -37,6 +37,7 @@ struct Sprite;
 }  // namespace engine
 class PlayerNetwork;
 class RoomController;
+struct WeaponSet;
 
 class RoomUI : public engine::Component {
  public:
@@ -155,6 +156,8 @@ class RoomUI : public engine::Component {
   // Display.
   void StepLeaving();
   void StepSoldier();
+  // The weapon record of the local soldier's equipped weapon, or none.
+  const WeaponSet* EquippedRecord() const;
   void StepCrosshair();
   void StepScope();
   void HideScope();

@@ -16,6 +16,9 @@
 #include "ui/HudTexts.h"
 #include "ui/RoomUI.h"
 #include "ui/ScopeSprites.h"
+#include "weapons/FPSWeapon.h"
+#include "weapons/PlayerWeapons.h"
+#include "weapons/WeaponSet.h"
 
 using engine::Vector2;
 
@@ -130,7 +133,7 @@ void RoomUI::StepLeaving() {
 }
 
 void RoomUI::StepSoldier() {
-  if (!HasSoldier()) {
+  if (!HasSoldier() || rc->ourPlayer->playerKilled) {
     SetText(HPText, "");
     SetText(weaponAndAmmoText, "");
     Show(crosshairRoot, false);
@@ -139,10 +142,15 @@ void RoomUI::StepSoldier() {
   }
   // Below 0 the health is not known yet (the master writes it at the spawn).
   SetText(HPText, rc->currentHP >= 0 ? std::to_string(rc->currentHP) : "");
-  // Soldiers carry no weapon inventory yet, so there is no clip to count.
-  SetText(weaponAndAmmoText, "");
+  SetText(weaponAndAmmoText, HudTexts::Ammunition(EquippedRecord()));
   StepCrosshair();
   StepScope();
+}
+
+const WeaponSet* RoomUI::EquippedRecord() const {
+  const PlayerWeapons* inventory = rc->ourPlayer->playerWeapons.Get();
+  const FPSWeapon* weapon = inventory != nullptr ? inventory->currentSelectedWeapon.Get() : nullptr;
+  return weapon != nullptr ? weapon->wSettings.get() : nullptr;
 }
 
 void RoomUI::StepCrosshair() {

@@ -17,6 +17,9 @@
 #include "ui/RoomUI.h"
 #include "ui/TouchLayout.h"
 #include "ui/TouchRules.h"
+#include "weapons/FPSWeapon.h"
+#include "weapons/PlayerWeapons.h"
+#include "weapons/WeaponSet.h"
 
 using engine::Vector2;
 
@@ -259,12 +262,18 @@ void RoomUI::CheckAutoFire() {
   }
   PlayerNetwork& soldier = *rc->ourPlayer;
   const std::optional<AutoFireWeapon> weapon = HeldWeapon(soldier);
-  engine::Camera* camera = soldier.gameObject().GetComponentInChildren<engine::Camera>();
-  if (!weapon || camera == nullptr) {
+  // The player camera: the one the inventory shoots along, else the soldier's own.
+  const PlayerWeapons* inventory = soldier.playerWeapons.Get();
+  const engine::GameObject* eyes = inventory != nullptr ? inventory->playerCamera.Get() : nullptr;
+  if (eyes == nullptr) {
+    if (const auto* camera = soldier.gameObject().GetComponentInChildren<engine::Camera>())
+      eyes = &camera->gameObject();
+  }
+  if (!weapon || eyes == nullptr) {
     GameSettings::mobileFiring = false;
     return;
   }
-  const engine::Transform& eye = camera->transform();
+  const engine::Transform& eye = eyes->transform();
   const float reach = weapon->isKnife ? kKnifeAutoFireReach : kAutoFireReach;
   GameSettings::mobileFiring = !weapon->reloading && CrosshairOnBody(engine::PhysicsWorld::Of(engine()), eye.position(),
                                                                      eye.forward(), reach, &soldier.gameObject());
@@ -280,7 +289,9 @@ bool RoomUI::CrosshairOnBody(engine::PhysicsWorld& world, const engine::Vector3&
   return false;
 }
 
-std::optional<RoomUI::AutoFireWeapon> RoomUI::HeldWeapon(PlayerNetwork& /*soldier*/) {
-  // Soldiers carry no weapon inventory yet, so there is nothing to pull the trigger of.
-  return std::nullopt;
+std::optional<RoomUI::AutoFireWeapon> RoomUI::HeldWeapon(PlayerNetwork& soldier) {
+  const PlayerWeapons* inventory = soldier.playerWeapons.Get();
+  const FPSWeapon* weapon = inventory != nullptr ? inventory->currentSelectedWeapon.Get() : nullptr;
+  if (weapon == nullptr || !weapon->wSettings) return std::nullopt;
+  return AutoFireWeapon{weapon->wSettings->fireType == FireType::Knife, weapon->isReloading};
 }

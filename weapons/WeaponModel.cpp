@@ -7,6 +7,7 @@
 #include "engine/anim/WeaponClips.h"
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
+#include "scenery/RotateIFVisible.h"
 #include "weapons/FPSWeapon.h"
 
 namespace {
@@ -93,9 +94,13 @@ float BuildMinigun(Builder& b) {
   b.Box("Housing", {0.14f, 0.14f, 0.32f}, kGunMetal, {0.0f, 0.0f, -0.05f});
   b.Box("Handle", {0.03f, 0.12f, 0.16f}, kDarkMetal, {0.0f, 0.12f, -0.05f});
   b.Box("Ammo", {0.1f, 0.14f, 0.16f}, kOlive, {-0.12f, -0.05f, -0.08f});
+  // The six barrels turn together about the weapon's forward axis (RotateIFVisible).
+  engine::GameObject* cluster = b.engine.CreateObject("Barrels", &b.model);
+  cluster->transform().SetLocalPosition({0.0f, 0.0f, 0.38f});
+  Builder barrels{b.engine, cluster->transform()};
   for (int i = 0; i < 6; ++i) {
     const float angle = static_cast<float>(i) * engine::math::kPi / 3.0f;
-    b.Tube("Barrel", 0.012f, 0.55f, kDarkMetal, {0.035f * std::cos(angle), 0.035f * std::sin(angle), 0.38f});
+    barrels.Tube("Barrel", 0.012f, 0.55f, kDarkMetal, {0.035f * std::cos(angle), 0.035f * std::sin(angle), 0.0f});
   }
   return 0.66f;
 }
@@ -144,6 +149,9 @@ FPSWeapon* WeaponModel::Build(engine::Engine& engine, const WeaponEntry& entry, 
   engine::GameObject* model = engine.CreateObject("Model", &root->transform());
   Builder builder{engine, model->transform()};
   const float muzzleZ = BuildFamily(builder, entry);
+  if (engine::Transform* barrels = model->transform().Find("Barrels")) {
+    barrels->gameObject().AddComponent<RotateIFVisible>()->isThridPerson = !firstPerson;
+  }
   auto* weapon = root->AddComponent<FPSWeapon>();
   weapon->doubleShoot = entry.doubleShoot;
   if (entry.fireType != FireType::Knife) {

@@ -28,6 +28,13 @@ std::string ServerAddressProblem(const std::string& text) {
   return "";
 }
 
+// "" when text is code=host:port, else why it is not.
+std::string RegionAddressProblem(const std::string& text) {
+  const size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) return "give a region code and its server, code=host:port";
+  return ServerAddressProblem(text.substr(equals + 1));
+}
+
 // "" when text is a number of 0 or more.
 std::string NonNegativeProblem(const std::string& text) {
   double value = 0.0;
@@ -66,8 +73,13 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
       ->check(CLI::Validator(KillLimitProblem, "-1|1..1000", "kill limit"));
   app.add_option("--max-players", o.maxPlayers, "Player limit of a created room")->check(CLI::Range(1, 100));
   app.add_option("--name", o.name, "Nickname");
-  app.add_option("--screenshot", o.screenshot, "With --server: write the match's frame after --seconds as a PNG file");
-  app.add_flag("--window", o.window, "With --server: show the match in a window");
+  app.add_option("--screenshot", o.screenshot,
+                 "Write the window's frame after --seconds as a PNG file: the lobby with --window, or the match with "
+                 "--server");
+  app.add_flag("--window", o.window, "Open the game window: the lobby, or with --server the match");
+  app.add_option("--region-address", o.regionAddresses,
+                 "A region of the lobby as code=host:port (repeatable; default: every region at 127.0.0.1:5055)")
+      ->check(CLI::Validator(RegionAddressProblem, "CODE=HOST:PORT", "region address"));
   app.add_flag("--spectate", o.spectate, "With --server: watch from the welcome camera instead of playing");
   app.add_option("--moves", o.moves,
                  "With --server: the route each spawned soldier walks, e.g. \"climb-up:Ladder1 climb-down:Ladder1 "
@@ -89,8 +101,9 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
 // What the options ask for that only a match can give; "" when nothing.
 std::string NeedsServerProblem(const ClientOptions& o) {
   if (!o.server.empty()) return "";
-  if (!o.screenshot.empty()) return "--screenshot captures a match: give --server HOST:PORT";
-  if (o.window) return "--window shows a match: give --server HOST:PORT";
+  if (!o.screenshot.empty() && !o.window) {
+    return "--screenshot captures the window: give --window (the lobby) or --server HOST:PORT (a match)";
+  }
   if (o.spectate) return "--spectate watches a match: give --server HOST:PORT";
   if (!o.moves.empty()) return "--moves walks a soldier in a match: give --server HOST:PORT";
   if (o.shoot) return "--shoot plays a match: give --server HOST:PORT";
@@ -113,7 +126,7 @@ std::optional<int> ParseClientOptions(int argc, char** argv, ClientOptions& opti
     return kUsageError;
   }
   if (!options.headless && !options.window && options.screenshot.empty()) {
-    std::fprintf(stderr, "vantorq: choose --headless, or --window or --screenshot FILE.png with --server\n");
+    std::fprintf(stderr, "vantorq: choose --headless or --window (with --server: a match; without: the lobby)\n");
     return kUsageError;
   }
   return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct ClientOptions {
   bool headless = false;
@@ -21,8 +22,11 @@ struct ClientOptions {
   int maxPlayers = 10;
   std::string name;  // nickname; empty: a guest name
 
-  std::string screenshot;  // with a server: render the match and write its last frame here as PNG
-  bool window = false;     // with a server: show the match in a window
+  // The lobby's regions, "code=host:port" each; none: every region code at 127.0.0.1:5055.
+  std::vector<std::string> regionAddresses;
+
+  std::string screenshot;  // write the window's last frame here as PNG (the lobby, or with a server the match)
+  bool window = false;     // a window: the lobby, or with a server the match
   bool spectate = false;   // join as a spectator instead of choosing a team
   std::string moves;       // with a server: the route each spawned soldier walks (MovementOrders.h)
 
@@ -38,5 +42,7 @@ struct ClientOptions {
 // end now: 0 after --help, non-zero (with a message on stderr) for bad input.
 std::optional<int> ParseClientOptions(int argc, char** argv, ClientOptions& options);
 
-// The room server command a player is pointed to when no server answers.
-inline constexpr const char* kServerCommandHint = "vantorq-server --config config/server.json";
+// The room server command a player is pointed to when no server answers, as the
+// README gives it (from the root of a clone, after scripts/build-release).
+inline constexpr const char* kServerCommandHint =
+    "build/release/apps/vantorq-server/vantorq-server --config config/server.json";

@@ -1,5 +1,6 @@
-// Headless run: the scenes, the network client when a server is given, and the
-// frame loop, without a window.
+// The client's run: the scenes, the network client, and the frame loop, with or
+// without a window. A server on the command line takes a headless player straight
+// into a room; otherwise the game starts in the lobby, as a person starting it would.
 #include "HeadlessRun.h"
 
 #include <chrono>
@@ -52,6 +53,32 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   }
 }
 
+// The lobby's regions: "code=host:port" entries, or every region code on this machine.
+std::vector<net::RegionAddress> RegionTable(const ClientOptions& options) {
+  std::vector<net::RegionAddress> regions;
+  for (const std::string& entry : options.regionAddresses) {
+    const size_t equals = entry.find('=');
+    if (equals == std::string::npos || equals == 0 || equals + 1 == entry.size()) {
+      engine::Log::Warning("vantorq: --region-address " + entry + " is not code=host:port; ignored");
+      continue;
+    }
+    regions.push_back({entry.substr(0, equals), entry.substr(equals + 1)});
+  }
+  if (regions.empty()) {
+    for (const char* code : {"asia", "au", "cae", "eu", "in", "jp", "kr", "sa", "us", "usw"}) {
+      regions.push_back({code, "127.0.0.1:5055"});
+    }
+  }
+  return regions;
+}
+
+void AddLobbyClient(engine::Engine& engine, const ClientOptions& options) {
+  net::ClientSettings settings;
+  settings.regions = RegionTable(options);
+  settings.transportFactory = [] { return net::CreateEnetClientTransport(); };
+  engine.AddSubsystem<net::NetClient>(&engine, settings);
+}
+
 // Whatever the match still holds back (a save within its 30-second limit) is
 // written before the program leaves the room and ends, by a bound or a signal.
 void SavePendingProgress(engine::Engine& engine) {
@@ -65,14 +92,19 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
   HeadlessReport report;
   // The stored progress is loaded before anything in a match can save over it.
   GameController::Instance().GetData();
-  RegisterGameScenes(engine);
+  RegisterGameScenes(engine, false);
   RegisterMatchTemplates(engine);
-  engine.scenes().LoadScene(0);
-  if (!options.server.empty()) AddNetworkPlayer(engine, options);
+  if (!options.server.empty()) {
+    AddNetworkPlayer(engine, options);
+  } else {
+    AddLobbyClient(engine, options);
+    engine.scenes().LoadScene(0);
+  }
   StartOnline(engine, options);
   engine::Renderer* renderer = nullptr;
   if (options.window || !options.screenshot.empty()) {
-    renderer = engine::Renderer::Open(engine, {"Vantorq - " + options.room, 1280, 720, false, false});
+    const std::string title = options.server.empty() ? "Vantorq" : "Vantorq - " + options.room;
+    renderer = engine::Renderer::Open(engine, {title, 1280, 720, false, false});
     if (renderer == nullptr && !options.screenshot.empty()) {
       // The picture is what was asked for: playing on without a window would end
       // in success with no file.

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "match/RoomController.h"
 #include "player/FPSController.h"
 #include "player/FPSControllerDriver.h"
 #include "player/PlayerNetwork.h"
@@ -71,8 +72,13 @@ FPSController* MovementOrders::LocalSoldier() const {
 }
 
 void MovementOrders::Update() {
+  // The driver sits in the map scene, made after the match controller's touch
+  // controls and before any soldier, so its input is the one the soldier reads.
+  if (!driver_ && engine().FindObjectOfType<RoomController>() != nullptr) {
+    driver_ = engine().CreateObject("MovementDriver")->AddComponent<FPSControllerDriver>();
+  }
   if (!soldier_) {
-    if (FPSController* soldier = LocalSoldier()) GiveRoute(*soldier);
+    if (FPSController* soldier = LocalSoldier(); soldier != nullptr && driver_) GiveRoute(*soldier);
     return;
   }
   if (!reported_ && time().time() >= nextProgressAt_) {
@@ -91,9 +97,9 @@ void MovementOrders::GiveRoute(FPSController& soldier) {
   soldier_ = &soldier;
   reported_ = false;
   nextProgressAt_ = time().time() + kProgressSeconds;
-  auto* driver = soldier.gameObject().AddComponent<FPSControllerDriver>();
+  FPSControllerDriver* driver = driver_.Get();
+  driver->ClearOrders();
   driver->soldier = &soldier;
-  driver_ = driver;
   for (const MovementOrder& order : route) {
     switch (order.kind) {
       case MovementOrder::Kind::Walk: driver->WalkTo(order.point); break;

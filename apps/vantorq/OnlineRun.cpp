@@ -32,6 +32,8 @@ void StartOnline(engine::Engine& engine, const ClientOptions& options) {
   settings.playerName = options.name;
   settings.closeAdsWhenDone = !options.window;
   OnlineServices& online = engine.AddSubsystem<OnlineServices>(engine, settings);
+  // Without a server the game starts in the lobby, whose start-up does these.
+  if (options.server.empty()) return;
   ServerTime::GetServerTime(online.worker());
   GameController& profile = GameController::Instance();
   profile.AuthenticateUser();

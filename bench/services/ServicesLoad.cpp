@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
@@ -34,19 +35,20 @@ struct Client {
   int64_t playerId = 0;
   std::string token;
   int64_t version = 0;
-  std::vector<double> latenciesMs;
+  std::map<std::string, std::vector<double>> latenciesMs;  // per request kind
   int failures = 0;
 };
 
 httplib::Headers Bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
 
 // One request, timed; the parsed answer, or a discarded value on failure.
-nlohmann::json Call(Client& client, const char* method, const std::string& path, const std::string& body) {
+nlohmann::json Call(Client& client, const char* kind, const char* method, const std::string& path,
+                    const std::string& body) {
   const auto start = Clock::now();
   httplib::Result result = std::string(method) == "POST"
                                ? client.http->Post(path.c_str(), Bearer(client.token), body, "application/json")
                                : client.http->Get(path.c_str(), Bearer(client.token));
-  client.latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  client.latenciesMs[kind].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   nlohmann::json answer =
       result ? nlohmann::json::parse(result->body, nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
   if (!answer.is_object() || answer.value("status", "") != "Success") ++client.failures;
@@ -57,9 +59,9 @@ const std::string kProfile = "1200#14#12/24/2026 09:30:00#0#2#350#True#0,4,16#Tr
 
 void SavePath(Client& client) {
   const std::string base = "/api/v1/players/" + std::to_string(client.playerId) + "/saves/Autosaved4";
-  const nlohmann::json open = Call(client, "POST", base + "/open", "{}");
+  const nlohmann::json open = Call(client, "open", "POST", base + "/open", "{}");
   if (open.is_object() && open.contains("game")) client.version = open["game"].value("version", int64_t{0});
-  const nlohmann::json commit = Call(client, "POST", base + "/commit",
+  const nlohmann::json commit = Call(client, "commit", "POST", base + "/commit",
                                      nlohmann::json{{"baseVersion", client.version},
                                                     {"description", "Saved Game at 12/24/2026 09:30:00"},
                                                     {"playedTimeSeconds", client.version + 1},
@@ -69,9 +71,10 @@ void SavePath(Client& client) {
 }
 
 void LeaderboardPath(Client& client, int round) {
-  Call(client, "POST", "/api/v1/players/" + std::to_string(client.playerId) + "/leaderboards/leaderboard_leader_points",
+  Call(client, "post-score", "POST",
+       "/api/v1/players/" + std::to_string(client.playerId) + "/leaderboards/leaderboard_leader_points",
        nlohmann::json{{"score", client.playerId * 10 + round}}.dump());
-  Call(client, "GET", "/api/v1/leaderboards/leaderboard_leader_points?top=10", "");
+  Call(client, "top-10", "GET", "/api/v1/leaderboards/leaderboard_leader_points?top=10", "");
 }
 
 double Percentile(std::vector<double> values, double p) {
@@ -97,15 +100,23 @@ void Run(const char* name, std::vector<Client>& clients, double seconds, void (*
   stop = true;
   for (auto& t : threads) t.join();
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  std::map<std::string, std::vector<double>> byKind;
   std::vector<double> all;
   int failures = 0;
   for (const Client& c : clients) {
-    all.insert(all.end(), c.latenciesMs.begin(), c.latenciesMs.end());
+    for (const auto& [kind, values] : c.latenciesMs) {
+      byKind[kind].insert(byKind[kind].end(), values.begin(), values.end());
+      all.insert(all.end(), values.begin(), values.end());
+    }
     failures += c.failures;
   }
   std::printf("%-12s clients=%zu requests=%zu failures=%d requests/s=%.0f p50=%.1fms p99=%.1fms max=%.1fms\n", name,
               clients.size(), all.size(), failures, static_cast<double>(all.size()) / elapsed, Percentile(all, 0.50),
               Percentile(all, 0.99), Percentile(all, 1.0));
+  for (const auto& [kind, values] : byKind) {
+    std::printf("  %-10s requests/s=%.0f p50=%.1fms p99=%.1fms\n", kind.c_str(),
+                static_cast<double>(values.size()) / elapsed, Percentile(values, 0.50), Percentile(values, 0.99));
+  }
 }
 
 }  // namespace
@@ -151,6 +162,7 @@ int main(int argc, char** argv) {
     c.http->set_ca_cert_path((dir / "cert.pem").c_str());
     c.http->enable_server_certificate_verification(true);
     c.http->set_keep_alive(true);
+    c.http->set_tcp_nodelay(true);
     c.http->set_read_timeout(30, 0);
     const auto answer = c.http->Post(
         "/api/v1/signin", nlohmann::json{{"deviceKey", "bench-device-" + std::to_string(i) + "-0123456789"}}.dump(),

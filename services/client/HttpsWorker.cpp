@@ -81,6 +81,7 @@ void HttpsWorker::Work() {
   client.set_read_timeout(std::chrono::milliseconds(endpoint_.readTimeoutMs));
   client.set_write_timeout(std::chrono::milliseconds(endpoint_.readTimeoutMs));
   client.set_keep_alive(true);
+  client.set_tcp_nodelay(true);
   if (!endpoint_.caCertificateFile.empty()) client.set_ca_cert_path(endpoint_.caCertificateFile.c_str());
   client.enable_server_certificate_verification(true);
   // The service closes a connection idle for 5 s; one idle for a while is

@@ -26,7 +26,7 @@ struct ServicesConfig {
   // Calls that carry no token (sign-in, time, ads) are limited per address.
   double requestsPerSecondPerAddress = 100.0;
   double requestBurstPerAddress = 400.0;
-  int threads = 128;  // a kept-alive connection holds one while it lasts
+  int threads = 128;            // a kept-alive connection holds one while it lasts
   bool synchronousFull = true;  // see SqliteStorage
   bool logRequests = true;
   int readTimeoutSeconds = 10;

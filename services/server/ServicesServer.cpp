@@ -48,6 +48,7 @@ bool ServicesServer::Start(const std::filesystem::path& certificateFile, const s
   server_->set_read_timeout(config_.readTimeoutSeconds, 0);
   server_->set_write_timeout(config_.readTimeoutSeconds, 0);
   server_->set_keep_alive_max_count(1000);
+  server_->set_tcp_nodelay(true);  // small answers go out at once, not after a delayed acknowledgement
   if (config_.logRequests) {
     server_->set_logger([this](const Request& request, const Response& response) { LogRequest(request, response); });
   }

@@ -87,12 +87,25 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
   sqlite3_busy_timeout(db, 5000);
   const bool ready = storage->Execute("PRAGMA journal_mode=WAL") &&
                      storage->Execute(synchronousFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL") &&
-                     storage->Execute("PRAGMA foreign_keys=ON") && storage->CreateSchema();
+                     storage->Execute("PRAGMA foreign_keys=ON") && storage->CreateSchema() && storage->OpenReader(file);
   if (!ready) return nullptr;
   return storage;
 }
 
-SqliteStorage::~SqliteStorage() { sqlite3_close(db_); }
+bool SqliteStorage::OpenReader(const std::filesystem::path& file) {
+  if (sqlite3_open_v2(file.c_str(), &reader_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    engine::Log::Error("services storage: cannot open a reader of " + file.string() + ": " +
+                       (reader_ ? sqlite3_errmsg(reader_) : "no memory"));
+    return false;
+  }
+  sqlite3_busy_timeout(reader_, 5000);
+  return true;
+}
+
+SqliteStorage::~SqliteStorage() {
+  sqlite3_close(reader_);
+  sqlite3_close(db_);
+}
 
 bool SqliteStorage::Execute(const char* sql) {
   char* message = nullptr;
@@ -148,8 +161,8 @@ std::optional<PlayerRecord> SqliteStorage::SignIn(const std::string& deviceKeyHa
 }
 
 std::optional<int64_t> SqliteStorage::PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) {
-  std::lock_guard lock(mutex_);
-  SqliteStatement find(db_, "SELECT player_id FROM tokens WHERE token_hash = ?1 AND expires_at > ?2");
+  std::lock_guard lock(readMutex_);
+  SqliteStatement find(reader_, "SELECT player_id FROM tokens WHERE token_hash = ?1 AND expires_at > ?2");
   find.Bind(1, tokenHash).Bind(2, nowUnix);
   if (find.Step() != SQLITE_ROW) return std::nullopt;
   return find.Int(0);

@@ -1,9 +1,12 @@
 // Storage on one SQLite file in write-ahead-log mode: the embedded default.
 //
-// One connection serves every thread, one call at a time under a mutex; SQLite
-// writes one transaction at a time anyway, and the calls are short. With
-// synchronous FULL an answered commit survives a crash of the process and of the
-// machine; NORMAL keeps it across a crash of the process only.
+// Two connections: a writer for every call that changes something, and a reader
+// for the pure reads (the token check of every request among them), each used by
+// one thread at a time under its own mutex. SQLite writes one transaction at a
+// time anyway; in write-ahead-log mode the reader sees every committed write and
+// never waits for a commit's flush to disk. With synchronous FULL an answered
+// commit survives a crash of the process and of the machine; NORMAL keeps it
+// across a crash of the process only.
 #pragma once
 
 #include <sqlite3.h>
@@ -46,12 +49,15 @@ class SqliteStorage : public Storage {
   explicit SqliteStorage(sqlite3* db) : db_(db) {}
   bool Execute(const char* sql);
   bool CreateSchema();
-  std::optional<SavedGameRecord> LoadSavedGame(int64_t playerId, const std::string& name);
+  bool OpenReader(const std::filesystem::path& file);
+  static std::optional<SavedGameRecord> LoadSavedGame(sqlite3* db, int64_t playerId, const std::string& name);
   bool ArchiveVersion(int64_t playerId, const SavedGameRecord& version, const char* reason, int64_t nowUnix);
-  std::optional<int64_t> RankOfScore(const std::string& board, int64_t score, int64_t playerId);
+  static std::optional<int64_t> RankOfScore(sqlite3* db, const std::string& board, int64_t score, int64_t playerId);
 
-  sqlite3* db_;
+  sqlite3* db_;  // the writer
   std::mutex mutex_;
+  sqlite3* reader_ = nullptr;
+  std::mutex readMutex_;
 };
 
 }  // namespace services

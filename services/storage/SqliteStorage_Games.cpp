@@ -6,8 +6,8 @@
 
 namespace services {
 
-std::optional<SavedGameRecord> SqliteStorage::LoadSavedGame(int64_t playerId, const std::string& name) {
-  SqliteStatement find(db_,
+std::optional<SavedGameRecord> SqliteStorage::LoadSavedGame(sqlite3* db, int64_t playerId, const std::string& name) {
+  SqliteStatement find(db,
                        "SELECT version, description, played_time, updated_at, data FROM saved_games "
                        "WHERE player_id = ?1 AND name = ?2");
   find.Bind(1, playerId).Bind(2, name);
@@ -25,17 +25,17 @@ std::optional<SavedGameRecord> SqliteStorage::LoadSavedGame(int64_t playerId, co
 std::optional<SavedGameRecord> SqliteStorage::OpenSavedGame(int64_t playerId, const std::string& name,
                                                             int64_t nowUnix) {
   std::lock_guard lock(mutex_);
-  if (auto game = LoadSavedGame(playerId, name)) return game;
+  if (auto game = LoadSavedGame(db_, playerId, name)) return game;
   SqliteStatement insert(db_,
                          "INSERT OR IGNORE INTO saved_games(player_id, name, version, description, played_time, data, "
                          "updated_at) VALUES(?1, ?2, 0, '', 0, x'', ?3)");
   if (!insert.Bind(1, playerId).Bind(2, name).Bind(3, nowUnix).Run()) return std::nullopt;
-  return LoadSavedGame(playerId, name);
+  return LoadSavedGame(db_, playerId, name);
 }
 
 std::optional<SavedGameRecord> SqliteStorage::ReadSavedGame(int64_t playerId, const std::string& name) {
-  std::lock_guard lock(mutex_);
-  return LoadSavedGame(playerId, name);
+  std::lock_guard lock(readMutex_);
+  return LoadSavedGame(reader_, playerId, name);
 }
 
 bool SqliteStorage::ArchiveVersion(int64_t playerId, const SavedGameRecord& version, const char* reason,
@@ -61,7 +61,7 @@ std::optional<CommitOutcome> SqliteStorage::CommitSavedGame(int64_t playerId, co
   std::lock_guard lock(mutex_);
   SqliteTransaction transaction(db_);
   if (!transaction.ok()) return std::nullopt;
-  SavedGameRecord stored = LoadSavedGame(playerId, name).value_or(SavedGameRecord{name, 0, "", 0, 0, ""});
+  SavedGameRecord stored = LoadSavedGame(db_, playerId, name).value_or(SavedGameRecord{name, 0, "", 0, 0, ""});
   CommitOutcome outcome;
   SavedGameRecord incoming{name, stored.version + 1, description, playedTimeSeconds, nowUnix, data};
   if (baseVersion > stored.version) {
@@ -104,8 +104,8 @@ std::optional<CommitOutcome> SqliteStorage::CommitSavedGame(int64_t playerId, co
 }
 
 std::optional<int64_t> SqliteStorage::ArchivedVersionCount(int64_t playerId, const std::string& name) {
-  std::lock_guard lock(mutex_);
-  SqliteStatement count(db_, "SELECT COUNT(*) FROM saved_game_archive WHERE player_id = ?1 AND name = ?2");
+  std::lock_guard lock(readMutex_);
+  SqliteStatement count(reader_, "SELECT COUNT(*) FROM saved_game_archive WHERE player_id = ?1 AND name = ?2");
   count.Bind(1, playerId).Bind(2, name);
   if (count.Step() != SQLITE_ROW) return std::nullopt;
   return count.Int(0);
@@ -158,8 +158,8 @@ std::optional<AchievementRecord> SqliteStorage::UpdateAchievement(int64_t player
 }
 
 std::optional<std::vector<AchievementRecord>> SqliteStorage::Achievements(int64_t playerId) {
-  std::lock_guard lock(mutex_);
-  SqliteStatement list(db_,
+  std::lock_guard lock(readMutex_);
+  SqliteStatement list(reader_,
                        "SELECT achievement_id, state, steps FROM achievements WHERE player_id = ?1 "
                        "ORDER BY achievement_id");
   list.Bind(1, playerId);

@@ -7,8 +7,9 @@ namespace services {
 
 // Ranks order by score, then by who reached it first, then by player id, so two
 // equal scores never share or swap a rank between two reads.
-std::optional<int64_t> SqliteStorage::RankOfScore(const std::string& board, int64_t score, int64_t playerId) {
-  SqliteStatement rank(db_,
+std::optional<int64_t> SqliteStorage::RankOfScore(sqlite3* db, const std::string& board, int64_t score,
+                                                  int64_t playerId) {
+  SqliteStatement rank(db,
                        "SELECT COUNT(*) + 1 FROM scores s, scores me WHERE me.board = ?1 AND me.player_id = ?3 "
                        "AND s.board = ?1 AND (s.score > ?2 OR (s.score = ?2 AND (s.updated_at < me.updated_at OR "
                        "(s.updated_at = me.updated_at AND s.player_id < ?3))))");
@@ -36,15 +37,15 @@ std::optional<ScoreOutcome> SqliteStorage::PostScore(int64_t playerId, const std
                           "updated_at = excluded.updated_at");
     if (!write.Bind(1, board).Bind(2, playerId).Bind(3, score).Bind(4, nowUnix).Run()) return std::nullopt;
   }
-  const std::optional<int64_t> rank = RankOfScore(board, outcome.best, playerId);
+  const std::optional<int64_t> rank = RankOfScore(db_, board, outcome.best, playerId);
   if (!rank || !transaction.Commit()) return std::nullopt;
   outcome.rank = *rank;
   return outcome;
 }
 
 std::optional<std::vector<LeaderboardEntry>> SqliteStorage::TopScores(const std::string& board, int count) {
-  std::lock_guard lock(mutex_);
-  SqliteStatement top(db_,
+  std::lock_guard lock(readMutex_);
+  SqliteStatement top(reader_,
                       "SELECT s.player_id, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id "
                       "WHERE s.board = ?1 ORDER BY s.score DESC, s.updated_at, s.player_id LIMIT ?2");
   top.Bind(1, board).Bind(2, static_cast<int64_t>(count));
@@ -58,8 +59,8 @@ std::optional<std::vector<LeaderboardEntry>> SqliteStorage::TopScores(const std:
 }
 
 std::optional<std::optional<LeaderboardEntry>> SqliteStorage::RankOf(int64_t playerId, const std::string& board) {
-  std::lock_guard lock(mutex_);
-  SqliteStatement find(db_,
+  std::lock_guard lock(readMutex_);
+  SqliteStatement find(reader_,
                        "SELECT s.score, p.name FROM scores s JOIN players p ON p.id = s.player_id "
                        "WHERE s.board = ?1 AND s.player_id = ?2");
   find.Bind(1, board).Bind(2, playerId);
@@ -67,7 +68,7 @@ std::optional<std::optional<LeaderboardEntry>> SqliteStorage::RankOf(int64_t pla
   if (found == SQLITE_DONE) return std::optional<LeaderboardEntry>();
   if (found != SQLITE_ROW) return std::nullopt;
   LeaderboardEntry entry{0, playerId, find.Text(1), find.Int(0)};
-  const std::optional<int64_t> rank = RankOfScore(board, entry.score, playerId);
+  const std::optional<int64_t> rank = RankOfScore(reader_, board, entry.score, playerId);
   if (!rank) return std::nullopt;
   entry.rank = *rank;
   return std::optional<LeaderboardEntry>(entry);

@@ -84,6 +84,70 @@ int SendOversize(const std::string& server, const std::string& version, double t
   return 1;
 }
 
+// Joins a room, says so, and then waits to be stopped and continued (as an
+// application sent to the background is): 0 once it is back in its seat with the
+// same actor number and its own property.
+int WaitForResume(const std::string& server, const std::string& version, double timeoutSeconds) {
+  engine::Engine engine;
+  net::ClientSettings settings;
+  settings.regions = {{"eu", server}};
+  settings.transportFactory = [] { return net::CreateEnetClientTransport(5000); };
+  settings.nickname = "Away";
+  auto& client = engine.AddSubsystem<net::NetClient>(&engine, settings);
+  struct Watch : net::NetCallbacks {
+    bool interrupted = false, resumed = false;
+    void OnConnectionInterrupted(const std::string&) override { interrupted = true; }
+    void OnConnectionResumed() override { resumed = true; }
+  } watch;
+  client.AddCallbackTarget(&watch);
+  const auto start = std::chrono::steady_clock::now();
+  auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  int32_t actor = 0;
+  client.ConnectToRegion("eu", version);
+  while (elapsed() < timeoutSeconds) {
+    engine.Frame(0.01);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (client.isConnected() && !client.inRoom() && actor == 0) client.JoinOrCreateRoom("hold", {});
+    if (actor == 0 && client.inRoom()) {
+      actor = client.localPlayer()->actorNumber();
+      client.localPlayer()->SetCustomProperties({{"Ready", net::Value("yes")}});
+      std::cout << "in room as actor " << actor << std::endl;
+    }
+    if (watch.resumed && client.isConnected()) {
+      const bool same = client.localPlayer() != nullptr && client.localPlayer()->actorNumber() == actor &&
+                        client.localPlayer()->customProperties().GetString("Ready") == "yes";
+      std::cout << (same ? "resumed as actor " : "resumed with another seat, actor ")
+                << (client.localPlayer() != nullptr ? client.localPlayer()->actorNumber() : 0) << std::endl;
+      return same && watch.interrupted ? 0 : 1;
+    }
+  }
+  std::cout << "not resumed: state " << net::ToString(client.state()) << std::endl;
+  return 1;
+}
+
+// Connects and expects to be told the server is full: 0 when the failure says so.
+int ExpectServerFull(const std::string& server, const std::string& version, double timeoutSeconds) {
+  engine::Engine engine;
+  net::ClientSettings settings;
+  settings.regions = {{"eu", server}};
+  settings.transportFactory = [] { return net::CreateEnetClientTransport(5000); };
+  auto& client = engine.AddSubsystem<net::NetClient>(&engine, settings);
+  struct Watch : net::NetCallbacks {
+    std::string failure;
+    void OnConnectionFailed(const std::string& reason) override { failure = reason; }
+  } watch;
+  client.AddCallbackTarget(&watch);
+  client.ConnectToRegion("eu", version);
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < timeoutSeconds) {
+    engine.Frame(0.01);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!watch.failure.empty()) break;
+  }
+  std::cout << "failure: " << watch.failure << std::endl;
+  return watch.failure.find("ServerFull") != std::string::npos ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,8 +162,14 @@ int main(int argc, char** argv) {
   app.add_option("--timeout", timeoutSeconds);
   bool oversize = false;
   app.add_flag("--oversize", oversize, "send one packet above the limit and expect the kick");
+  bool resume = false;
+  app.add_flag("--resume", resume, "join, then expect to come back to the seat after being stopped");
+  bool expectFull = false;
+  app.add_flag("--expect-full", expectFull, "connect and expect to hear the server is full");
   CLI11_PARSE(app, argc, argv);
+  if (expectFull) return ExpectServerFull(server, version, timeoutSeconds);
   if (oversize) return SendOversize(server, version, timeoutSeconds);
+  if (resume) return WaitForResume(server, version, timeoutSeconds);
 
   engine::Engine engine;
   net::ClientSettings settings;

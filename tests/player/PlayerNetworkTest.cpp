@@ -140,3 +140,22 @@ TEST_F(SoldierPair, SingleShotsAndReloadsArePlayedOnTheOtherClients) {
   RunFor(0.1);
   EXPECT_EQ(copy.playerWeapons->thirdPersonAudioSource->clip, theirs.wSettings->reloadSound);
 }
+
+TEST_F(SoldierRoom, ARocketOnlyRoomArmsEverySoldierWithTheLauncherAndEveryClientSeesIt) {
+  RoomSettings rockets = Settings("TDM");
+  rockets.rpgOnly = true;
+  MatchPeer& a = Join("A", rockets);
+  MatchPeer& b = Join("B", rockets);
+  SpawnAll({{&a, 1}, {&b, 2}});
+  PlayerWeapons& own = *a.rc->ourPlayer->playerWeapons;
+  EXPECT_TRUE(own.isRpgOnly) << "read from the room at setup";
+  EXPECT_EQ(own.globalWeaponIndex, 3);
+  EXPECT_EQ(own.currentSelectedWeapon->reserve(), 999);
+  EXPECT_EQ(CopyOf(b, a)->previousWeaponIndex, 3);
+  own.selectedPrimary = 0;
+  GameSettings::switchWeaponIndex = 3;  // such rooms show no switch button; the knife is still a slot away
+  RunFor(0.2);
+  GameSettings::switchWeaponIndex = 1;
+  RunFor(0.2);
+  EXPECT_EQ(own.globalWeaponIndex, 3) << "slot 1 is the launcher, whatever was selected";
+}

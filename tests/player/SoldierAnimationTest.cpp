@@ -11,6 +11,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "match/MatchTemplates.h"
+#include "match/Politicians.h"
+#include "player/FPSController.h"
+#include "player/FPSMouseLook.h"
 #include "player/SoldierAnimation.h"
 #include "player/SoldierAnimationSetup.h"
 
@@ -208,4 +212,31 @@ TEST_F(BodyFixture, TheOwnersBodyThatNeverRanSetupStillPlaysTheDeath) {
   EXPECT_TRUE(Bool("death"));
   Step(80);
   EXPECT_FALSE(model->activeSelf());
+}
+
+TEST(SoldierTemplateWiring, EverySoldierCarriesItsMovementAndAnAnimatedBody) {
+  engine::Engine engine;
+  RegisterMatchTemplates(engine);
+  for (const Politician& politician : kPoliticians) {
+    SCOPED_TRACE(std::string(politician.templateName));
+    engine::GameObject* root =
+        engine.Instantiate(std::string(politician.templateName), {0.0f, 0.0f, 0.0f}, math::kIdentity);
+    ASSERT_NE(root, nullptr);
+    auto* movement = root->GetComponent<FPSController>();
+    ASSERT_NE(movement, nullptr);
+    EXPECT_NE(movement->playerCamera, nullptr);
+    EXPECT_NE(movement->firstPersonView, nullptr);
+    int bodyTurns = 0;
+    for (FPSMouseLook* look : root->GetComponents<FPSMouseLook>()) {
+      bodyTurns += look->axes == FPSMouseLook::RotationAxes::MouseX;
+    }
+    EXPECT_EQ(bodyTurns, 1) << "one look turns the body";
+    auto* animation = root->GetComponentInChildren<SoldierAnimation>(true);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_NE(animation->gameObject().GetComponent<engine::Animator>(), nullptr);
+    EXPECT_NE(animation->spine1, nullptr);
+    EXPECT_EQ(animation->playerCamera, movement->playerCamera);
+    engine.Destroy(root);
+    engine.Frame(kFrame);
+  }
 }

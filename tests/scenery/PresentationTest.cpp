@@ -7,13 +7,17 @@
 #include <numbers>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/RotationTween.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Screen.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Light.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/RectTransform.h"
+#include "lobby/ConnectMenu.h"
 #include "scenery/AchievmentTab.h"
 #include "scenery/AnimatorSpeed.h"
 #include "scenery/FullScreenButton.h"
@@ -22,8 +26,14 @@
 #include "scenery/MusicButton.h"
 #include "scenery/RoomButtonClick.h"
 #include "scenery/Rotate.h"
+#include "scenery/RotateIFVisible.h"
 #include "scenery/ScrollDrah.h"
 #include "scenery/SmoothSineMovement.h"
+#include "tests/support/TestSupport.h"
+#include "weapons/FPSWeapon.h"
+#include "weapons/PlayerWeapons.h"
+#include "weapons/WeaponCatalogue.h"
+#include "weapons/WeaponModel.h"
 
 namespace {
 
@@ -235,4 +245,95 @@ TEST(PresentationScripts, EveryMapCarriesMovingProps) {
     EXPECT_EQ(moving, static_cast<int>(props->transform().childCount())) << map;
     EXPECT_GE(moving, 3) << map;
   }
+}
+
+TEST(PresentationScripts, ARotaryBarrelIdlesSlowlyAndSpinsFastWhileItsWeaponFires) {
+  engine::Engine engine;
+  engine::GameObject* soldier = engine.CreateObject("Soldier");
+  auto* inventory = soldier->AddComponent<PlayerWeapons>();
+  inventory->SetEnabled(false);  // only its firing flag matters here
+  engine::GameObject* barrel = engine.CreateObject("Barrels", &soldier->transform());
+  auto* spin = barrel->AddComponent<RotateIFVisible>();
+  RotateIFVisible* decoration = nullptr;
+  {
+    engine::Engine::BuildScope configuring(engine);  // set up before it is enabled
+    engine::GameObject* still = engine.CreateObject("Decoration", &soldier->transform());
+    decoration = still->AddComponent<RotateIFVisible>();
+    decoration->justRotate = true;
+  }
+  engine.Frame(0.02);
+  ASSERT_TRUE(spin->tween);
+  EXPECT_EQ(spin->tween->cycleSeconds(), RotateIFVisible::kIdleCycleSeconds);
+  EXPECT_EQ(spin->tween->byDegrees(), engine::Vector3(0, 0, 360));
+  RunFor(engine, 9.1, 0.02);
+  EXPECT_EQ(spin->tween->completedCycles(), 2);
+
+  inventory->isFiring = true;
+  engine.Frame(0.02);
+  EXPECT_FALSE(spin->isSlow);
+  EXPECT_EQ(spin->tween->cycleSeconds(), RotateIFVisible::kFiringCycleSeconds);
+  RunFor(engine, 2.1, 0.02);
+  EXPECT_EQ(spin->tween->completedCycles(), 4);
+  EXPECT_EQ(decoration->tween->byDegrees(), engine::Vector3(0, 360, 0)) << "justRotate ignores firing";
+  EXPECT_GE(decoration->tween->cycleSeconds(), 10.0f);
+  EXPECT_LE(decoration->tween->cycleSeconds(), 20.0f);
+
+  inventory->isFiring = false;
+  engine.Frame(0.02);
+  EXPECT_TRUE(spin->isSlow);
+  EXPECT_EQ(spin->tween->cycleSeconds(), RotateIFVisible::kIdleCycleSeconds);
+}
+
+TEST(PresentationScripts, TheMinigunModelCarriesASpinningBarrelCluster) {
+  engine::Engine engine;
+  engine::GameObject* parent = engine.CreateObject("Holder");
+  const WeaponCatalogue& catalogue = WeaponCatalogue::Shipped();
+  const WeaponEntry* minigun = nullptr;
+  for (const auto* list : {&catalogue.primary, &catalogue.secondary, &catalogue.special}) {
+    for (const WeaponEntry& entry : *list) {
+      if (entry.model == "minigun") minigun = &entry;
+    }
+  }
+  ASSERT_NE(minigun, nullptr);
+  for (const bool firstPerson : {true, false}) {
+    FPSWeapon* weapon = WeaponModel::Build(engine, *minigun, firstPerson, parent->transform(), nullptr);
+    engine::Transform* barrels = weapon->transform().Find("Model/Barrels");
+    ASSERT_NE(barrels, nullptr);
+    EXPECT_EQ(barrels->childCount(), 6u);
+    auto* spin = barrels->gameObject().GetComponent<RotateIFVisible>();
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->isThridPerson, !firstPerson);
+  }
+}
+
+TEST(PresentationScripts, TheMenuSceneCarriesItsTogglesCandleBannersAndEmblem) {
+  testing_support::TempFolder folder{"vantorq-menu"};
+  engine::Prefs::UseGlobalFolder(folder.path());
+  engine::Engine engine;
+  RegisterGameScenes(engine);
+  ASSERT_TRUE(engine.scenes().LoadScene(0));
+  RunFor(engine, 0.1, 0.02);
+  const ConnectMenu* lobby = engine.FindObjectOfType<ConnectMenu>();
+  ASSERT_TRUE(lobby != nullptr && lobby->options);
+  const auto* toggles = lobby->options->GetComponent<FullScreenButton>();
+  ASSERT_NE(toggles, nullptr) << "in the options panel";
+  EXPECT_TRUE(toggles->fullScreenButtons[0] && toggles->fullScreenButtons[1]);
+  auto* sound = lobby->options->GetComponent<MusicButton>();
+  ASSERT_NE(sound, nullptr);
+  lobby->options->SetActive(true);  // as when the panel is opened
+  engine::AudioListener::SetVolume(1.0f);
+  sound->soundButtons[0]->GetComponent<engine::Button>()->onClick.Invoke();
+  EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
+  EXPECT_TRUE(sound->soundButtons[1]->activeSelf());
+  EXPECT_FALSE(sound->soundButtons[0]->activeSelf());
+
+  int banners = 0, candles = 0, emblems = 0;
+  for (engine::GameObject* object : engine.RootObjects()) {
+    banners += object->name == "Banner" && object->GetComponent<SmoothSineMovement>() != nullptr;
+    emblems += object->GetComponent<Rotate>() != nullptr;
+    candles += object->GetComponentInChildren<LightBehaviorAuto>(true) != nullptr;
+  }
+  EXPECT_EQ(banners, 3);
+  EXPECT_EQ(candles, 1);
+  EXPECT_EQ(emblems, 1);
 }

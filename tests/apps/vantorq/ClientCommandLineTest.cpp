@@ -50,9 +50,14 @@ TEST(ClientCommandLine, BadInputEndsWithAMessageAndANonZeroExit) {
       {"--headless --map Atlantis", "--map"},
       {"--headless --kill-limit 0", "--kill-limit: give -1 for no limit or a number of kills from 1 to 1000"},
       {"--headless --bogus", "--bogus"},
-      {"--screenshot out.png", "--screenshot captures a match: give --server HOST:PORT"},
-      {"--window", "--window shows a match: give --server HOST:PORT"},
+      {"--screenshot out.png", "--screenshot captures the window: give --window (the lobby)"},
+      {"--headless --spectate", "--spectate watches a match: give --server HOST:PORT"},
       {"--headless --moves jump", "--moves walks a soldier in a match: give --server HOST:PORT"},
+      {"--headless --server 127.0.0.1:5055 --moves fly:1,2", "'fly:1,2' is not an order"},
+      {"--headless --server 127.0.0.1:5055 --moves walk:3", "'walk:3' is not an order"},
+      {"--headless --server 127.0.0.1:5055 --moves climb-up:", "'climb-up:' is not an order"},
+      {"--window --region-address eu", "--region-address: give a region code and its server"},
+      {"--window --region-address eu=127.0.0.1:0", "the port must be a number from 1 to 65535"},
       {"", "choose --headless"},
   };
   for (const BadInput& input : cases) {
@@ -99,7 +104,9 @@ TEST(ClientCommandLine, AServerThatDoesNotAnswerIsNamedWithTheServerCommand) {
   const Outcome outcome = RunClient("--headless --seconds 30 --server " + address);
   EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
   EXPECT_NE(outcome.output.find("no room server answers at " + address), std::string::npos) << outcome.output;
-  EXPECT_NE(outcome.output.find("start one with: vantorq-server --config config/server.json"), std::string::npos)
+  EXPECT_NE(outcome.output.find(
+                "start one with: build/release/apps/vantorq-server/vantorq-server --config config/server.json"),
+            std::string::npos)
       << outcome.output;
 }
 

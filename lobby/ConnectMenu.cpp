@@ -1,0 +1,206 @@
+// The lobby controller: its creation sequence, per-frame work, options, data
+// reset, weapon-restriction toggles and the error banner.
+#include "lobby/ConnectMenu.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/anim/PanelAnimator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/input/Screen.h"
+#include "engine/prefs/Prefs.h"
+#include "lobby/LobbyRules.h"
+#include "lobby/ServerTime.h"
+#include "net/client/NetClient.h"
+#include "profile/DeviceClock.h"
+#include "profile/GameController.h"
+#include "profile/OnlineServices.h"
+#include "settings/GameSettings.h"
+#include "settings/OptionsSettings.h"
+
+namespace {
+constexpr float kErrorBannerSeconds = 2.5f;
+constexpr double kBackgroundSeconds = 45.0;
+
+void SetActive(const ConnectMenu::ObjectRef& object, bool active) {
+  if (object) object->SetActive(active);
+}
+}  // namespace
+
+void ConnectMenu::Awake() {
+  engine().DontDestroyOnLoad(&gameObject());
+  currentWindow = CurrentWindow::Main;
+  os = gameObject().GetComponent<OptionsSettings>();
+  if (os) os->cm = this;
+  engine().scenes().AddLoadedListener(this,
+                                      [this](const engine::SceneInfo& scene) { OnSceneLoaded(scene.buildIndex); });
+  if (!GameSettings::errorText.empty()) loadingMap = true;
+  // A member whose application goes to the background keeps the seat this long.
+  if (net::NetClient* client = net::NetClient::Of(engine())) client->SetBackgroundTimeout(kBackgroundSeconds);
+  engine::Screen::Of(engine()).SetLockState(engine::CursorLockMode::None);
+  engine::Screen::Of(engine()).SetCursorVisible(true);
+  roomName = LobbyRules::ProposedRoomName(roomsNames, engine::Random::Global());
+  ResolveNickname();
+  RestoreChoices();
+  RequestServerTime();
+  SetUpScreen();
+  GameController& profile = GameController::Instance();
+  if (!profile.conectMenu) profile.conectMenu = this;
+  profile.AuthenticateUser();
+  SetActive(messageGo, false);
+  profile.GetData();
+  if (const std::string serviceName = profile.PlayerName(); !serviceName.empty()) playerName = serviceName;
+  profile.SetupAds();
+}
+
+void ConnectMenu::RequestServerTime() {
+  if (OnlineServices* online = OnlineServices::Of(engine())) {
+    ServerTime::GetServerTime(online->worker());
+  } else {
+    // No time service to ask: the same fallback as an unreachable one.
+    GameController::Instance().dateNow = DeviceClock::UtcNow();
+  }
+}
+
+void ConnectMenu::ResolveNickname() {
+  engine::Prefs& prefs = engine::Prefs::Global();
+  playerName = LobbyRules::GuestName(engine::Random::Global());
+  if (prefs.HasKey(playerNamePrefsName)) playerName = prefs.GetString(playerNamePrefsName);
+  if (playerName.empty()) playerName = LobbyRules::GuestName(engine::Random::Global());
+  prefs.SetString(playerNamePrefsName, playerName);
+  prefs.Save();
+}
+
+void ConnectMenu::RestoreChoices() {
+  engine::Prefs& prefs = engine::Prefs::Global();
+  const auto stored = [&](const std::string& key) {
+    return prefs.HasKey(key) ? std::optional<int>(prefs.GetInt(key)) : std::nullopt;
+  };
+  selectedMap = LobbyRules::RestoredIndex(stored(selectedMapPrefsName), static_cast<int>(availableMaps.size()));
+  SelectMapLimits();
+  selectedPlayerLimit = static_cast<int>(playerLimits.size()) - 1;
+  selectedGameMode = LobbyRules::RestoredIndex(stored(gameModePrefsName), static_cast<int>(gameModes.size()));
+}
+
+void ConnectMenu::SetUpScreen() {
+  engine::Screen& screen = engine::Screen::Of(engine());
+  const engine::Resolution device = screen.currentResolution();
+  const engine::Resolution menu = LobbyRules::MenuResolution(device.width, device.height);
+  screen.SetResolution(menu.width, menu.height, fullScreen);
+  screen.SetTargetFrameRate(60);
+}
+
+void ConnectMenu::OnDestroy() {
+  if (GameController::Instance().conectMenu == this) GameController::Instance().conectMenu.Reset();
+}
+
+void ConnectMenu::Update() {
+  if (currentWindow == CurrentWindow::PlayNow) UpdateRoomBrowser();
+  if (loadingMap) UpdateLoading();
+  if (dailyBonusesMenu && dailyBonusesMenu->activeInHierarchy()) {
+    if (const auto released = PrimaryPointerReleased()) ChestHitTest(*released);
+  }
+}
+
+void ConnectMenu::OnButtonPlayClick() {
+  SetActive(playFirstScreen, false);
+  OfflineSaveSelect();
+}
+
+void ConnectMenu::OfflineSaveSelect() {
+  SetActive(blocker, false);
+  ShowRoomsMenu();
+}
+
+void ConnectMenu::OnButtonOptionsClick() {
+  currentWindow = CurrentWindow::Options;
+  if (!options) return;
+  options->SetActive(true);
+  engine::PanelAnimator::MoveIn(*options, true);
+}
+
+void ConnectMenu::OnButtonOptionsClose() {
+  currentWindow = CurrentWindow::Main;
+  if (options) engine::PanelAnimator::MoveOut(*options, true);
+}
+
+void ConnectMenu::OnAchievements() { GameController::Instance().ShowAchievementsUI(); }
+
+void ConnectMenu::OnHighScores() { GameController::Instance().ShowLeaderboardUI(); }
+
+void ConnectMenu::DeleteAllData() {
+  engine::Prefs::Global().DeleteAll();
+  engine::Prefs::Global().Save();
+}
+
+// The weapon-restriction toggles. Switching the others off goes without their own
+// handlers: the end state is the same and no handler runs inside another.
+namespace {
+void SwitchOffOthers(engine::Toggle* keep, std::initializer_list<engine::Toggle*> all) {
+  for (engine::Toggle* toggle : all) {
+    if (toggle != nullptr && toggle != keep) toggle->SetIsOnWithoutNotify(false);
+  }
+}
+bool IsOn(const engine::Handle<engine::Toggle>& toggle) { return toggle && toggle->isOn(); }
+}  // namespace
+
+void ConnectMenu::ShowKillLimitSelectorForMode() {
+  SetActive(killLimitSelector, gameModes[static_cast<size_t>(selectedGameMode)] == "FFA");
+}
+
+void ConnectMenu::OnToogleRpgChanged() {
+  if (IsOn(rpgOnly)) {
+    SwitchOffOthers(rpgOnly.Get(), {rpgOnly.Get(), sniperOnly.Get(), pistolOnly.Get(), armsRace.Get()});
+    ShowKillLimitSelectorForMode();
+  }
+  UpdateRestrictionArt();
+}
+
+void ConnectMenu::OnToogleSniperChanged() {
+  if (IsOn(sniperOnly)) {
+    SwitchOffOthers(sniperOnly.Get(), {rpgOnly.Get(), sniperOnly.Get(), pistolOnly.Get(), armsRace.Get()});
+    ShowKillLimitSelectorForMode();
+  }
+  UpdateRestrictionArt();
+}
+
+void ConnectMenu::OnTooglePistolChanged() {
+  if (IsOn(pistolOnly)) {
+    SwitchOffOthers(pistolOnly.Get(), {rpgOnly.Get(), sniperOnly.Get(), pistolOnly.Get(), armsRace.Get()});
+    ShowKillLimitSelectorForMode();
+  }
+  UpdateRestrictionArt();
+}
+
+void ConnectMenu::OnToogleArmsChanged() {
+  if (IsOn(armsRace)) {
+    SwitchOffOthers(armsRace.Get(), {rpgOnly.Get(), sniperOnly.Get(), pistolOnly.Get(), armsRace.Get()});
+    SetActive(killLimitSelector, false);  // an arms race counts its own kills
+  } else {
+    ShowKillLimitSelectorForMode();
+  }
+  UpdateRestrictionArt();
+}
+
+void ConnectMenu::UpdateRestrictionArt() {
+  SetActive(rpgOff, !IsOn(rpgOnly));
+  SetActive(sniperOff, !IsOn(sniperOnly));
+  SetActive(pistolOff, !IsOn(pistolOnly));
+  SetActive(armsOff, !IsOn(armsRace));
+}
+
+void ConnectMenu::ShowAndHideError(const std::string& text) { StartRoutine("ShowAndHideError", ErrorBanner(text)); }
+
+engine::Routine ConnectMenu::ErrorBanner(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  SetActive(errorBanner, true);
+  if (erroMessageText) erroMessageText->text = text;
+  co_await engine::Seconds(kErrorBannerSeconds);
+  SetActive(errorBanner, false);
+}
+
+void ConnectMenu::ShowLeaderPoints(const std::string& text) {
+  leaderPointText = text;
+  if (leaderPointLabel) leaderPointLabel->text = text;
+}

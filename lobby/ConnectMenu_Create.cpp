@@ -1,0 +1,234 @@
+// Room creation, quick play, the join-or-create routine, its callbacks, the
+// loading check and the wiring of the joined map scene.
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/Prefs.h"
+#include "lobby/ConnectMenu.h"
+#include "lobby/LobbyRules.h"
+#include "lobby/MatchSceneWiring.h"
+#include "lobby/RoomSettings.h"
+#include "match/MatchKeys.h"
+#include "net/client/NetClient.h"
+#include "settings/GameSettings.h"
+
+namespace {
+constexpr float kConnectedSettleSeconds = 0.5f;
+constexpr size_t kShortestRoomName = 4;
+constexpr size_t kLongestRoomName = 24;
+
+void SetActive(const ConnectMenu::ObjectRef& object, bool active) {
+  if (object) object->SetActive(active);
+}
+void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
+  if (label) label->text = text;
+}
+bool IsOn(const engine::Handle<engine::Toggle>& toggle) { return toggle && toggle->isOn(); }
+// Characters, not bytes: a name in another script is as long as it looks.
+size_t CharacterCount(const std::string& text) {
+  size_t count = 0;
+  for (unsigned char c : text) count += (c & 0xC0u) != 0x80u ? 1 : 0;
+  return count;
+}
+}  // namespace
+
+void ConnectMenu::SelectMapLimits() {
+  playerLimits = selectedMap == 0 ? playerLimitsCity : selectedMap == 1 ? playerLimitsHalloween : playerLimitsIsland;
+}
+
+void ConnectMenu::ShowCreationChoices() {
+  SetText(playerkillText, std::to_string(killLimits[static_cast<size_t>(selectedKillLimit)]));
+  SetText(playerModeText, gameModes[static_cast<size_t>(selectedGameMode)]);
+  if (!availableMaps.empty()) {
+    const AvailableMaps& map = availableMaps[static_cast<size_t>(selectedMap)];
+    SetText(playerMapText, map.mapName);
+    if (mapIamge) mapIamge->sprite = map.mapPreview;
+  }
+  SetText(playerLimitText, std::to_string(playerLimits[static_cast<size_t>(selectedPlayerLimit)]));
+}
+
+void ConnectMenu::CreateNewRoom() {
+  ShowKillLimitSelectorForMode();
+  ShowCreationChoices();
+  roomName = LobbyRules::ProposedRoomName(roomsNames, engine::Random::Global());
+  if (roomNameInput) roomNameInput->SetText(roomName);
+  SetActive(createNewRoom, true);
+  SetActive(roomSelection, false);
+}
+
+void ConnectMenu::SetPlayerLimit(int howMuch) {
+  selectedPlayerLimit = LobbyRules::Clamp(selectedPlayerLimit + howMuch, static_cast<int>(playerLimits.size()));
+  ShowCreationChoices();
+}
+
+void ConnectMenu::SetPlayerMap(int howMuch) {
+  selectedMap = LobbyRules::Clamp(selectedMap + howMuch, static_cast<int>(availableMaps.size()));
+  SelectMapLimits();
+  SetPlayerLimit(0);
+}
+
+void ConnectMenu::SetPlayerMode(int howMuch) {
+  selectedGameMode = LobbyRules::Clamp(selectedGameMode + howMuch, static_cast<int>(gameModes.size()));
+  if (!IsOn(armsRace)) ShowKillLimitSelectorForMode();
+  ShowCreationChoices();
+}
+
+void ConnectMenu::SetPlayerKillLimit(int howMuch) {
+  selectedKillLimit = LobbyRules::Clamp(selectedKillLimit + howMuch, static_cast<int>(killLimits.size()));
+  ShowCreationChoices();
+}
+
+void ConnectMenu::CreateNewRoomClose() {
+  SetActive(createNewRoom, false);
+  SetActive(roomSelection, true);
+}
+
+const ProfanityFilter& ConnectMenu::Filter() {
+  if (!filter_) filter_ = std::make_unique<ProfanityFilter>(ProfanityFilter::FromSources(Sources));
+  return *filter_;
+}
+
+void ConnectMenu::CreateNewRoomPress() {
+  const std::string name = roomNameInput ? roomNameInput->text() : roomName;
+  const auto refuse = [&](const char* message) {
+    ShowAndHideError(message);
+    if (roomNameInput) roomNameInput->SetText("");
+  };
+  const size_t length = CharacterCount(name);
+  if (length < kShortestRoomName) return refuse("Room name is too short");
+  if (length > kLongestRoomName) return refuse("Room name is too long");
+  if (!Filter().FindMatches(name, kAllProfanityChecks).empty()) return refuse("Bad words detected");
+  roomName = name;
+  const std::string& mode = gameModes[static_cast<size_t>(selectedGameMode)];
+  const std::string mapName = availableMaps.empty() ? "" : availableMaps[static_cast<size_t>(selectedMap)].mapName;
+  JoinCreateRoom(name, mapName, playerLimits[static_cast<size_t>(selectedPlayerLimit)], mode,
+                 static_cast<float>(roundDurations[static_cast<size_t>(selectedGameMode)]),
+                 mode == "FFA" ? killLimits[static_cast<size_t>(selectedKillLimit)] : -1, IsOn(rpgOnly),
+                 IsOn(sniperOnly), IsOn(pistolOnly), IsOn(armsRace));
+  engine::Prefs& prefs = engine::Prefs::Global();
+  prefs.SetInt(playerLimitPrefsName, selectedPlayerLimit);
+  prefs.SetInt(gameModePrefsName, selectedGameMode);
+  prefs.SetInt(selectedMapPrefsName, selectedMap);
+  prefs.Save();
+}
+
+void ConnectMenu::OnQuickPlay() {
+  std::vector<int> candidates;
+  if (totalRooms > 0) candidates = LobbyRules::QuickPlayCandidates(availableRooms);
+  if (candidates.empty()) return QuickPlayCreateNew();
+  selectedRoom =
+      candidates[static_cast<size_t>(engine::Random::Global().Range(0, static_cast<int>(candidates.size())))];
+  JoinListedRoom(selectedRoom);
+}
+
+void ConnectMenu::QuickPlayCreateNew() {
+  engine::Random& random = engine::Random::Global();
+  selectedGameMode = random.Range(0, static_cast<int>(gameModes.size()));
+  selectedKillLimit = random.Range(0, static_cast<int>(killLimits.size()));
+  selectedMap = random.Range(0, static_cast<int>(availableMaps.size()));
+  SelectMapLimits();
+  selectedPlayerLimit = random.Range(0, static_cast<int>(playerLimits.size()));
+  roomName = LobbyRules::ProposedRoomName(roomsNames, random);
+  const auto coin = [&] { return random.Range(0, 2) == 1; };
+  const bool rpg = coin();
+  const bool sniper = !rpg && coin();
+  const bool pistol = !sniper && coin();
+  const bool arms = !pistol && coin();
+  const std::string& mode = gameModes[static_cast<size_t>(selectedGameMode)];
+  const std::string mapName = availableMaps.empty() ? "" : availableMaps[static_cast<size_t>(selectedMap)].mapName;
+  JoinCreateRoom(roomName, mapName, playerLimits[static_cast<size_t>(selectedPlayerLimit)], mode,
+                 static_cast<float>(roundDurations[static_cast<size_t>(selectedGameMode)]),
+                 mode == "FFA" ? killLimits[static_cast<size_t>(selectedKillLimit)] : -1, rpg, sniper, pistol, arms);
+}
+
+void ConnectMenu::JoinCreateRoom(const std::string& newRoomName, const std::string& newMapName, int newMaxPlayers,
+                                 const std::string& newGameMode, float roundDuration, int newKillLimit,
+                                 bool rpgOnlyRoom, bool sniperOnlyRoom, bool pistolOnlyRoom, bool isArmsRoom) {
+  StartRoutine("JoinCreateRoom",
+               JoinCreateRoomRoutine(newRoomName, newMapName, newMaxPlayers, newGameMode, roundDuration, newKillLimit,
+                                     rpgOnlyRoom, sniperOnlyRoom, pistolOnlyRoom, isArmsRoom));
+}
+
+engine::Routine ConnectMenu::JoinCreateRoomRoutine(std::string newRoomName, std::string newMapName, int newMaxPlayers,
+                                                   std::string newGameMode, float roundDuration, int newKillLimit,
+                                                   bool rpgOnlyRoom, bool sniperOnlyRoom, bool pistolOnlyRoom,
+                                                   bool isArmsRoom) {
+  loadingMap = true;
+  net::NetClient* client = net::NetClient::Of(engine());
+  if (client == nullptr) {
+    GameSettings::errorText = "Unable to connect to game server, please try again";
+    co_return;
+  }
+  while (!client->isConnected()) {
+    if (client->state() == net::ClientState::Disconnected && !client->ConnectToBestRegion(networkVersion)) {
+      GameSettings::errorText = "Unable to connect to game server, please try again";
+      co_return;
+    }
+    co_await engine::NextFrame();
+  }
+  co_await engine::Seconds(kConnectedSettleSeconds);
+  if (playerName.empty()) playerName = LobbyRules::GuestName(engine::Random::Global());
+  engine::Prefs::Global().SetString(playerNamePrefsName, playerName);
+  engine::Prefs::Global().Save();
+  client->SetNickname(playerName);
+  if (client->isConnected()) {
+    RoomSettings settings;
+    settings.mapName = newMapName;
+    settings.maxPlayers = newMaxPlayers;
+    settings.gameMode = newGameMode;
+    settings.roundDuration = roundDuration;
+    settings.killLimit = newKillLimit;
+    settings.rpgOnly = rpgOnlyRoom;
+    settings.sniperOnly = sniperOnlyRoom;
+    settings.pistolOnly = pistolOnlyRoom;
+    settings.isArms = isArmsRoom;
+    client->JoinOrCreateRoom(newRoomName, settings.ToRoomOptions());
+    co_return;
+  }
+  GameSettings::errorText = "Unable to connect to game server, please try again";
+  co_await engine::NextFrame();
+}
+
+void ConnectMenu::UpdateLoading() {
+  if (connectingMessage && !connectingMessage->activeSelf()) {
+    connectingMessage->SetActive(true);
+    SetActive(blocker, true);
+  }
+  if (GameSettings::errorText.empty()) return;
+  SetActive(blocker, false);
+  SetActive(connectingMessage, false);
+  StopAllRoutines();
+  ShowAndHideError(GameSettings::errorText);
+  if (net::NetClient* client = net::NetClient::Of(engine()); client != nullptr && client->inRoom()) {
+    client->LeaveRoom();
+  }
+  GameSettings::errorText.clear();
+  loadingMap = false;
+}
+
+void ConnectMenu::OnJoinedRoom() {
+  if (!loadingMap) return;  // a join the lobby did not ask for (a tool driving the client)
+  net::NetClient* client = net::NetClient::Of(engine());
+  client->SetMessageQueueRunning(false);
+  const std::string map = client->currentRoom()->customProperties().GetString(keys::kMapName).value_or("");
+  if (!engine().scenes().LoadScene(map)) {
+    client->SetMessageQueueRunning(true);
+    GameSettings::errorText = "Unable join new room: unknown map " + map;
+  }
+}
+
+void ConnectMenu::OnCreateRoomFailed(int /*code*/, const std::string& message) {
+  GameSettings::errorText = "Unable to create: " + message;
+  StopAllRoutines();
+}
+
+void ConnectMenu::OnJoinRoomFailed(int /*code*/, const std::string& message) {
+  GameSettings::errorText = "Unable join new room: " + message;
+  StopAllRoutines();
+}
+
+void ConnectMenu::OnSceneLoaded(int buildIndex) {
+  if (buildIndex <= 0) return;
+  WireMatchScene(engine(), matchControllerTemplate, buySpotTemplate);
+  engine().Destroy(&gameObject());
+}

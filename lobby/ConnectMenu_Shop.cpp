@@ -1,0 +1,86 @@
+// The leader shop's pages and the politician choice.
+#include <algorithm>
+
+#include "engine/core/Random.h"
+#include "lobby/ConnectMenu.h"
+#include "lobby/LobbyRules.h"
+#include "profile/GameController.h"
+
+namespace {
+void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
+  if (label) label->text = text;
+}
+}  // namespace
+
+void ConnectMenu::OnShopButtonClick() {
+  if (leaderShop) leaderShop->SetActive(true);
+  SetText(leadershopPointsText, std::to_string(GameController::Instance().leaderPoints));
+  LeaderShopNavigation(0);
+}
+
+void ConnectMenu::OnShopClose() {
+  if (leaderShop) leaderShop->SetActive(false);
+}
+
+void ConnectMenu::LeaderShopNavigation(int which) {
+  const int pages = static_cast<int>(leaderShopPages.size());
+  currentLeaderShopPage = LobbyRules::Wrap(currentLeaderShopPage + which, pages);
+  for (const ObjectRef& page : leaderShopPages) {
+    if (page) page->SetActive(false);
+  }
+  if (pages > 0 && leaderShopPages[static_cast<size_t>(currentLeaderShopPage)]) {
+    leaderShopPages[static_cast<size_t>(currentLeaderShopPage)]->SetActive(true);
+  }
+  SetText(leaderShopInfoText, std::to_string(currentLeaderShopPage + 1) + "/" + std::to_string(pages));
+}
+
+void ConnectMenu::PreparePoliticians() {
+  GameController& profile = GameController::Instance();
+  availableChar = LobbyRules::AvailablePoliticians(static_cast<int>(previewPoliticians.size()), profile.isCharUnlocked);
+  if (availableChar.empty()) return;
+  if (profile.politicianNr == -1) {
+    profile.politicianNr =
+        availableChar[static_cast<size_t>(engine::Random::Global().Range(0, static_cast<int>(availableChar.size())))];
+    if (charSelection) charSelection->SetActive(true);
+  } else if (charSelection) {
+    charSelection->SetActive(false);
+  }
+  const auto found = std::find(availableChar.begin(), availableChar.end(), profile.politicianNr);
+  if (found != availableChar.end()) profile.politicianNrSelect = static_cast<int>(found - availableChar.begin());
+  SetPolitician();
+}
+
+void ConnectMenu::SetPolitician() {
+  GameController& profile = GameController::Instance();
+  for (const ObjectRef& preview : previewPoliticians) {
+    if (preview) preview->SetActive(false);
+  }
+  if (chooseCharButton) chooseCharButton->SetActive(true);
+  if (availableChar.empty()) return;
+  profile.politicianNrSelect = LobbyRules::Clamp(profile.politicianNrSelect, static_cast<int>(availableChar.size()));
+  profile.politicianNr = availableChar[static_cast<size_t>(profile.politicianNrSelect)];
+  const ObjectRef& preview = previewPoliticians[static_cast<size_t>(profile.politicianNr)];
+  if (!preview) return;
+  preview->SetActive(true);
+  SetText(politicianName, preview->name);
+}
+
+void ConnectMenu::OnPolNextClick() { StepPolitician(+1); }
+
+void ConnectMenu::OnPolBackClick() { StepPolitician(-1); }
+
+void ConnectMenu::StepPolitician(int step) {
+  GameController& profile = GameController::Instance();
+  const int current = profile.politicianNr;
+  if (current >= 0 && current < static_cast<int>(previewPoliticians.size()) &&
+      previewPoliticians[static_cast<size_t>(current)]) {
+    previewPoliticians[static_cast<size_t>(current)]->SetActive(false);
+  }
+  profile.politicianNrSelect =
+      LobbyRules::Wrap(profile.politicianNrSelect + step, static_cast<int>(availableChar.size()));
+  SetPolitician();
+}
+
+void ConnectMenu::OnChooseCharClick() {
+  if (charSelection) charSelection->SetActive(false);
+}

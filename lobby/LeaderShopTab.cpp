@@ -1,0 +1,58 @@
+// A leader shop entry: owned state and purchase.
+#include "lobby/LeaderShopTab.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "lobby/ConnectMenu.h"
+#include "profile/GameController.h"
+
+void LeaderShopTab::OnEnable() {
+  const GameController& profile = GameController::Instance();
+  if (doesRewardChar && profile.isCharUnlocked) {
+    isCompleted = true;
+    if (rewardtext) rewardtext->SetActive(false);
+  } else if (doesRewardweapon && profile.isWeaponUnlocked) {
+    isCompleted = true;
+    if (rewardtext) rewardtext->SetActive(false);
+  } else if (titleToReward != -1) {
+    const auto& owned = profile.titlesOwned;
+    if (std::find(owned.begin(), owned.end(), titleToReward) != owned.end()) isCompleted = true;
+  }
+  if (isCompleted) ShowOwned();
+}
+
+void LeaderShopTab::ShowOwned() {
+  if (buyButton) buyButton->SetActive(false);
+  if (ownedButton) ownedButton->SetActive(true);
+}
+
+void LeaderShopTab::OnButtonClick() {
+  GameController& profile = GameController::Instance();
+  if (profile.leaderPoints < cost) {
+    engine::Log::Info("Not enought points");
+    if (menu) menu->ShowAndHideError("You don't have enough leader points!");
+    return;
+  }
+  if (achToReward != -1) profile.RewardAchievement(achToReward);
+  if (titleToReward != -1) {
+    engine::Log::Info("Reward Title");
+    profile.titlesOwned.push_back(titleToReward);
+  }
+  if (doesRewardChar) {
+    engine::Log::Info("Reward char");
+    profile.isCharUnlocked = true;
+    if (rewardtext) rewardtext->SetActive(false);
+  }
+  if (doesRewardweapon) {
+    profile.isWeaponUnlocked = true;
+    if (rewardtext) rewardtext->SetActive(false);
+    engine::Log::Info("Reward weapon");
+  }
+  isCompleted = true;
+  ShowOwned();
+  profile.leaderPoints -= cost;
+  if (menu && menu->leadershopPointsText) menu->leadershopPointsText->text = std::to_string(profile.leaderPoints);
+  profile.SetData();
+  engine::Log::Info("can buy");
+}

@@ -1,0 +1,15 @@
+// The kinds of check the room-name filter makes; combine them as bit flags.
+#pragma once
+
+enum class ProfanityCheck : unsigned {
+  BadWords = 1u,     // entries of the word lists
+  Domains = 2u,      // web addresses: "name.com", "www", "http"
+  Caps = 4u,         // a name shouted in capitals
+  Punctuation = 8u,  // runs or floods of punctuation marks
+};
+
+inline constexpr unsigned kAllProfanityChecks = 15u;
+
+inline constexpr unsigned operator|(ProfanityCheck a, ProfanityCheck b) {
+  return static_cast<unsigned>(a) | static_cast<unsigned>(b);
+}
