@@ -199,11 +199,15 @@ engine::GameObject* BuildSoldier(engine::Engine& engine, const Politician& polit
   engine::GameObject* eyes = engine.CreateObject("PlayerCamera", &root->transform());
   eyes->tag = "MainCamera";
   eyes->transform().SetLocalPosition({0.0f, 1.7f, 0.0f});
-  eyes->AddComponent<engine::Camera>()->depth = 1.0f;
+  auto* camera = eyes->AddComponent<engine::Camera>();
+  camera->depth = 1.0f;
+  camera->nearClipPlane = 0.05f;  // the weapon in the hands is closer than the scenery's near plane
   eyes->AddComponent<FPSMouseLook>()->axes = FPSMouseLook::RotationAxes::MouseY;
   weapons->playerCamera = eyes;
   engine::GameObject* firstPerson = BuildFirstPersonView(engine, eyes->transform(), *soldier, look);
-  soldier->firstPersonView = firstPerson;
+  // The whole rig goes with the first-person view: hiding it at death hands the
+  // screen to the death camera.
+  soldier->firstPersonView = eyes;
   AddFirstPersonMovement(*root, firstPerson->transform(), eyes->transform());
   // What the body holds is the inventory's to say; the soldier tells it at its start.
   soldier->soldierAnimation = AddSoldierAnimation(*model, eyes->transform(), {});

@@ -75,8 +75,8 @@ class FPSController : public engine::Component {
   float slopeAngle = 0.0f;
   std::array<float, 32> camerCul{};
 
-  // Until the networked soldier carries damage and death, these stand in for its
-  // ApplyDamage and playerKilled; the soldier template wires them.
+  // The soldier's damage call and death flag (ApplyDamage, playerKilled), wired by
+  // the networked soldier at its start; without them a fall only logs and slows.
   std::function<void(const std::array<int, 3>&)> applyDamage;
   std::function<bool()> isKilled;
 

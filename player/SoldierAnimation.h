@@ -56,8 +56,8 @@ class SoldierAnimation : public engine::Component {
   float speed = 0.0f;
   engine::Vector3 lastPosition{0.0f};
   engine::Handle<PlayerNetwork> playerNetwork;  // the soldier; without one, the body's root
-  // Until the weapon inventory lands, the soldier tells the body what it holds and
-  // where its camera is through these two.
+  // What the soldier holds (the inventory's weapon and its pose) and where it looks
+  // (the inventory's camera); the networked soldier sets both at its start.
   std::function<HeldWeapon()> heldWeapon;
   engine::Transform* playerCamera = nullptr;
   int movementState = 0;  // written by the state stream; 1 after setup

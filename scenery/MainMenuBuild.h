@@ -44,4 +44,6 @@ struct MainMenuBuild {
   void BuildOptions();
   void BuildOverlays();
   void BuildDailyBonusWindow();
+  // MainMenuScene_Presentation.cpp: the option toggles and the moving scenery.
+  void BuildPresentation();
 };

@@ -92,5 +92,6 @@ void BuildMainMenuScene(engine::Engine& engine, bool fullScreen) {
   build.BuildOptions();
   build.BuildOverlays();
   build.BuildDailyBonusWindow();
+  build.BuildPresentation();
   options->options = menu->options;
 }

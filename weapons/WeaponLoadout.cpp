@@ -11,7 +11,7 @@
 
 namespace {
 
-const engine::Vector3 kFirstPersonWeaponRest{0.2f, -0.22f, 0.45f};  // below right of the view axis
+const engine::Vector3 kFirstPersonWeaponRest{0.17f, -0.19f, 0.5f};  // below right of the view axis
 
 WeaponSetPtr MakeRecord(engine::Engine& engine, const WeaponEntry& entry, engine::Transform& firstPersonHolder,
                         engine::Transform& thirdPersonHand) {

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "BotOptions.h"
 #include "MovementOrders.h"
 
 namespace {
@@ -94,6 +95,7 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
   app.add_option("--services-ca", o.servicesCa, "Certificate to trust for --services (its services-cert.pem)")
       ->check(CLI::ExistingFile);
   app.add_flag("--shoot", o.shoot, "With --server: aim at and shoot the nearest enemy soldier in sight");
+  AddBotOptions(app, o);
 }
 
 // What the options ask for that only a match can give; "" when nothing.
@@ -105,6 +107,7 @@ std::string NeedsServerProblem(const ClientOptions& o) {
   if (o.spectate) return "--spectate watches a match: give --server HOST:PORT";
   if (!o.moves.empty()) return "--moves walks a soldier in a match: give --server HOST:PORT";
   if (o.shoot) return "--shoot plays a match: give --server HOST:PORT";
+  if (o.bot) return "--bot plays a match: give --server HOST:PORT";
   return "";
 }
 

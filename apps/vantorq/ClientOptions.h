@@ -30,9 +30,12 @@ struct ClientOptions {
   bool spectate = false;   // join as a spectator instead of choosing a team
   std::string moves;       // with a server: the route each spawned soldier walks (MovementOrders.h)
 
-  std::string services;    // vantorq-services "host:port"; empty: offline profile
-  std::string servicesCa;  // certificate to trust for it (its generated one); empty: the system's
-  bool shoot = false;      // aim at and shoot the nearest enemy soldier in sight
+  std::string services;               // vantorq-services "host:port"; empty: offline profile
+  std::string servicesCa;             // certificate to trust for it (its generated one); empty: the system's
+  bool shoot = false;                 // aim at and shoot the nearest enemy soldier in sight
+  bool bot = false;                   // play as a bot (BotOptions.h)
+  std::string difficulty = "normal";  // of the bot: easy, normal or hard
+  bool botsLeaveWhenFull = false;     // a room the bot creates asks bots to leave when people fill it
 };
 
 // Fills options from the command line. Returns the exit code when the program is to

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "BotOptions.h"
 #include "MatchBot.h"
 #include "MovementOrders.h"
 #include "OnlineRun.h"
@@ -44,6 +45,7 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   bot->settings.roundDuration = options.roundSeconds;
   bot->settings.killLimit = options.mode == "FFA" ? options.killLimit : -1;
   bot->settings.maxPlayers = options.maxPlayers;
+  if (options.bot) AddBot(*botObject, options);
   if (!options.moves.empty()) {
     std::string error;
     botObject->AddComponent<MovementOrders>()->route =

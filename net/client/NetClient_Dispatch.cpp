@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "net/client/NetClient.h"
 #include "net/client/NetView.h"
+#include "net/protocol/TextCheck.h"
 
 namespace net {
 
@@ -27,7 +28,7 @@ void NetClient::Handle(const WelcomeMsg& msg) {
     SetState(ClientState::Connected);
     if (msg.resume == ResumeOutcome::Resumed) return;  // the room follows
     // The seat is gone: join the room of that name again, creating it as it was.
-    engine::Log::Warning("net: the seat in room \"" + room_->name() + "\" is gone; joining it again");
+    engine::Log::Warning("net: the seat in room \"" + EscapeForLog(room_->name()) + "\" is gone; joining it again");
     rejoining_ = true;
     RoomOptions options;
     options.maxPlayers = static_cast<uint8_t>(room_->maxPlayers());
@@ -55,7 +56,7 @@ void NetClient::Handle(const KickMsg& msg) {
     shutdownHeard_ = true;
     ForEachTarget([&](NetCallbacks& t) { t.OnServerShutdown(msg.detail); });
   }
-  engine::Log::Warning("net: the server closes the connection: " + pendingFailure_);
+  engine::Log::Warning("net: the server closes the connection: " + EscapeForLog(pendingFailure_));
 }
 
 void NetClient::Handle(const PongMsg& msg) { TakeClockSample(msg.echoClientTimeMicros, msg.serverTimeMicros); }
@@ -91,7 +92,8 @@ void NetClient::Handle(const JoinedRoomMsg& msg) {
     for (const auto& [id, object] : objects_) {
       if (ViewOwnerActor(id) != localActor_) unconfirmedObjects_.insert(id);
     }
-    engine::Log::Info("net: back in room \"" + msg.roomName + "\" as actor " + std::to_string(msg.localActor));
+    engine::Log::Info("net: back in room \"" + EscapeForLog(msg.roomName) + "\" as actor " +
+                      std::to_string(msg.localActor));
     if (pendingMembers_ == 0) FinishJoin();
     if (replayLeft_ == 0) FinishReplay();
     return;
@@ -107,7 +109,8 @@ void NetClient::Handle(const JoinedRoomMsg& msg) {
     nextLocalView_ = 1;
   }
   joinCreated_ = msg.created;
-  engine::Log::Info("net: joined room \"" + msg.roomName + "\" as actor " + std::to_string(msg.localActor));
+  engine::Log::Info("net: joined room \"" + EscapeForLog(msg.roomName) + "\" as actor " +
+                    std::to_string(msg.localActor));
   if (pendingMembers_ == 0) FinishJoin();
 }
 
@@ -147,7 +150,8 @@ void NetClient::Handle(const JoinFailedMsg& msg) {
     return GiveUpReconnecting("the room could not be joined again: " + msg.message);
   }
   const int code = static_cast<int>(msg.code);
-  engine::Log::Warning("net: " + std::string(msg.wasCreate ? "create" : "join") + " failed: " + msg.message);
+  engine::Log::Warning("net: " + std::string(msg.wasCreate ? "create" : "join") +
+                       " failed: " + EscapeForLog(msg.message));
   if (msg.wasCreate) {
     ForEachTarget([&](NetCallbacks& t) { t.OnCreateRoomFailed(code, msg.message); });
   } else {
@@ -208,8 +212,8 @@ void NetClient::Handle(const CallEventMsg& msg) {
   }
   NetView* view = FindView(msg.viewId);
   if (view == nullptr || view->isDestroyed()) {
-    engine::Log::Warning("net: call \"" + msg.method + "\" for unknown view " + std::to_string(msg.viewId) +
-                         " dropped");
+    engine::Log::Warning("net: call \"" + EscapeForLog(msg.method) + "\" for unknown view " +
+                         std::to_string(msg.viewId) + " dropped");
     return;
   }
   view->ReceiveCall(msg.method, msg.args,
@@ -254,7 +258,7 @@ void NetClient::Handle(const NicknameChangedMsg& msg) {
 
 void NetClient::Handle(const RefusalMsg& msg) {
   engine::Log::Warning(std::string("net: the server refused ") + ToString(msg.request) + ": " + ToString(msg.reason) +
-                       " (" + msg.detail + ")");
+                       " (" + EscapeForLog(msg.detail) + ")");
 }
 
 void NetClient::OnConnectionLost(const std::string& reason) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "net/client/NetClient.h"
 #include "net/client/NetView.h"
+#include "net/protocol/TextCheck.h"
 
 namespace net {
 
@@ -142,8 +143,9 @@ void NetClient::BuildRemoteObject(const InstantiateEventMsg& msg) {
   if (object == nullptr) return;
   auto views = object->GetComponentsInChildren<NetView>(true);
   if (views.size() != made.viewIds.size()) {
-    engine::Log::Warning("net: template \"" + made.templateName + "\" has " + std::to_string(views.size()) +
-                         " views, its creator sent " + std::to_string(made.viewIds.size()));
+    engine::Log::Warning("net: template \"" + EscapeForLog(made.templateName) + "\" has " +
+                         std::to_string(views.size()) + " views, its creator sent " +
+                         std::to_string(made.viewIds.size()));
   }
   const size_t count = std::min(views.size(), made.viewIds.size());
   for (size_t i = 0; i < count; ++i) views[i]->AssignNetworkIdentity(made.viewIds[i], msg.senderActor, made.viewIds[0]);

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "net/client/NetClient.h"
+#include "net/protocol/TextCheck.h"
 
 namespace net {
 
@@ -30,7 +31,8 @@ bool NetClient::StartReconnecting(const std::string& reason) {
   nextAttemptMicros_ = now() + static_cast<int64_t>(retrySeconds_ * 1e6);
   joining_ = false;
   SetState(ClientState::Reconnecting);
-  engine::Log::Warning("net: connection lost in room \"" + room_->name() + "\" (" + reason + "); reconnecting");
+  engine::Log::Warning("net: connection lost in room \"" + EscapeForLog(room_->name()) + "\" (" + EscapeForLog(reason) +
+                       "); reconnecting");
   ForEachTarget([&](NetCallbacks& t) { t.OnConnectionInterrupted(reason); });
   return true;
 }
@@ -148,7 +150,7 @@ void NetClient::FinishReplay() {
 
 // Beyond the hold the member has left, as if it had quit.
 void NetClient::GiveUpReconnecting(const std::string& reason) {
-  engine::Log::Warning("net: giving up reconnecting: " + reason);
+  engine::Log::Warning("net: giving up reconnecting: " + EscapeForLog(reason));
   connection_.reset();
   SetState(ClientState::Disconnected);
   const bool hadRoom = room_ != nullptr;

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "net/client/NetClient.h"
+#include "net/protocol/TextCheck.h"
 
 namespace net {
 
@@ -53,7 +54,8 @@ void NetView::RPC(std::string_view method, CallTarget target, std::vector<Value>
 void NetView::ReceiveCall(const std::string& method, const std::vector<Value>& args, const MessageInfo& info) {
   auto it = handlers_.find(method);
   if (it == handlers_.end()) {
-    engine::Log::Warning("net: no handler for call \"" + method + "\" on view " + std::to_string(viewId_));
+    engine::Log::Warning("net: no handler for call \"" + EscapeForLog(method) + "\" on view " +
+                         std::to_string(viewId_));
     return;
   }
   MessageInfo withView = info;
@@ -85,7 +87,7 @@ bool NetView::WriteState(std::vector<uint8_t>& payload, const MessageInfo& info)
 void NetView::WarnBadArguments(const std::string& method, const std::vector<Value>& args) const {
   std::string types;
   for (const Value& v : args) types += std::string(types.empty() ? "" : ", ") + ToString(v.type());
-  engine::Log::Warning("net: call \"" + method + "\" on view " + std::to_string(viewId_) +
+  engine::Log::Warning("net: call \"" + EscapeForLog(method) + "\" on view " + std::to_string(viewId_) +
                        " dropped: unexpected arguments (" + types + ")");
 }
 

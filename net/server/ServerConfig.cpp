@@ -105,6 +105,7 @@ std::string CheckServerConfig(const ServerConfig& config) {
   if (config.lobbyUpdateIntervalSeconds < 0) return "lobbyUpdateIntervalSeconds must not be negative";
   if (config.peerTimeoutMs < 100) return "peerTimeoutMs must be at least 100";
   if (config.seatHoldSeconds < 0) return "seatHoldSeconds must not be negative";
+  if (l.helloTimeoutSeconds < 0.5) return "limits.helloTimeoutSeconds must be at least 0.5";
   if (l.lobbyRequestsPerSecond <= 0 || l.lobbyRequestBurst < 1) {
     return "limits.lobbyRequestsPerSecond and lobbyRequestBurst must be positive";
   }

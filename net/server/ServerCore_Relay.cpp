@@ -3,6 +3,7 @@
 // its own properties and the master the room's and everyone's; master-only calls come from the master alone; only
 // an object's owner (or the master) destroys or streams it.
 #include <algorithm>
+#include <set>
 
 #include "net/server/ServerCore.h"
 
@@ -25,8 +26,10 @@ ServerRoom* ServerCore::RoomForRequest(ServerPeer& peer, MessageType request) {
 }
 
 // Makes room in the event cache for bytes more of member's: its own oldest
-// buffered calls go first; over the room's bound, those of the member with the
-// largest share. Object creations are never dropped here. False when no room.
+// buffered calls go first. Over the room's bound, what members who left have
+// kept there goes first (their objects are destroyed everywhere then), then the
+// oldest buffered calls of the member with the largest share. Object creations of
+// present members are never dropped here. False when there is no room.
 bool ServerCore::MakeCacheRoom(ServerRoom& room, RoomMember& member, size_t bytes) {
   const auto perMember = static_cast<size_t>(config_.limits.maxCacheBytesPerMember);
   const auto perRoom = static_cast<size_t>(config_.limits.maxCacheBytesPerRoom);
@@ -39,18 +42,42 @@ bool ServerCore::MakeCacheRoom(ServerRoom& room, RoomMember& member, size_t byte
     }
     return false;
   };
+  const auto dropOldestOfDeparted = [&] {
+    for (const CachedEvent& e : room.cache) {
+      if (room.FindMember(e.senderActor) != nullptr) continue;
+      if (std::holds_alternative<InstantiateEventMsg>(e.event)) {
+        const int32_t object = e.objectViewId;
+        const int32_t owner = e.senderActor;
+        const auto views = std::get<InstantiateEventMsg>(e.event).object.viewIds;
+        EraseCached(room, [&](const CachedEvent& c) {
+          return c.senderActor == owner && std::find(views.begin(), views.end(), c.objectViewId) != views.end();
+        });
+        for (int32_t id : views) room.viewOwners.erase(id);
+        SendToRoom(room, DestroyEventMsg{0, object}, 0);
+      } else {
+        const CachedEvent* target = &e;
+        EraseCached(room, [&](const CachedEvent& c) { return &c == target; });
+      }
+      return true;
+    }
+    return false;
+  };
   while (member.cacheBytes + bytes > perMember) {
     if (!dropOldestCallOf(member.actorNumber)) return false;
   }
   while (room.cacheBytes + bytes > perRoom ||
          room.cache.size() >= static_cast<size_t>(config_.limits.maxCachedEvents)) {
-    RoomMember* largest = &member;
+    if (dropOldestOfDeparted()) continue;
+    std::set<int32_t> withCalls;
+    for (const CachedEvent& e : room.cache) {
+      if (std::holds_alternative<CallEventMsg>(e.event)) withCalls.insert(e.senderActor);
+    }
+    RoomMember* largest = nullptr;
     for (auto& m : room.members) {
-      if (m.cacheBytes > largest->cacheBytes) largest = &m;
+      if (withCalls.contains(m.actorNumber) && (largest == nullptr || m.cacheBytes > largest->cacheBytes)) largest = &m;
     }
-    if (!dropOldestCallOf(largest->actorNumber) && (largest == &member || !dropOldestCallOf(member.actorNumber))) {
-      return false;
-    }
+    if (largest == nullptr) return false;
+    dropOldestCallOf(largest->actorNumber);
   }
   return true;
 }
@@ -128,7 +155,7 @@ void ServerCore::Handle(ServerPeer& peer, const SetPropertiesMsg& msg) {
   }
   if (msg.targetActor == 0) {
     room->options.customProperties.Merge(msg.properties);
-    lobbies_[room->lobbyKey].dirty = true;
+    lobbies_[room->lobbyKey].Touch();
   } else {
     room->FindMember(msg.targetActor)->properties.Merge(msg.properties);
   }

@@ -248,6 +248,31 @@ TEST(HostileUse, BufferedCallsOfAFewCannotCrowdOutAnHonestSpawn) {
   EXPECT_FALSE(late.calls.empty()) << "the newest buffered calls are still there";
 }
 
+TEST(HostileUse, InARoomThatKeepsObjectsOfLeaversTheirsMakeWayForTheSpawnsOfThoseStillThere) {
+  ServerConfig config = LoopbackRoom::DefaultConfig();
+  config.limits.maxCacheBytesPerMember = 1024;
+  config.limits.maxCacheBytesPerRoom = 1024;
+  LoopbackRoom net({20.0, 0.0, 0.0, false, 1}, config);
+  RoomOptions keep;
+  keep.cleanupCacheOnLeave = false;
+  TestPeer& a = net.InRoom("A", "R", keep);
+  for (int i = 0; i < 30; ++i) {  // comings and goings, each leaving a soldier behind
+    TestPeer& visitor = net.InRoom("V" + std::to_string(i), "R");
+    visitor.client->Instantiate("Soldier", engine::Vector3(0), engine::Quaternion(1, 0, 0, 0));
+    net.RunFor(0.1);
+    visitor.client->LeaveRoom();
+    net.RunFor(0.1);
+  }
+  engine::ScopedLogCapture log;
+  a.client->Instantiate("Soldier", engine::Vector3(0), engine::Quaternion(1, 0, 0, 0));
+  net.RunFor(0.3);
+  EXPECT_FALSE(log.Contains("reason=CacheFull"));
+  TestPeer& late = net.InRoom("Late", "R");
+  net.RunFor(0.3);
+  EXPECT_EQ(CountSoldiers(late), CountSoldiers(a)) << "what a late joiner gets is what everyone has";
+  EXPECT_LT(CountSoldiers(a), 31);
+}
+
 TEST(HostileUse, FloodsOfLobbyRequestsAreLimitedAndEndInADropWithFewLogLines) {
   LoopbackRoom net;
   auto raw = RawHello(net, "Flood");

@@ -125,6 +125,29 @@ int WaitForResume(const std::string& server, const std::string& version, double 
   return 1;
 }
 
+// Connects and expects to be told the server is full: 0 when the failure says so.
+int ExpectServerFull(const std::string& server, const std::string& version, double timeoutSeconds) {
+  engine::Engine engine;
+  net::ClientSettings settings;
+  settings.regions = {{"eu", server}};
+  settings.transportFactory = [] { return net::CreateEnetClientTransport(5000); };
+  auto& client = engine.AddSubsystem<net::NetClient>(&engine, settings);
+  struct Watch : net::NetCallbacks {
+    std::string failure;
+    void OnConnectionFailed(const std::string& reason) override { failure = reason; }
+  } watch;
+  client.AddCallbackTarget(&watch);
+  client.ConnectToRegion("eu", version);
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < timeoutSeconds) {
+    engine.Frame(0.01);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!watch.failure.empty()) break;
+  }
+  std::cout << "failure: " << watch.failure << std::endl;
+  return watch.failure.find("ServerFull") != std::string::npos ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,7 +164,10 @@ int main(int argc, char** argv) {
   app.add_flag("--oversize", oversize, "send one packet above the limit and expect the kick");
   bool resume = false;
   app.add_flag("--resume", resume, "join, then expect to come back to the seat after being stopped");
+  bool expectFull = false;
+  app.add_flag("--expect-full", expectFull, "connect and expect to hear the server is full");
   CLI11_PARSE(app, argc, argv);
+  if (expectFull) return ExpectServerFull(server, version, timeoutSeconds);
   if (oversize) return SendOversize(server, version, timeoutSeconds);
   if (resume) return WaitForResume(server, version, timeoutSeconds);
 

@@ -38,6 +38,10 @@ TEST_F(SoldierRoom, AKillIsCreditedByTheMasterAndPostedByTheKiller) {
   EXPECT_EQ(c.rc->GetCash(), cash + 400) << "a headshot pays 400";
   EXPECT_TRUE(CopyOf(a, b)->playerKilled);
   EXPECT_TRUE(b.rc->welcomeCamera->activeSelf()) << "the victim's camera turns to the killer";
+  ASSERT_TRUE(b.rc->ourPlayer);
+  EXPECT_FALSE(b.rc->ourPlayer->firstPersonView->activeInHierarchy()) << "the soldier's own eyes give way";
+  EXPECT_TRUE(b.rc->ourPlayer->thirdPersonModel->activeSelf()) << "the body stays until the respawn";
+  EXPECT_FALSE(b.rc->ourPlayer->playerWeapons->enabled());
 }
 
 TEST_F(SoldierRoom, FriendlyFireIsFilteredInTeamRoomsOnly) {

@@ -128,7 +128,7 @@ TEST_F(MovementFixture, ALandingHurtsOnlyMoreThanTenUnitsBelowTheFallStartAndCos
   }
 }
 
-TEST_F(MovementFixture, AHitsSlowDownRecoversByAFifthOfTheGapPerTwelfthOfASecond) {
+TEST_F(MovementFixture, AHitsSlowDownRecoversATwelfthOfTheWayEachSixtiethOfASecond) {
   AddGround();
   TestSoldier soldier = BuildTestSoldier(engine, {0.0f, 0.0f, 0.0f});
   GameSettings::moveDirection = {0.0f, 1.0f};

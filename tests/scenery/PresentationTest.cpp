@@ -11,10 +11,13 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Screen.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Light.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/RectTransform.h"
+#include "lobby/ConnectMenu.h"
 #include "scenery/AchievmentTab.h"
 #include "scenery/AnimatorSpeed.h"
 #include "scenery/FullScreenButton.h"
@@ -26,6 +29,7 @@
 #include "scenery/RotateIFVisible.h"
 #include "scenery/ScrollDrah.h"
 #include "scenery/SmoothSineMovement.h"
+#include "tests/support/TestSupport.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponCatalogue.h"
@@ -300,4 +304,36 @@ TEST(PresentationScripts, TheMinigunModelCarriesASpinningBarrelCluster) {
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->isThridPerson, !firstPerson);
   }
+}
+
+TEST(PresentationScripts, TheMenuSceneCarriesItsTogglesCandleBannersAndEmblem) {
+  testing_support::TempFolder folder{"vantorq-menu"};
+  engine::Prefs::UseGlobalFolder(folder.path());
+  engine::Engine engine;
+  RegisterGameScenes(engine);
+  ASSERT_TRUE(engine.scenes().LoadScene(0));
+  RunFor(engine, 0.1, 0.02);
+  const ConnectMenu* lobby = engine.FindObjectOfType<ConnectMenu>();
+  ASSERT_TRUE(lobby != nullptr && lobby->options);
+  const auto* toggles = lobby->options->GetComponent<FullScreenButton>();
+  ASSERT_NE(toggles, nullptr) << "in the options panel";
+  EXPECT_TRUE(toggles->fullScreenButtons[0] && toggles->fullScreenButtons[1]);
+  auto* sound = lobby->options->GetComponent<MusicButton>();
+  ASSERT_NE(sound, nullptr);
+  lobby->options->SetActive(true);  // as when the panel is opened
+  engine::AudioListener::SetVolume(1.0f);
+  sound->soundButtons[0]->GetComponent<engine::Button>()->onClick.Invoke();
+  EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
+  EXPECT_TRUE(sound->soundButtons[1]->activeSelf());
+  EXPECT_FALSE(sound->soundButtons[0]->activeSelf());
+
+  int banners = 0, candles = 0, emblems = 0;
+  for (engine::GameObject* object : engine.RootObjects()) {
+    banners += object->name == "Banner" && object->GetComponent<SmoothSineMovement>() != nullptr;
+    emblems += object->GetComponent<Rotate>() != nullptr;
+    candles += object->GetComponentInChildren<LightBehaviorAuto>(true) != nullptr;
+  }
+  EXPECT_EQ(banners, 3);
+  EXPECT_EQ(candles, 1);
+  EXPECT_EQ(emblems, 1);
 }

@@ -1,0 +1,45 @@
+// BotPlayer: makes the headless player a bot. When a map has loaded it builds the
+// map's NavMesh; each soldier the match controller spawns for the local player
+// gets an FPSControllerDriver and a BotPilot; it marks the local member as a bot
+// ("Bot") and, when the room asks for it ("BotsLeaveWhenFull"), leaves the room
+// once it is full of people. The team and the politician are chosen by the
+// headless player through the match controller, as a person chooses them.
+// Lives on the persistent headless player object; frame thread only.
+#pragma once
+
+#include <memory>
+
+#include "bots/BotDifficulty.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+class BotPilot;
+class NavMesh;
+class PlayerNetwork;
+class RoomController;
+
+class BotPlayer : public engine::Component {
+ public:
+  BotDifficulty difficulty = BotDifficulty::Normal;
+  bool leaveWhenFull = false;  // a room this bot creates asks bots to leave when it fills
+  bool leftForPeople = false;  // the bot left the room to make a place
+
+  BotPlayer();
+  ~BotPlayer() override;
+  void Awake() override;
+  void Update() override;
+
+  const NavMesh* navMesh() const { return navMesh_.get(); }
+
+ private:
+  void BuildNavMesh();
+  void Pilot(PlayerNetwork& soldier);
+  void CheckSeat();
+
+  engine::Handle<RoomController> rc_;
+  engine::Handle<PlayerNetwork> piloted_;
+  std::unique_ptr<NavMesh> navMesh_;
+  bool navFailed_ = false;
+  bool marked_ = false;
+  float nextSeatCheckAt_ = 0.0f;
+};
