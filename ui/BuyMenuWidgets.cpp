@@ -95,8 +95,8 @@ engine::GameObject& BuildBuyItem(engine::Engine& engine, engine::Transform& cont
       ItemText(engine, buy->transform(), {0.5f, 0.5f}, {0, 0}, {160, 36}, 18, TextAnchor::MiddleCenter, white);
   weaponBuy->textButton = &label.gameObject();
   WeaponPictures::Build(engine, at);  // 9 (the lock notice below is child 10)
-  engine::Text& locked = ItemText(engine, at, {0, 0}, {12, 10}, {200, 36}, 14, TextAnchor::MiddleLeft, kLockColor);
-  locked.text = "UNLOCK IN THE LEADER SHOP";
+  engine::Text& locked = ItemText(engine, at, {0, 0}, {12, 10}, {170, 36}, 14, TextAnchor::MiddleLeft, kLockColor);
+  locked.text = "UNLOCK IN THE\nLEADER SHOP";
   locked.gameObject().SetActive(false);
   weaponBuy->achevmentMessage = &locked.gameObject();
   return *item;

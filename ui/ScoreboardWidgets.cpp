@@ -78,11 +78,11 @@ engine::GameObject& BuildList(MenuWidgets& ui, engine::Engine& engine, engine::T
   return rows.gameObject();
 }
 
-// A bottom-bar button that starts hidden is none of these: every one is shown with its window.
+// One of the seven buttons along the bottom of a layout.
 engine::Button& BarButton(MenuWidgets& ui, engine::Transform& window, int slot, const std::string& text,
                           std::function<void()> onClick, const engine::Color& color = MenuWidgets::kButton) {
-  const float width = 160.0f;
-  const float x = -3.0f * (width + 12.0f) + slot * (width + 12.0f);
+  const float width = 150.0f;
+  const float x = -3.0f * (width + 10.0f) + slot * (width + 10.0f);
   return ui.Button(text, window, {{0.5f, 0.0f}, {0.5f, 0.0f}, {width, 50.0f}, {x, 24.0f}}, text, std::move(onClick),
                    color, 18);
 }
