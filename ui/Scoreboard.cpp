@@ -49,6 +49,8 @@ void Scoreboard::OnEnable() {
   LockCheck(true);
   if (!InRoom()) return;
   ShowLayout();
+  // The buttons' states hold from the first shown frame on, before any press can reach them.
+  Refresh();
 }
 
 void Scoreboard::ShowLayout() {
@@ -92,7 +94,9 @@ std::string Scoreboard::PoliticianName() const {
   return templateName;
 }
 
-void Scoreboard::Update() {
+void Scoreboard::Update() { Refresh(); }
+
+void Scoreboard::Refresh() {
   if (!InRoom()) return;
   const RoomController& r = *rc;
   const net::NetRoom& room = *r.client()->currentRoom();

@@ -94,6 +94,8 @@ class Scoreboard : public engine::Component {
 
  private:
   bool InRoom() const;
+  // The texts and the buttons' states, every frame while shown.
+  void Refresh();
   void LockCheck(bool withChange);
   void ShowLayout();
   void HideLayout();

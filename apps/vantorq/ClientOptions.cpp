@@ -95,6 +95,13 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
   app.add_option("--services-ca", o.servicesCa, "Certificate to trust for --services (its services-cert.pem)")
       ->check(CLI::ExistingFile);
   app.add_flag("--shoot", o.shoot, "With --server: aim at and shoot the nearest enemy soldier in sight");
+  app.add_option("--buy", o.buy,
+                 "With --server: choose the team with the scoreboard's buttons and, after each spawn, buy this "
+                 "weapon (its name in content/weapons, e.g. AKM) with the buy menu's buttons");
+  app.add_option("--show", o.show,
+                 "With --server: choose the team with the scoreboard's buttons and open this menu 1.5 s before "
+                 "--seconds ends (for --screenshot)")
+      ->check(CLI::IsMember({"scoreboard", "buy"}));
   AddBotOptions(app, o);
 }
 
@@ -108,6 +115,7 @@ std::string NeedsServerProblem(const ClientOptions& o) {
   if (!o.moves.empty()) return "--moves walks a soldier in a match: give --server HOST:PORT";
   if (o.shoot) return "--shoot plays a match: give --server HOST:PORT";
   if (o.bot) return "--bot plays a match: give --server HOST:PORT";
+  if (!o.buy.empty() || !o.show.empty()) return "--buy and --show use the match's menus: give --server HOST:PORT";
   return "";
 }
 
