@@ -61,7 +61,8 @@ class Scoreboard : public engine::Component {
   int titleNr = -1;  // position in the profile's owned titles; -1 no title
   engine::Handle<engine::GameObject> firstKillTeamArmMessage;
   engine::Handle<engine::GameObject> callBackRewardMenu;
-  float rowHeight = 30.0f;  // canvas units between rows
+  engine::Handle<engine::GameObject> scoreboardButton;  // the HUD's button that opens and closes it
+  float rowHeight = 30.0f;                              // canvas units between rows
 
   void Start() override;
   void OnEnable() override;

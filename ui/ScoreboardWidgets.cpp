@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/Politicians.h"
+#include "match/RoomController.h"
 #include "scenery/MenuWidgets.h"
 #include "settings/GameSettings.h"
 #include "ui/Scoreboard.h"
@@ -230,6 +231,15 @@ engine::GameObject& BuildScoreRow(engine::Engine& engine, engine::Transform& lis
 
 void BuildScoreboard(engine::Engine& engine, engine::Transform& canvas, Scoreboard& board) {
   MenuWidgets ui(engine);
+  // The HUD's scoreboard button, right of the round clock: the touch way to the
+  // scoreboard (Tab on a keyboard).
+  engine::Button& open = ui.Button(
+      "ScoreboardButton", canvas, {kTop, kTop, {120, 40}, {190, -10}}, "SCORES",
+      [handle = engine::Handle<Scoreboard>(&board)] {
+        if (handle && handle->rc) handle->rc->OnShowScroeBoardClick();
+      },
+      engine::Color::FromBytes(20, 28, 44, 170), 18);
+  board.scoreboardButton = &open.gameObject();
   BuildTeamWindow(ui, engine, canvas, board);
   BuildFreeForAllWindow(ui, engine, canvas, board);
   BuildCharacterWindow(ui, engine, canvas, board);

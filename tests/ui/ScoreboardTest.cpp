@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
 #include "player/PlayerNetwork.h"
 #include "profile/GameController.h"
@@ -68,7 +69,7 @@ TEST_F(ScoreboardRoom, OpensAtEntryWithTheRoomSummaryAndTheTeamLayout) {
   RunFor(0.1);
   EXPECT_FALSE(board.enabled());
   EXPECT_FALSE(board.TDMWindow->activeSelf());
-  a.rc->OnShowScroeBoardClick();  // the HUD's button
+  board.scoreboardButton->GetComponent<engine::Button>()->OnPointerClick(engine::PointerEventData{});  // the HUD's
   RunFor(0.1);
   EXPECT_TRUE(board.TDMWindow->activeSelf());
 }
