@@ -92,6 +92,7 @@ void BotPlayer::CheckSeat() {
       room.SetCustomProperties(ask);
     }
   }
+  ReportTraffic(*client);
   if (time().time() < nextSeatCheckAt_ || leftForPeople) return;
   nextSeatCheckAt_ = time().time() + 1.0f;
   std::vector<RoomMember> members;
@@ -105,4 +106,24 @@ void BotPlayer::CheckSeat() {
     std::fflush(stdout);
     engine().RequestStop();  // the headless run leaves the room on its way out
   }
+}
+
+// What the room costs this client on the wire, every half minute.
+void BotPlayer::ReportTraffic(const net::NetClient& client) {
+  constexpr float kTrafficSeconds = 30.0f;
+  const float now = time().time();
+  if (trafficSince_ < 0.0f) {
+    trafficSince_ = now;
+    bytesInAtStart_ = client.bytesReceived();
+    bytesOutAtStart_ = client.bytesSent();
+    return;
+  }
+  const float seconds = now - trafficSince_;
+  if (seconds < kTrafficSeconds) return;
+  char line[160];
+  std::snprintf(line, sizeof line, "bot: downstream %.0f bytes/s, upstream %.0f bytes/s over %.0f s",
+                static_cast<double>(client.bytesReceived() - bytesInAtStart_) / seconds,
+                static_cast<double>(client.bytesSent() - bytesOutAtStart_) / seconds, seconds);
+  engine::Log::Info(line);
+  trafficSince_ = -1.0f;
 }
