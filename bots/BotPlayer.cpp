@@ -17,6 +17,7 @@
 #include "net/client/NetClient.h"
 #include "net/client/NetPlayer.h"
 #include "net/client/NetRoom.h"
+#include "player/FPSController.h"
 #include "player/FPSControllerDriver.h"
 #include "player/PlayerNetwork.h"
 
@@ -68,7 +69,8 @@ void BotPlayer::Pilot(PlayerNetwork& soldier) {
   piloted_ = &soldier;
   // The driver first: it clears the stick each frame, the pilot writes after it.
   auto* driver = soldier.gameObject().AddComponent<FPSControllerDriver>();
-  driver->soldier = soldier.fpsController;
+  // The soldier's own start may not have run yet: its controller is taken from the object.
+  driver->soldier = soldier.gameObject().GetComponent<FPSController>();
   driver->orderTimeSeconds = 20.0f;
   auto* pilot = soldier.gameObject().AddComponent<BotPilot>();
   pilot->rc = rc_;
