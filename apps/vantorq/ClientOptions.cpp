@@ -96,6 +96,8 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
       ->check(CLI::ExistingFile);
   app.add_flag("--shoot", o.shoot, "With --server: aim at and shoot the nearest enemy soldier in sight");
   AddBotOptions(app, o);
+  app.add_flag("--bad-link", o.badLink,
+               "With --server: play over a bad link: 20% of the unreliable packets lost, 150+-50 ms delay each way");
 }
 
 // What the options ask for that only a match can give; "" when nothing.

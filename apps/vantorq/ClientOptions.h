@@ -35,6 +35,7 @@ struct ClientOptions {
   bool shoot = false;                 // aim at and shoot the nearest enemy soldier in sight
   bool bot = false;                   // play as a bot (BotOptions.h)
   std::string difficulty = "normal";  // of the bot: easy, normal or hard
+  bool badLink = false;               // the link to the server drops and delays packets (LinkFilterTransport.h)
   bool botsLeaveWhenFull = false;     // a room the bot creates asks bots to leave when people fill it
 };
 
