@@ -189,25 +189,101 @@ int RunSlowReader(const ScenarioOptions& o) {
   return 0;
 }
 
+namespace {
+
+// The game's own room options: the map, the mode and the rules, all listed.
+net::RoomOptions GameRoomOptions(const std::string& mapName) {
+  net::RoomOptions options;
+  options.maxPlayers = 10;
+  options.customProperties = {{"MapName", net::Value(mapName)},      {"GameMode", net::Value("FFA")},
+                              {"RoundDuration", net::Value(300.0f)}, {"RpgOnly", net::Value(false)},
+                              {"SniperOnly", net::Value(false)},     {"PistolOnly", net::Value(false)},
+                              {"IsArms", net::Value(false)},         {"KillLimit", net::Value(25)}};
+  options.lobbyKeys = {"MapName",    "GameMode",   "RoundDuration", "RpgOnly",
+                       "SniperOnly", "PistolOnly", "IsArms",        "KillLimit"};
+  return options;
+}
+
+// Over UDP: as many rooms as connections allow, each with a long map name, so the
+// list is far more than one message and a reader's queue would overflow if it came
+// all at once.
+int RunLobbyOverUdp(const ScenarioOptions& o) {
+  const std::string version = "vantorq-lobby-" + std::to_string(getpid());
+  std::vector<std::unique_ptr<net::ClientTransport>> creators;
+  const net::RoomOptions options = GameRoomOptions(std::string(800, 'm'));
+  for (int i = 0; i < o.rooms; ++i) {
+    creators.push_back(net::CreateEnetClientTransport(10000));
+    if (!creators.back()->Connect(o.server)) return 1;
+  }
+  std::vector<bool> sent(creators.size(), false);
+  const auto createBegin = Clock::now();
+  size_t created = 0;
+  while (created < creators.size() && Since(createBegin) < 60.0) {
+    for (size_t i = 0; i < creators.size(); ++i) {
+      std::vector<net::TransportEvent> events;
+      creators[i]->Poll(events, 0);
+      for (auto& e : events) {
+        if (e.kind != net::TransportEvent::Kind::Connected || sent[i]) continue;
+        creators[i]->Send(net::Encode(net::HelloMsg{version, "eu", "C" + std::to_string(i), 0, ""}),
+                          net::Delivery::Reliable);
+        creators[i]->Send(net::Encode(net::JoinRoomMsg{net::JoinMode::Create, "Room " + std::to_string(i), options}),
+                          net::Delivery::Reliable);
+        sent[i] = true;
+        ++created;
+      }
+      creators[i]->Flush();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  engine::Engine engine;
+  net::ClientSettings settings;
+  settings.regions = {{"eu", o.server}};
+  settings.transportFactory = [] { return net::CreateEnetClientTransport(10000); };
+  auto& client = engine.AddSubsystem<net::NetClient>(&engine, settings);
+  std::string failure;
+  struct Watch : net::NetCallbacks {
+    std::string* failure;
+    void OnDisconnected(const std::string& r) override { *failure = r; }
+    void OnConnectionFailed(const std::string& r) override { *failure = r; }
+  } watch;
+  watch.failure = &failure;
+  client.AddCallbackTarget(&watch);
+  client.ConnectToRegion("eu", version);
+  const auto listBegin = Clock::now();
+  while (Since(listBegin) < 60.0 && static_cast<int>(client.GetRoomList().size()) < o.rooms && failure.empty()) {
+    engine.Frame(0.01);
+    for (auto& c : creators) {
+      std::vector<net::TransportEvent> events;
+      c->Poll(events, 0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  nlohmann::json line;
+  line["scenario"] = "lobby";
+  line["over"] = "udp";
+  line["rooms"] = o.rooms;
+  line["roomsListed"] = client.GetRoomList().size();
+  line["listSeconds"] = std::round(Since(listBegin) * 100) / 100;
+  line["bytesReceived"] = client.bytesReceived();
+  line["clientFailure"] = failure;
+  line["serverRssKiB"] = ResidentKiB(o.serverPid);
+  std::cout << line.dump() << std::endl;
+  return static_cast<int>(client.GetRoomList().size()) == o.rooms ? 0 : 1;
+}
+
+}  // namespace
+
 int RunLobby(const ScenarioOptions& o) {
+  if (!o.server.empty()) return RunLobbyOverUdp(o);
   engine::SteadyClock clock;
   net::LoopbackNetwork network(clock);
   auto transport = network.Listen("lobby");
   net::ServerConfig config;
   config.regions = {"eu"};
   config.limits.maxPeers = o.rooms + 16;
-  config.limits.maxSendQueueBytes = 64 * 1024 * 1024;  // the loopback reader takes all at once
   net::RoomServer server(*transport, clock, config);
   std::vector<std::unique_ptr<net::ClientTransport>> creators;
-  // The game's own room options: seven listed keys of a map, a mode and the rules.
-  net::RoomOptions options;
-  options.maxPlayers = 10;
-  options.customProperties = {{"MapName", net::Value("Downtown")},   {"GameMode", net::Value("FFA")},
-                              {"RoundDuration", net::Value(300.0f)}, {"RpgOnly", net::Value(false)},
-                              {"SniperOnly", net::Value(false)},     {"PistolOnly", net::Value(false)},
-                              {"IsArms", net::Value(false)},         {"KillLimit", net::Value(25)}};
-  options.lobbyKeys = {"MapName",    "GameMode",   "RoundDuration", "RpgOnly",
-                       "SniperOnly", "PistolOnly", "IsArms",        "KillLimit"};
+  const net::RoomOptions options = GameRoomOptions("Downtown");
   std::vector<net::TransportEvent> events;
   const auto createBegin = Clock::now();
   for (int i = 0; i < o.rooms; ++i) {

@@ -5,8 +5,10 @@
 //   slow-reader  a room streaming to one member that takes its data once a
 //                second (the server's memory over time, and how often that member
 //                lost its link: it is dropped and comes back by itself);
-//   lobby        a lobby of many rooms listed on one client (in-process, on the
-//                loopback network: more rooms than one machine has sockets for).
+//   lobby        a lobby of many rooms listed on one client: in-process on the
+//                loopback network (more rooms than one machine has sockets for), or
+//                with --server over UDP (rooms with long listed values, as many as
+//                the server's peers allow).
 #pragma once
 
 #include <string>

@@ -127,6 +127,7 @@ void ServerCore::CheckDeadlines() {
                "no Hello within " + std::to_string(config_.limits.helloTimeoutSeconds) + " s");
       continue;
     }
+    if (peer.listParts) PumpRoomList(peer);
     if (!checkQueues) continue;
     const size_t pending = transport_.PendingBytes(id);
     if (pending > static_cast<size_t>(config_.limits.maxSendQueueBytes)) {

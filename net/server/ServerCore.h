@@ -34,6 +34,15 @@ class ServerCore {
     std::vector<std::unique_ptr<ServerRoom>> rooms;  // creation order
     bool dirty = false;
     int64_t lastPushMicros = -1;
+    uint64_t generation = 0;  // moves on with every change of the list
+    // The unfiltered list as encoded at encodedGeneration, shared by every peer
+    // that is being sent it.
+    std::shared_ptr<const EncodedRoomList> encoded;
+    uint64_t encodedGeneration = 0;
+    void Touch() {
+      dirty = true;
+      ++generation;
+    }
   };
 
   // ServerCore.cpp: events, decoding, sending, refusals and drops.
@@ -64,6 +73,7 @@ class ServerCore {
   void Handle(ServerPeer& peer, const SetLobbyFilterMsg& msg);
   void PushLobbies(bool force);
   void SendLobbyState(ServerPeer& peer);
+  void PumpRoomList(ServerPeer& peer);
   std::vector<LobbyStateMsg> BuildLobbyState(const ServerPeer& peer);
   bool Resume(ServerPeer& peer, const std::string& token);
   void MarkVersionDirty(const std::string& appVersion);

@@ -115,34 +115,62 @@ std::vector<LobbyStateMsg> ServerCore::BuildLobbyState(const ServerPeer& peer) {
   return parts;
 }
 
+// A peer without a filter shares the lobby's encoded list while it is current.
 void ServerCore::SendLobbyState(ServerPeer& peer) {
-  for (const LobbyStateMsg& part : BuildLobbyState(peer)) Send(peer.id, part);
+  if (peer.listParts) {  // one is on its way: a fresh one follows it
+    peer.listStale = true;
+    return;
+  }
+  Lobby& lobby = lobbies_[peer.LobbyKey()];
+  const bool filtered = !peer.lobbyMatch.empty() || peer.joinableOnly;
+  if (filtered || !lobby.encoded || lobby.encodedGeneration != lobby.generation) {
+    auto built = std::make_shared<EncodedRoomList>();
+    for (const LobbyStateMsg& part : BuildLobbyState(peer)) built->push_back(Encode(part));
+    peer.listParts = built;
+    if (!filtered) {
+      lobby.encoded = built;
+      lobby.encodedGeneration = lobby.generation;
+    }
+  } else {
+    peer.listParts = lobby.encoded;
+  }
+  peer.nextListPart = 0;
+  PumpRoomList(peer);
+}
+
+void ServerCore::PumpRoomList(ServerPeer& peer) {
+  const size_t busy = static_cast<size_t>(config_.limits.maxSendQueueBytes) / 4;
+  while (peer.listParts && peer.nextListPart < peer.listParts->size()) {
+    if (transport_.PendingBytes(peer.id) > busy) return;
+    ++stats_.messagesSent;
+    transport_.Send(peer.id, (*peer.listParts)[peer.nextListPart++], Delivery::Reliable);
+  }
+  peer.listParts.reset();
+  if (peer.listStale && !peer.inRoom()) {
+    peer.listStale = false;
+    SendLobbyState(peer);
+  }
+  peer.listStale = false;
 }
 
 void ServerCore::MarkVersionDirty(const std::string& appVersion) {
   const std::string prefix = appVersion + "/";
   for (auto& [key, lobby] : lobbies_) {
-    if (key.starts_with(prefix)) lobby.dirty = true;
+    if (key.starts_with(prefix)) lobby.Touch();
   }
 }
 
 // Lobby clients hear about changes at most once per interval; force skips the
-// wait. A client still taking in an earlier list waits for the next push.
+// wait. A client still taking in an earlier list gets the fresh one after it.
 void ServerCore::PushLobbies(bool force) {
   const int64_t interval = static_cast<int64_t>(config_.lobbyUpdateIntervalSeconds * 1e6);
-  const size_t busy = static_cast<size_t>(config_.limits.maxSendQueueBytes) / 4;
   for (auto& [key, lobby] : lobbies_) {
     if (!lobby.dirty) continue;
     if (!force && lobby.lastPushMicros >= 0 && now() - lobby.lastPushMicros < interval) continue;
     lobby.dirty = false;
     lobby.lastPushMicros = now();
     for (auto& [id, peer] : peers_) {
-      if (!peer.welcomed || peer.dropped || peer.inRoom() || peer.LobbyKey() != key) continue;
-      if (transport_.PendingBytes(id) > busy) {
-        lobby.dirty = true;
-        continue;
-      }
-      SendLobbyState(peer);
+      if (peer.welcomed && !peer.dropped && !peer.inRoom() && peer.LobbyKey() == key) SendLobbyState(peer);
     }
   }
 }

@@ -155,7 +155,7 @@ void ServerCore::Handle(ServerPeer& peer, const SetPropertiesMsg& msg) {
   }
   if (msg.targetActor == 0) {
     room->options.customProperties.Merge(msg.properties);
-    lobbies_[room->lobbyKey].dirty = true;
+    lobbies_[room->lobbyKey].Touch();
   } else {
     room->FindMember(msg.targetActor)->properties.Merge(msg.properties);
   }

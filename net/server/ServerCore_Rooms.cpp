@@ -104,7 +104,7 @@ ServerRoom& ServerCore::CreateRoom(ServerPeer& peer, const JoinRoomMsg& msg) {
                     " maxPlayers=" + std::to_string(room->options.maxPlayers) + " by " + Describe(peer));
   Lobby& lobby = lobbies_[room->lobbyKey];
   lobby.rooms.push_back(std::move(room));
-  lobby.dirty = true;
+  lobby.Touch();
   return *lobby.rooms.back();
 }
 
@@ -119,11 +119,13 @@ void ServerCore::AddMember(ServerPeer& peer, ServerRoom& room, bool created) {
   if (room.masterActor == 0) room.masterActor = member.actorNumber;
   peer.roomName = room.name;
   peer.actorNumber = member.actorNumber;
+  peer.listParts.reset();  // the rest of a room list is of no use in a room
+  peer.listStale = false;
   SendRoomTo(peer, room, room.members.back(), created, false);
   SendToRoom(room, MemberJoinedMsg{{member.actorNumber, member.nickname, {}}}, member.actorNumber);
   engine::Log::Info("room-server: join " + Describe(peer) + " members=" + std::to_string(room.members.size()) +
                     " master=" + std::to_string(room.masterActor));
-  lobbies_[room.lobbyKey].dirty = true;
+  lobbies_[room.lobbyKey].Touch();
 }
 
 // The room as it is now, then its history: members beyond what one JoinedRoom
@@ -189,7 +191,7 @@ void ServerCore::RemoveActor(ServerRoom& room, int32_t actor, const std::string&
   std::erase_if(room.members, [&](const RoomMember& m) { return m.actorNumber == actor; });
   engine::Log::Info("room-server: leave room=\"" + EscapeForLog(room.name) + "\" actor=" + std::to_string(actor) +
                     " why=\"" + EscapeForLog(why) + "\"");
-  lobbies_[room.lobbyKey].dirty = true;
+  lobbies_[room.lobbyKey].Touch();
   if (room.members.empty()) return CloseRoom(room);
   if (room.masterActor == actor) {
     room.masterActor = room.members.front().actorNumber;
@@ -284,7 +286,7 @@ void ServerCore::CloseRoom(ServerRoom& room) {
   if (creator != peers_.end()) --creator->second.liveRoomsCreated;
   Lobby& lobby = lobbies_[room.lobbyKey];
   std::erase_if(lobby.rooms, [&](const auto& r) { return r.get() == &room; });
-  lobby.dirty = true;
+  lobby.Touch();
 }
 
 void ServerCore::Handle(ServerPeer& peer, const SetMasterMsg& msg) {

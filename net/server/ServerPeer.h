@@ -2,13 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "net/protocol/PropertyTable.h"
 #include "net/server/TokenBucket.h"
 #include "net/transport/Transport.h"
 
 namespace net {
+
+// A room list encoded in its parts, one message each.
+using EncodedRoomList = std::vector<std::vector<uint8_t>>;
 
 struct ServerPeer {
   PeerId id = 0;
@@ -28,6 +33,11 @@ struct ServerPeer {
   int64_t connectedMicros = 0;
   PropertyTable lobbyMatch;  // the room list shows rooms with these listed values
   bool joinableOnly = false;
+  // The room list on its way: sent a part at a time as the peer takes them in,
+  // so that a long list neither floods its queue nor gets it dropped as slow.
+  std::shared_ptr<const EncodedRoomList> listParts;
+  size_t nextListPart = 0;
+  bool listStale = false;  // the lobby changed while a list was on its way
   // Refusal log lines: at most one a second per peer; the others are counted.
   int64_t lastRefusalLogMicros = -1;
   int refusalsNotLogged = 0;

@@ -141,13 +141,17 @@ TEST(Udp, APacketAboveTheLimitDropsItsSenderWithAReasonInsteadOfStallingIt) {
 }
 
 // A client process stopped for longer than both ends' link time-outs (as an
-// application in the background is) comes back to its seat by itself.
+// application in the background is) comes back to its seat by itself. The
+// server's link time-out is shortened to 2 s here, so the stop can be short and
+// still certainly outlast it.
 TEST(Udp, AClientStoppedPastTheLinkTimeOutReturnsToItsSeat) {
   testing_support::TempFolder folder("vantorq-udp-resume");
+  const auto config = folder.path() / "short-timeout.json";
+  std::ofstream(config) << R"({"peerTimeoutMs": 2000})";
   const int port = FreeUdpPort();
   const auto serverLog = folder.path() / "server.txt";
-  const pid_t server = Spawn({VANTORQ_SERVER_BINARY, "--config", VANTORQ_SERVER_CONFIG, "--address", "127.0.0.1",
-                              "--port", std::to_string(port), "--region", "eu", "--max-seconds", "90"},
+  const pid_t server = Spawn({VANTORQ_SERVER_BINARY, "--config", config.string(), "--address", "127.0.0.1", "--port",
+                              std::to_string(port), "--region", "eu", "--max-seconds", "90"},
                              serverLog.string());
   ASSERT_TRUE(WaitUntilListening(server, port, 30.0)) << "the server did not come up on port " << port;
   const auto peerLog = folder.path() / "peer.txt";
@@ -160,8 +164,13 @@ TEST(Udp, AClientStoppedPastTheLinkTimeOutReturnsToItsSeat) {
   }
   ASSERT_NE(ReadFile(peerLog).find("in room as actor"), std::string::npos) << ReadFile(peerLog);
   kill(peer, SIGSTOP);
-  // The outage itself: past the server's 10 s link time-out, well within the 45 s hold.
-  std::this_thread::sleep_for(std::chrono::seconds(12));
+  // The outage itself, until the server has held the seat (its time-out) and a while more.
+  const auto holdBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ReadFile(serverLog).find("room-server: hold ") == std::string::npos &&
+         std::chrono::steady_clock::now() < holdBy) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(3));
   kill(peer, SIGCONT);
   const int code = WaitFor(peer, 40.0);
   if (code == -1) Stop(peer);
