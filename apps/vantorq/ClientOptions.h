@@ -37,6 +37,7 @@ struct ClientOptions {
   std::string show;                   // with a server: "scoreboard" or "buy", opened 1.5 s before --seconds ends
   bool bot = false;                   // play as a bot (BotOptions.h)
   std::string difficulty = "normal";  // of the bot: easy, normal or hard
+  bool badLink = false;               // the link to the server drops and delays packets (LinkFilterTransport.h)
   bool botsLeaveWhenFull = false;     // a room the bot creates asks bots to leave when people fill it
 };
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "BotOptions.h"
+#include "LinkFilterTransport.h"
 #include "MatchBot.h"
 #include "MenuPlayer.h"
 #include "MovementOrders.h"
@@ -29,7 +30,10 @@ namespace {
 void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   net::ClientSettings settings;
   settings.regions = {{"local", options.server}};
-  settings.transportFactory = [] { return net::CreateEnetClientTransport(); };
+  settings.transportFactory = [badLink = options.badLink]() -> std::unique_ptr<net::ClientTransport> {
+    if (badLink) return CreateLinkFilterTransport(net::CreateEnetClientTransport(), LinkFilterSettings{});
+    return net::CreateEnetClientTransport();
+  };
   settings.rememberBestRegion = false;
   settings.nickname =
       options.name.empty() ? "Guest " + std::to_string(engine::Random::Global().Range(11111, 99999)) : options.name;
@@ -83,7 +87,10 @@ std::vector<net::RegionAddress> RegionTable(const ClientOptions& options) {
 void AddLobbyClient(engine::Engine& engine, const ClientOptions& options) {
   net::ClientSettings settings;
   settings.regions = RegionTable(options);
-  settings.transportFactory = [] { return net::CreateEnetClientTransport(); };
+  settings.transportFactory = [badLink = options.badLink]() -> std::unique_ptr<net::ClientTransport> {
+    if (badLink) return CreateLinkFilterTransport(net::CreateEnetClientTransport(), LinkFilterSettings{});
+    return net::CreateEnetClientTransport();
+  };
   engine.AddSubsystem<net::NetClient>(&engine, settings);
 }
 
