@@ -73,7 +73,8 @@ void MenuPlayer::PickTeam(RoomController& rc) {
 }
 
 void MenuPlayer::Buy(RoomController& rc) {
-  if (!rc.ourPlayer || rc.ourPlayer == boughtFor_ || rc.timeToPurchase <= 0) return;
+  // A killed soldier stays until the respawn: nothing is bought for it.
+  if (!rc.ourPlayer || rc.ourPlayer->playerKilled || rc.ourPlayer == boughtFor_ || rc.timeToPurchase <= 0) return;
   if (time().time() - spawnedAt_ < kBuyDelaySeconds) return;
   BuyMenu* menu = rc.bm.Get();
   const int slot = SlotOf(buyWeapon);
