@@ -10,6 +10,7 @@
 #include "BotOptions.h"
 #include "LinkFilterTransport.h"
 #include "MatchBot.h"
+#include "MenuPlayer.h"
 #include "MovementOrders.h"
 #include "OnlineRun.h"
 #include "engine/core/Engine.h"
@@ -50,6 +51,13 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   bot->settings.killLimit = options.mode == "FFA" ? options.killLimit : -1;
   bot->settings.maxPlayers = options.maxPlayers;
   if (options.bot) AddBot(*botObject, options);
+  if (!options.buy.empty() || !options.show.empty()) {
+    bot->choosesTeam = false;  // the menu player presses the scoreboard's buttons instead
+    auto* menus = botObject->AddComponent<MenuPlayer>();
+    menus->buyWeapon = options.buy;
+    menus->showMenu = options.show;
+    menus->showAtSeconds = static_cast<float>(options.seconds) - 1.5f;
+  }
   if (!options.moves.empty()) {
     std::string error;
     botObject->AddComponent<MovementOrders>()->route =
