@@ -197,6 +197,7 @@ class EnetClient : public ClientTransport {
   void Flush() override { enet_host_flush(host_); }
   uint64_t bytesSent() const override { return host_->totalSentData; }
   uint64_t bytesReceived() const override { return host_->totalReceivedData; }
+  int WaitHandle() const override { return static_cast<int>(host_->socket); }
 
  private:
   void Handle(ENetEvent& e, std::vector<TransportEvent>& events) {

@@ -59,6 +59,9 @@ class ClientTransport {
   virtual void Flush() = 0;
   virtual uint64_t bytesSent() const = 0;
   virtual uint64_t bytesReceived() const = 0;
+  // The socket to wait on (epoll) for what arrives; -1 when there is none (the
+  // loopback). Lets one thread serve many clients without polling each in turn.
+  virtual int WaitHandle() const { return -1; }
 };
 
 }  // namespace net
