@@ -84,6 +84,8 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  // The contact of a solid pair ended (the bodies parted, or one left the world).
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
  private:
   friend class GameObject;

@@ -8,8 +8,8 @@
 //                              shapes with a centre and a trigger flag (Collider)
 //   CharacterController        Move(motion) -> CollisionFlags, isGrounded, velocity
 //   Rigidbody                  mass, drag, gravity, AddForce(force, ForceMode)
-//   Collision, ContactPoint    what OnCollisionEnter receives
-//   LayerMask, QueryTriggers   what a query sees
+//   Collision, ContactPoint    what OnCollisionEnter and OnCollisionExit receive
+//   LayerMask, QueryTriggers   what a query sees; IgnoreLayerCollision: what touches
 #pragma once
 
 #include "engine/physics/BoxCollider.h"

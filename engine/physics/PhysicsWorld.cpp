@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BulletMath.h"
@@ -23,6 +24,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
   // Bodies are kept in the order they were added; the solver must not reorder them
   // at random, so that a run repeats exactly.
   impl_->world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+  impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->layerFilter);
   hookId_ = engine_.AddStageHook(FrameStage::PhysicsStep, [this] { Step(); });
 }
 
@@ -41,6 +43,40 @@ Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
   impl_->gravity = gravity;
   impl_->world.setGravity(ToBt(gravity));
+}
+
+bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+  // The library's own group test first (static with static, triggers with triggers).
+  if ((proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) == 0) return false;
+  if ((proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) == 0) return false;
+  const Body* a = WorldState::BodyOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
+  const Body* b = WorldState::BodyOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+  if (a == nullptr || b == nullptr) return true;
+  const int layerA = a->collider->gameObject().layer;
+  const int layerB = b->collider->gameObject().layer;
+  if (!LayerMask::Contains(~0u, layerA) || !LayerMask::Contains(~0u, layerB)) return true;
+  return LayerMask::Contains(collides[layerA], layerB);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  const uint32_t maskA = LayerMask::Of(layerA);
+  const uint32_t maskB = LayerMask::Of(layerB);
+  if (maskA == 0u || maskB == 0u || GetIgnoreLayerCollision(layerA, layerB) == ignore) return;
+  uint32_t* collides = impl_->layerFilter.collides;
+  collides[layerA] = ignore ? collides[layerA] & ~maskB : collides[layerA] | maskB;
+  collides[layerB] = ignore ? collides[layerB] & ~maskA : collides[layerB] | maskA;
+  // New proxies for the colliders on either layer: their pairs are found again
+  // through the changed matrix (pairs that no longer collide drop their contacts).
+  for (auto& body : impl_->bodies) {
+    if (!body->object || body->object->getBroadphaseHandle() == nullptr) continue;
+    const int layer = body->collider->gameObject().layer;
+    if (layer == layerA || layer == layerB) impl_->world.refreshBroadphaseProxy(body->object.get());
+  }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+  if (LayerMask::Of(layerA) == 0u || LayerMask::Of(layerB) == 0u) return false;
+  return !LayerMask::Contains(impl_->layerFilter.collides[layerA], layerB);
 }
 
 size_t PhysicsWorld::colliderCount() const { return impl_->bodies.size(); }

@@ -4,9 +4,9 @@
 // One per Engine, as a subsystem created on first use by PhysicsWorld::Of. It steps
 // inside every fixed physics step of the frame, after FixedUpdate: moved transforms
 // are read in, rigid bodies are simulated for 0.02 s and written back to their
-// transforms, then OnTriggerExit, OnTriggerEnter and OnCollisionEnter go to the
-// components of both objects of each pair that changed. A trigger exit is also sent
-// at once when a collider inside a trigger is disabled or destroyed.
+// transforms, then OnTriggerExit, OnCollisionExit, OnTriggerEnter and OnCollisionEnter go to the
+// components of both objects of each pair that changed. A trigger or collision exit
+// is also sent at once when a collider of a touching pair is disabled or destroyed.
 //
 // Queries see colliders that are enabled on active objects, at their objects'
 // current transforms, and skip those whose destruction was asked for (they
@@ -89,6 +89,14 @@ class PhysicsWorld {
   std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
                                        uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
                                        QueryTriggers triggers = QueryTriggers::UseGlobal);
+
+  // The layer collision matrix: whether colliders on layers a and b pass through
+  // each other (no contact, no trigger or collision notification). Symmetric; all
+  // layers collide at first. A change applies at once, also to pairs touching now
+  // (they part and send their exits at the next step). Layers outside 0..31 are
+  // ignored (and read as colliding).
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
   // Reads moved transforms in now; queries, moves and steps do it themselves.
   void SyncTransforms();

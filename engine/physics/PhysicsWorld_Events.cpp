@@ -140,8 +140,9 @@ void PhysicsWorld::UpdatePairsAndNotify() {
   for (const auto& [key, state] : impl_->pairs) {
     auto now = current.find(key);
     const bool gone = now == current.end() || now->second.trigger != state.trigger;
-    if (gone && state.trigger && state.entered)
-      events.push_back({PendingEvent::Kind::TriggerExit, key.first, key.second, {}});
+    if (!gone) continue;
+    if (state.trigger && state.entered) events.push_back({PendingEvent::Kind::TriggerExit, key.first, key.second, {}});
+    if (!state.trigger) events.push_back({PendingEvent::Kind::CollisionExit, key.first, key.second, {}});
   }
   impl_->pairs = std::move(current);
   // Exits first, then enters, each in pair order (ids: the order of enabling).
@@ -193,21 +194,29 @@ void PhysicsWorld::Dispatch(PendingEvent& event) {
       });
       break;
     }
+    case PendingEvent::Kind::CollisionExit:
+      for (auto [s, o] : {key, PairKey{key.second, key.first}}) {
+        side(s, o, [](Body& self, Body& other) {
+          const Collision collision = MakeCollision(self, other, {});
+          ForEachListener(self.collider->gameObject(), [&](Component& c) { c.OnCollisionExit(collision); });
+        });
+      }
+      break;
   }
 }
 
 void PhysicsWorld::SendExitsOnRemoval(Body& body) {
-  std::vector<PairKey> exits;
+  std::vector<PendingEvent> exits;
   for (auto it = impl_->pairs.begin(); it != impl_->pairs.end();) {
     const bool involved = it->first.first == body.id || it->first.second == body.id;
-    if (involved && it->second.trigger && it->second.entered) exits.push_back(it->first);
+    if (involved && it->second.trigger && it->second.entered)
+      exits.push_back({PendingEvent::Kind::TriggerExit, it->first.first, it->first.second, {}});
+    if (involved && !it->second.trigger)
+      exits.push_back({PendingEvent::Kind::CollisionExit, it->first.first, it->first.second, {}});
     it = involved ? impl_->pairs.erase(it) : std::next(it);
   }
   // The body is still registered while its exits go out, so both sides are found.
-  for (const PairKey& key : exits) {
-    PendingEvent event{PendingEvent::Kind::TriggerExit, key.first, key.second, {}};
-    Dispatch(event);
-  }
+  for (PendingEvent& event : exits) Dispatch(event);
 }
 
 }  // namespace engine

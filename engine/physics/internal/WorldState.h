@@ -74,10 +74,21 @@ struct PairState {
 
 // One notification waiting to be sent after a step.
 struct PendingEvent {
-  enum class Kind { TriggerExit, TriggerEnter, CollisionEnter } kind;
+  enum class Kind { TriggerExit, TriggerEnter, CollisionEnter, CollisionExit } kind;
   uint64_t a = 0;
   uint64_t b = 0;
   std::vector<ContactPoint> contactsOnA;  // collision enters only; colliders filled at dispatch
+};
+
+// The per-layer collision matrix as a broadphase filter: two colliders whose
+// layers do not collide never form a pair, so they neither touch nor notify.
+struct LayerFilter : btOverlapFilterCallback {
+  // Bit b of row a: layers a and b collide. All layers collide with all at first.
+  uint32_t collides[32];
+  LayerFilter() {
+    for (uint32_t& row : collides) row = ~0u;
+  }
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 
 struct WorldState {
@@ -86,6 +97,7 @@ struct WorldState {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  LayerFilter layerFilter;
 
   std::vector<std::unique_ptr<Body>> bodies;                // by id
   std::vector<PoseRecord> records;                          // one per body, same order

@@ -19,7 +19,7 @@ using engine::Vector3;
 class ContactLog : public engine::Component {
  public:
   struct Entry {
-    std::string what;   // "enter", "exit" or "collision"
+    std::string what;   // "enter", "exit", "collision" or "collision exit"
     std::string other;  // the other collider's object
   };
   void OnTriggerEnter(engine::Collider& other) override { entries.push_back({"enter", other.gameObject().name}); }
@@ -27,6 +27,9 @@ class ContactLog : public engine::Component {
   void OnCollisionEnter(const engine::Collision& collision) override {
     entries.push_back({"collision", collision.gameObject->name});
     collisions.push_back(collision);
+  }
+  void OnCollisionExit(const engine::Collision& collision) override {
+    entries.push_back({"collision exit", collision.gameObject->name});
   }
   int Count(const std::string& what) const {
     int n = 0;
