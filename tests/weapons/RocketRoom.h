@@ -11,6 +11,8 @@
 #include "match/MatchKeys.h"
 #include "player/PlayerNetwork.h"
 #include "tests/support/MatchRoom.h"
+#include "weapons/FPSWeapon.h"
+#include "weapons/PlayerWeapons.h"
 #include "weapons/Rocket.h"
 #include "weapons/WeaponTemplates.h"
 

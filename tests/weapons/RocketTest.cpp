@@ -65,3 +65,20 @@ TEST_F(RocketRoom, AWallHitNextToAnEnemyDamagesHimByTheZoneFound) {
   EXPECT_TRUE(kHealthAfterOneBlast.count(HealthOf(a, b))) << HealthOf(a, b);
   EXPECT_TRUE(kHealthAfterOneBlast.count(HealthOf(b, b)));
 }
+
+TEST_F(RocketRoom, ARocketFromTheShootersLauncherFliesClearOfHisOwnSoldier) {
+  MatchPeer& a = Join("A", Settings("FFA"));
+  MatchPeer& b = Join("B", Settings("FFA"));
+  SpawnAll({&a, &b});
+  PlayerNetwork& shooter = *a.rc->ourPlayer;
+  const FPSWeapon& launcher = *shooter.playerWeapons->totalWeapons[Rocket::kLauncherIndex]->firstPersonWeapon;
+  ASSERT_TRUE(launcher.projectilePos);
+  const engine::Vector3 from = launcher.projectilePos->transform().position();
+  shooter.DoRocketLunch(launcher.projectilePos->transform());
+  ASSERT_TRUE(RunUntil([&] { return CountNamed(b, kRocketTemplate) == 1; }, 1.0));
+  RunFor(0.15);
+  engine::GameObject* rocket = a.engine->Find(kRocketTemplate);
+  ASSERT_NE(rocket, nullptr) << "no explosion in the shooter's face";
+  EXPECT_GT(engine::math::Distance(rocket->transform().position(), from), 5.0f);
+  EXPECT_EQ(CountNamed(a, kRocketExplosionTemplate), 0);
+}
