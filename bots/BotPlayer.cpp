@@ -17,6 +17,7 @@
 #include "net/client/NetClient.h"
 #include "net/client/NetPlayer.h"
 #include "net/client/NetRoom.h"
+#include "player/FPSController.h"
 #include "player/FPSControllerDriver.h"
 #include "player/PlayerNetwork.h"
 
@@ -68,7 +69,8 @@ void BotPlayer::Pilot(PlayerNetwork& soldier) {
   piloted_ = &soldier;
   // The driver first: it clears the stick each frame, the pilot writes after it.
   auto* driver = soldier.gameObject().AddComponent<FPSControllerDriver>();
-  driver->soldier = soldier.fpsController;
+  // The soldier's own start may not have run yet: its controller is taken from the object.
+  driver->soldier = soldier.gameObject().GetComponent<FPSController>();
   driver->orderTimeSeconds = 20.0f;
   auto* pilot = soldier.gameObject().AddComponent<BotPilot>();
   pilot->rc = rc_;
@@ -92,6 +94,7 @@ void BotPlayer::CheckSeat() {
       room.SetCustomProperties(ask);
     }
   }
+  ReportTraffic(*client);
   if (time().time() < nextSeatCheckAt_ || leftForPeople) return;
   nextSeatCheckAt_ = time().time() + 1.0f;
   std::vector<RoomMember> members;
@@ -105,4 +108,24 @@ void BotPlayer::CheckSeat() {
     std::fflush(stdout);
     engine().RequestStop();  // the headless run leaves the room on its way out
   }
+}
+
+// What the room costs this client on the wire, every half minute.
+void BotPlayer::ReportTraffic(const net::NetClient& client) {
+  constexpr float kTrafficSeconds = 30.0f;
+  const float now = time().time();
+  if (trafficSince_ < 0.0f) {
+    trafficSince_ = now;
+    bytesInAtStart_ = client.bytesReceived();
+    bytesOutAtStart_ = client.bytesSent();
+    return;
+  }
+  const float seconds = now - trafficSince_;
+  if (seconds < kTrafficSeconds) return;
+  char line[160];
+  std::snprintf(line, sizeof line, "bot: downstream %.0f bytes/s, upstream %.0f bytes/s over %.0f s",
+                static_cast<double>(client.bytesReceived() - bytesInAtStart_) / seconds,
+                static_cast<double>(client.bytesSent() - bytesOutAtStart_) / seconds, seconds);
+  engine::Log::Info(line);
+  trafficSince_ = -1.0f;
 }

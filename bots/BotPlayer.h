@@ -7,6 +7,7 @@
 // Lives on the persistent headless player object; frame thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "bots/BotDifficulty.h"
@@ -17,6 +18,9 @@ class BotPilot;
 class NavMesh;
 class PlayerNetwork;
 class RoomController;
+namespace net {
+class NetClient;
+}
 
 class BotPlayer : public engine::Component {
  public:
@@ -35,6 +39,7 @@ class BotPlayer : public engine::Component {
   void BuildNavMesh();
   void Pilot(PlayerNetwork& soldier);
   void CheckSeat();
+  void ReportTraffic(const net::NetClient& client);
 
   engine::Handle<RoomController> rc_;
   engine::Handle<PlayerNetwork> piloted_;
@@ -42,4 +47,7 @@ class BotPlayer : public engine::Component {
   bool navFailed_ = false;
   bool marked_ = false;
   float nextSeatCheckAt_ = 0.0f;
+  float trafficSince_ = -1.0f;
+  uint64_t bytesInAtStart_ = 0;
+  uint64_t bytesOutAtStart_ = 0;
 };

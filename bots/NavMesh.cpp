@@ -235,7 +235,8 @@ std::vector<NavWaypoint> NavMesh::FindPath(const Vector3& start, const Vector3& 
   for (int k = 0; k <= corridorLength; ++k) {
     const dtOffMeshConnection* link = k < corridorLength ? mesh_->getOffMeshConnectionByRef(corridor[k]) : nullptr;
     if (k < corridorLength && link == nullptr) continue;
-    float entry[3] = {0.0f, 0.0f, 0.0f}, exit[3] = {0.0f, 0.0f, 0.0f};
+    float entry[3] = {0.0f, 0.0f, 0.0f};
+    float exit[3] = {0.0f, 0.0f, 0.0f};
     if (link != nullptr) {
       // Links run both ways: the end nearer the polygon before it is where it is entered.
       float nearFrom[3], nearTo[3];

@@ -21,11 +21,13 @@
 #include "scenery/AchievmentTab.h"
 #include "settings/OptionsSettings.h"
 #include "ui/BuyMenu.h"
+#include "ui/BuyMenuWidgets.h"
 #include "ui/MultiplayerChat.h"
 #include "ui/OptionsPanelWidgets.h"
 #include "ui/RoomUI.h"
 #include "ui/RoomUIWidgets.h"
 #include "ui/Scoreboard.h"
+#include "ui/ScoreboardWidgets.h"
 #include "weapons/AmmoSpot.h"
 #include "weapons/WeaponTemplates.h"
 
@@ -86,6 +88,12 @@ engine::GameObject* BuildMatchController(engine::Engine& engine) {
   canvas->AddComponent<engine::Canvas>()->referenceResolution = {1280.0f, 720.0f};
   rc->canvasTransform = canvas;
   auto* options = root->GetComponent<OptionsSettings>();
+  auto* board = root->GetComponent<Scoreboard>();
+  BuildScoreboard(engine, canvas->transform(), *board);
+  board->mainCanvas = &rc->roomUi->mainCanvas->gameObject();
+  auto* menu = root->GetComponent<BuyMenu>();
+  BuildBuyMenu(engine, canvas->transform(), *menu);
+  menu->scoreboard = board;
   options->options = &BuildOptionsPanel(engine, canvas->transform(), *options);
   engine::GameObject* banner = engine.CreateObject("RoundBanner", &canvas->transform());
   chat->winTextWidget = &AddText(*banner, {0.5f, 0.7f}, {900.0f, 160.0f}, 48, engine::kWhite);

@@ -60,7 +60,7 @@ void RoomController::SubstractCash(int type) {
       PlayPurchaseSound(buySound);
     }
   } else {
-    const int price = bm ? bm->SelectedPrice(type) : -1;
+    const int price = bm ? bm->GetWeaponCost(type) : -1;
     if (price >= 0) {
       scoreToAddTmp = std::to_string(price);
       totalCash = MatchCash::Spend(totalCash, price);

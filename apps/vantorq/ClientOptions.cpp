@@ -8,6 +8,7 @@
 
 #include "BotOptions.h"
 #include "MovementOrders.h"
+#include "weapons/WeaponCatalogue.h"
 
 namespace {
 
@@ -57,6 +58,17 @@ std::string KillLimitProblem(const std::string& text) {
   return "";
 }
 
+// "" for a weapon of the shipped weapon table, else what is wrong.
+std::string WeaponNameProblem(const std::string& name) {
+  const WeaponCatalogue& table = WeaponCatalogue::Shipped();
+  for (const std::vector<WeaponEntry>* list : {&table.primary, &table.secondary, &table.special}) {
+    for (const WeaponEntry& entry : *list) {
+      if (entry.name == name) return "";
+    }
+  }
+  return "'" + name + "' is no weapon of content/weapons/weapons.json";
+}
+
 void AddOptions(CLI::App& app, ClientOptions& o) {
   app.add_flag("--headless", o.headless, "Run without a window");
   const CLI::Validator nonNegative(NonNegativeProblem, "NUMBER>=0", "non-negative number");
@@ -95,7 +107,17 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
   app.add_option("--services-ca", o.servicesCa, "Certificate to trust for --services (its services-cert.pem)")
       ->check(CLI::ExistingFile);
   app.add_flag("--shoot", o.shoot, "With --server: aim at and shoot the nearest enemy soldier in sight");
+  app.add_option("--buy", o.buy,
+                 "With --server: choose the team with the scoreboard's buttons and, after each spawn, buy this "
+                 "weapon (its name in content/weapons, e.g. AKM) with the buy menu's buttons")
+      ->check(CLI::Validator(WeaponNameProblem, "WEAPON", "weapon name"));
+  app.add_option("--show", o.show,
+                 "With --server: choose the team with the scoreboard's buttons and open this menu 1.5 s before "
+                 "--seconds ends (for --screenshot)")
+      ->check(CLI::IsMember({"scoreboard", "buy"}));
   AddBotOptions(app, o);
+  app.add_flag("--bad-link", o.badLink,
+               "With --server: play over a bad link: 20% of the unreliable packets lost, 150+-50 ms delay each way");
 }
 
 // What the options ask for that only a match can give; "" when nothing.
@@ -108,6 +130,7 @@ std::string NeedsServerProblem(const ClientOptions& o) {
   if (!o.moves.empty()) return "--moves walks a soldier in a match: give --server HOST:PORT";
   if (o.shoot) return "--shoot plays a match: give --server HOST:PORT";
   if (o.bot) return "--bot plays a match: give --server HOST:PORT";
+  if (!o.buy.empty() || !o.show.empty()) return "--buy and --show use the match's menus: give --server HOST:PORT";
   return "";
 }
 

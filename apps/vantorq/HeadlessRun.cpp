@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "BotOptions.h"
+#include "LinkFilterTransport.h"
 #include "MatchBot.h"
+#include "MenuPlayer.h"
 #include "MovementOrders.h"
 #include "OnlineRun.h"
 #include "engine/core/Engine.h"
@@ -28,7 +30,10 @@ namespace {
 void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   net::ClientSettings settings;
   settings.regions = {{"local", options.server}};
-  settings.transportFactory = [] { return net::CreateEnetClientTransport(); };
+  settings.transportFactory = [badLink = options.badLink]() -> std::unique_ptr<net::ClientTransport> {
+    if (badLink) return CreateLinkFilterTransport(net::CreateEnetClientTransport(), LinkFilterSettings{});
+    return net::CreateEnetClientTransport();
+  };
   settings.rememberBestRegion = false;
   settings.nickname =
       options.name.empty() ? "Guest " + std::to_string(engine::Random::Global().Range(11111, 99999)) : options.name;
@@ -46,6 +51,13 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   bot->settings.killLimit = options.mode == "FFA" ? options.killLimit : -1;
   bot->settings.maxPlayers = options.maxPlayers;
   if (options.bot) AddBot(*botObject, options);
+  if (!options.buy.empty() || !options.show.empty()) {
+    bot->choosesTeam = false;  // the menu player presses the scoreboard's buttons instead
+    auto* menus = botObject->AddComponent<MenuPlayer>();
+    menus->buyWeapon = options.buy;
+    menus->showMenu = options.show;
+    menus->showAtSeconds = static_cast<float>(options.seconds) - 1.5f;
+  }
   if (!options.moves.empty()) {
     std::string error;
     botObject->AddComponent<MovementOrders>()->route =
@@ -75,7 +87,10 @@ std::vector<net::RegionAddress> RegionTable(const ClientOptions& options) {
 void AddLobbyClient(engine::Engine& engine, const ClientOptions& options) {
   net::ClientSettings settings;
   settings.regions = RegionTable(options);
-  settings.transportFactory = [] { return net::CreateEnetClientTransport(); };
+  settings.transportFactory = [badLink = options.badLink]() -> std::unique_ptr<net::ClientTransport> {
+    if (badLink) return CreateLinkFilterTransport(net::CreateEnetClientTransport(), LinkFilterSettings{});
+    return net::CreateEnetClientTransport();
+  };
   engine.AddSubsystem<net::NetClient>(&engine, settings);
 }
 

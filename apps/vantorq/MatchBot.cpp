@@ -97,7 +97,7 @@ void MatchBot::OnJoinRoomFailed(int code, const std::string& message) {
 
 void MatchBot::Update() {
   if (!rc_ || !rc_->doneSetup) return;
-  if (!teamChosen_) ChooseTeam();
+  if (!teamChosen_ && choosesTeam) ChooseTeam();
   if (spectate) FollowASoldier();
   ReportMatch();
 }

@@ -26,9 +26,10 @@ class MatchBot : public engine::Component, public net::NetCallbacks {
   std::string serverAddress;  // host:port, named in failure messages
   std::string roomName;
   RoomSettings settings;
-  bool spectate = false;  // chooses spectating instead of a team
-  bool shoot = false;     // aims at and shoots the nearest enemy soldier in sight
-  int exitCode = 0;       // non-zero after a failure that ended the run
+  bool spectate = false;    // chooses spectating instead of a team
+  bool shoot = false;       // aims at and shoots the nearest enemy soldier in sight
+  bool choosesTeam = true;  // false: another component chooses (the menu player)
+  int exitCode = 0;         // non-zero after a failure that ended the run
 
   void Awake() override;
   void Start() override;

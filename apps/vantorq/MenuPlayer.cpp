@@ -1,0 +1,124 @@
+// The scripted menu player.
+#include "MenuPlayer.h"
+
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/Text.h"
+#include "match/RoomController.h"
+#include "player/PlayerNetwork.h"
+#include "ui/BuyMenu.h"
+#include "ui/Scoreboard.h"
+#include "ui/ScoreboardRules.h"
+#include "weapons/WeaponCatalogue.h"
+
+namespace {
+
+// A press as the pointer gives it: a button that is not usable ignores it.
+bool Press(engine::Button* button) {
+  if (button == nullptr || !button->interactable() || !button->gameObject().activeInHierarchy()) return false;
+  button->OnPointerClick(engine::PointerEventData{});
+  return true;
+}
+
+// The slot (1, 2, 3) of a weapon in the weapon table, or 0.
+int SlotOf(const std::string& name) {
+  const WeaponCatalogue& table = WeaponCatalogue::Shipped();
+  const std::vector<WeaponEntry>* lists[] = {&table.primary, &table.secondary, &table.special};
+  for (int slot = 0; slot < 3; ++slot) {
+    for (const WeaponEntry& entry : *lists[slot]) {
+      if (entry.name == name) return slot + 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+void MenuPlayer::Print(const std::string& line) const {
+  std::printf("menu player: %s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+void MenuPlayer::Update() {
+  RoomController* rc = engine().FindObjectOfType<RoomController>();
+  if (rc == nullptr || !rc->doneSetup) return;
+  if (!teamPicked_) PickTeam(*rc);
+  if (rc->ourPlayer && rc->ourPlayer != seenSoldier_) {
+    seenSoldier_ = rc->ourPlayer;
+    spawnedAt_ = time().time();
+  }
+  if (!buyWeapon.empty()) Buy(*rc);
+  if (!showMenu.empty() && !shown_ && time().time() >= showAtSeconds) Show(*rc);
+}
+
+void MenuPlayer::PickTeam(RoomController& rc) {
+  Scoreboard* board = rc.sb.Get();
+  if (board == nullptr || !board->enabled()) return;
+  const char* pressed = nullptr;
+  if (board->gameMode == 1) {
+    if (Press(board->teamAButton.Get())) {
+      pressed = "JOIN BLACK";
+    } else if (Press(board->teamBButton.Get())) {
+      pressed = "JOIN BLUE";
+    }
+  } else if (Press(board->joinButton.Get())) {
+    pressed = "JOIN FIGHT";
+  }
+  if (pressed == nullptr) return;
+  teamPicked_ = true;
+  Print(std::string("presses ") + pressed + " on the scoreboard");
+}
+
+void MenuPlayer::Buy(RoomController& rc) {
+  if (!rc.ourPlayer || rc.ourPlayer == boughtFor_ || rc.timeToPurchase <= 0) return;
+  if (time().time() - spawnedAt_ < kBuyDelaySeconds) return;
+  BuyMenu* menu = rc.bm.Get();
+  const int slot = SlotOf(buyWeapon);
+  if (menu == nullptr || slot == 0) return;
+  if (!rc.showBuyMenu) {
+    rc.OpenBuyMenu();  // the buy hint's tap
+    return;
+  }
+  if (!menu->enabled()) return;
+  const BuyMenu::BuySection section = static_cast<BuyMenu::BuySection>(slot - 1);
+  if (menu->buySection != section) {
+    if (slot == 1) menu->OnCliCkPrimary();
+    if (slot == 2) menu->OnCliCkSecondary();
+    if (slot == 3) menu->OnCliCkSpecial();
+    return;
+  }
+  engine::GameObject* container = menu->ContainerOf(slot);
+  if (container == nullptr || !container->activeInHierarchy()) return;
+  const std::string label = ScoreboardRules::Upper(buyWeapon);
+  for (engine::Transform* item : container->transform().children()) {
+    if (item->gameObject().isDestroyed() || !item->gameObject().activeSelf()) continue;
+    const auto* name = item->children().at(0)->gameObject().GetComponent<engine::Text>();
+    if (name == nullptr || name->text != label) continue;
+    const int before = rc.GetCash();
+    Press(item->children().at(8)->gameObject().GetComponent<engine::Button>());
+    boughtFor_ = rc.ourPlayer;  // one try per life
+    const std::string price = item->children().at(1)->gameObject().GetComponent<engine::Text>()->text;
+    if (rc.showBuyMenu) {
+      Print("cannot afford " + buyWeapon + " (" + price + ") with " + std::to_string(before) + " $; closes the menu");
+      menu->OnCliCkClose();
+    } else {
+      Print("buys " + buyWeapon + " (" + price + ") in the buy menu: cash " + std::to_string(before) + " -> " +
+            std::to_string(rc.GetCash()));
+    }
+    return;
+  }
+}
+
+void MenuPlayer::Show(RoomController& rc) {
+  if (showMenu == "scoreboard") {
+    if (!rc.showScoreBoard) rc.OnShowScroeBoardClick();  // the HUD's scoreboard button
+    shown_ = true;
+  } else if (showMenu == "buy" && rc.ourPlayer && rc.timeToPurchase > 0) {
+    if (!rc.showBuyMenu) rc.OpenBuyMenu();
+    shown_ = true;
+  }
+  if (shown_) Print("opens the " + showMenu);
+}

@@ -1,0 +1,38 @@
+// MenuPlayer: a scripted player who goes through the in-match menus with their
+// own buttons, as a person at the window would: at match entry it presses the
+// scoreboard's usable team button (or the free-for-all join button); after each
+// spawn, within the purchase window, it opens the buy menu, picks the section of
+// the named weapon and presses that item's buy button; and, to be photographed,
+// it opens the scoreboard or the buy menu once at a given time. Frame thread.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+class PlayerNetwork;
+class RoomController;
+
+class MenuPlayer : public engine::Component {
+ public:
+  static constexpr float kBuyDelaySeconds = 0.5f;  // after a spawn, as a person takes a moment
+
+  std::string buyWeapon;       // weapon name as the weapon table writes it; empty: buys nothing
+  std::string showMenu;        // "scoreboard" or "buy"; empty: none
+  float showAtSeconds = 0.0f;  // game time at which showMenu opens
+
+  void Update() override;
+
+ private:
+  void PickTeam(RoomController& rc);
+  void Buy(RoomController& rc);
+  void Show(RoomController& rc);
+  void Print(const std::string& line) const;
+
+  bool teamPicked_ = false;
+  bool shown_ = false;
+  engine::Handle<PlayerNetwork> boughtFor_;  // the soldier the last purchase was for
+  float spawnedAt_ = -1.0f;
+  engine::Handle<PlayerNetwork> seenSoldier_;
+};
