@@ -1,11 +1,14 @@
 // vantorq-loadtest: N clients in R rooms on a room server over UDP on 127.0.0.1,
-// each streaming a soldier's state at 10 Hz and sending a few calls a second.
-// Prints one line of JSON. Bounded in clients and time; stops by itself.
+// each streaming a soldier's 33-byte state (10 Hz by default) and sending a few
+// reliable calls a second, over several threads (StreamLoad.h). Prints one line
+// of JSON: the server's CPU per delivery, deliveries per second, latency
+// percentiles, loss and bytes per client per second. Bounded; stops by itself.
 //
-//   vantorq-loadtest --clients 100 --rooms 10 --seconds 20
-//       runs its own server on a thread (and measures its CPU time);
+//   vantorq-loadtest --clients 500 --rooms 50 --seconds 10
+//       runs its own server on a thread (and measures that thread's CPU time);
 //   vantorq-loadtest --server 127.0.0.1:5055 --server-pid PID ...
-//       loads a running vantorq-server (CPU time read from /proc for PID);
+//       loads a running vantorq-server (CPU time read from /proc for PID; pin
+//       it with taskset so that it does not share a core with the clients);
 //   vantorq-loadtest --scenario idle|slow-reader|lobby ...
 //       the measurements of Scenarios.h.
 #include <pthread.h>
@@ -24,8 +27,8 @@
 #include <sstream>
 #include <thread>
 
-#include "LoadClient.h"
 #include "Scenarios.h"
+#include "StreamLoad.h"
 #include "engine/core/Log.h"
 #include "net/server/RoomServer.h"
 #include "net/transport/EnetTransport.h"
@@ -38,18 +41,13 @@ struct Options {
   double seconds = 20.0;
   double warmupSeconds = 3.0;
   double callsPerSecond = 3.0;
+  double stateHz = 10.0;
+  int threads = 4;
   std::string server;  // empty: run one in-process
   int serverPid = 0;
   int port = 0;
   std::string scenario;
 };
-
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0.0;
-  std::sort(values.begin(), values.end());
-  const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
-  return values[index];
-}
 
 double ProcessCpuSeconds(int pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -81,7 +79,10 @@ class ServerThread {
     thread_ = std::thread([this] {
       pthread_getcpuclockid(pthread_self(), &cpuClock_);
       started_ = true;
-      while (!stop_) server_->Service(2);
+      while (!stop_) {
+        server_->Service(2);
+        relayed_ = server_->stats().messagesRelayed;
+      }
       server_->Shutdown();
     });
     while (!started_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -96,7 +97,7 @@ class ServerThread {
     clock_gettime(cpuClock_, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
   }
-  uint64_t relayed() const { return server_->stats().messagesRelayed; }
+  uint64_t relayed() const { return relayed_.load(); }
 
  private:
   engine::SteadyClock clock_;
@@ -105,6 +106,7 @@ class ServerThread {
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> started_{false};
+  std::atomic<uint64_t> relayed_{0};
   clockid_t cpuClock_{};
 };
 
@@ -119,6 +121,8 @@ int main(int argc, char** argv) {
   app.add_option("--seconds", o.seconds, "measured seconds")->check(CLI::Range(1.0, 600.0));
   app.add_option("--warmup", o.warmupSeconds)->check(CLI::Range(0.0, 60.0));
   app.add_option("--calls-per-second", o.callsPerSecond)->check(CLI::Range(0.0, 50.0));
+  app.add_option("--rate", o.stateHz, "states per second per client")->check(CLI::Range(1.0, 1000.0));
+  app.add_option("--threads", o.threads, "client threads")->check(CLI::Range(1, 64));
   app.add_option("--server", o.server, "host:port of a running server (127.0.0.1 only)");
   app.add_option("--server-pid", o.serverPid, "pid of that server, for its CPU time");
   app.add_option("--port", o.port, "port of the in-process server (0: 5055 + pid % 1000)");
@@ -152,76 +156,74 @@ int main(int argc, char** argv) {
     if (!local->ok()) return 1;
     address = "127.0.0.1:" + std::to_string(port);
   }
-
-  loadtest::LoadSettings settings{address, "vantorq-load-" + std::to_string(getpid()), o.rooms, o.callsPerSecond, 10};
-  std::vector<double> latencies;
-  uint64_t received = 0;
-  std::vector<std::unique_ptr<loadtest::LoadClient>> clients;
-  for (int i = 0; i < o.clients; ++i) {
-    clients.push_back(std::make_unique<loadtest::LoadClient>(i, settings, latencies, received));
-  }
-
-  using Clock = std::chrono::steady_clock;
-  const auto begin = Clock::now();
-  auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - begin).count(); };
-  auto frameAll = [&](double dt) {
-    for (auto& c : clients) c->Frame(seconds(), dt);
+  auto serverCpu = [&] {
+    return local ? local->CpuSeconds() : (o.serverPid > 0 ? ProcessCpuSeconds(o.serverPid) : -1);
   };
-  // Connect and join, bounded.
-  while (seconds() < 60.0 && !std::all_of(clients.begin(), clients.end(), [](auto& c) { return c->ready(); })) {
-    frameAll(0.01);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  const int ready = static_cast<int>(std::count_if(clients.begin(), clients.end(), [](auto& c) { return c->ready(); }));
-  const double warmupEnd = seconds() + o.warmupSeconds;
-  while (seconds() < warmupEnd) frameAll(0.01), std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
-  // Measure.
-  latencies.clear();
-  received = 0;
-  uint64_t bytesBefore = 0;
-  for (auto& c : clients) bytesBefore += c->bytes();
-  const uint64_t relayedBefore = local ? local->relayed() : 0;
-  const double cpuBefore = local ? local->CpuSeconds() : (o.serverPid > 0 ? ProcessCpuSeconds(o.serverPid) : -1);
-  const double start = seconds();
-  std::vector<double> pings;
-  double nextPingSample = start + 1.0;
-  double lastFrame = start;
-  while (seconds() - start < o.seconds) {
-    const double now = seconds();
-    frameAll(std::max(0.001, now - lastFrame));
-    lastFrame = now;
-    if (now >= nextPingSample) {
-      for (auto& c : clients) pings.push_back(c->ping());
-      nextPingSample += 1.0;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  const double elapsed = seconds() - start;
-  uint64_t bytesAfter = 0;
-  for (auto& c : clients) bytesAfter += c->bytes();
-  const double cpuAfter = local ? local->CpuSeconds() : (o.serverPid > 0 ? ProcessCpuSeconds(o.serverPid) : -1);
-  const uint64_t delivered = received;
-  const uint64_t relayed = local ? local->relayed() - relayedBefore : delivered;
-  for (auto& c : clients) c->Leave();
+  loadtest::StreamOptions stream;
+  stream.address = address;
+  stream.appVersion = "vantorq-load-" + std::to_string(getpid());
+  stream.clients = o.clients;
+  stream.rooms = o.rooms;
+  stream.threads = o.threads;
+  stream.stateHz = o.stateHz;
+  stream.callsPerSecond = o.callsPerSecond;
+  stream.warmupSeconds = o.warmupSeconds;
+  stream.seconds = o.seconds;
+  double cpuBefore = 0, cpuAfter = 0;
+  uint64_t relayedBefore = 0, relayedAfter = 0;
+  const loadtest::StreamResult r = loadtest::RunStreamLoad(
+      stream,
+      [&] {
+        cpuBefore = serverCpu();
+        relayedBefore = local ? local->relayed() : 0;
+      },
+      [&] {
+        cpuAfter = serverCpu();
+        relayedAfter = local ? local->relayed() : 0;
+      });
 
+  // Rounded to a whole number of units, printed without binary noise.
+  auto round = [](double v, double unit) {
+    const double units = std::round(v / unit);
+    return std::stod(std::to_string(units * unit));
+  };
+  const uint64_t delivered = r.statesDelivered + r.callsDelivered;
+  const uint64_t expected = r.statesExpected + r.callsExpected;
+  const double cpu = cpuBefore >= 0 ? cpuAfter - cpuBefore : -1.0;
   nlohmann::json line;
   line["clients"] = o.clients;
-  line["clientsInRooms"] = ready;
+  line["clientsInRooms"] = r.clientsInRooms;
   line["rooms"] = o.rooms;
-  line["seconds"] = std::round(elapsed * 100) / 100;
+  line["threads"] = o.threads;
+  line["seconds"] = r.windowSeconds;
   line["stateBytes"] = 33;
-  line["streamHz"] = 10;
+  line["stateHz"] = o.stateHz;
   line["callsPerClientPerSecond"] = o.callsPerSecond;
-  line["messagesRelayedPerSecond"] = std::round(relayed / elapsed);
-  line["messagesDeliveredPerSecond"] = std::round(delivered / elapsed);
-  line["relayLatencyP50Ms"] = std::round(Percentile(latencies, 0.50) * 100) / 100;
-  line["relayLatencyP99Ms"] = std::round(Percentile(latencies, 0.99) * 100) / 100;
-  line["rttP50Ms"] = Percentile(pings, 0.50);
-  line["rttP99Ms"] = Percentile(pings, 0.99);
-  line["bytesPerClientPerSecond"] = std::round((bytesAfter - bytesBefore) / elapsed / o.clients);
-  line["serverCpuSeconds"] = cpuBefore >= 0 ? std::round((cpuAfter - cpuBefore) * 1000) / 1000 : -1.0;
+  line["deliveriesPerSecond"] = std::round(static_cast<double>(delivered) / r.windowSeconds);
+  if (local)
+    line["serverRelayedPerSecond"] = std::round(static_cast<double>(relayedAfter - relayedBefore) / r.windowSeconds);
+  line["statesSent"] = r.statesSent;
+  line["statesLost"] = r.statesExpected - std::min(r.statesExpected, r.statesDelivered);
+  line["callsLost"] = r.callsExpected - std::min(r.callsExpected, r.callsDelivered);
+  line["lossPercent"] =
+      expected > 0
+          ? round(100.0 * static_cast<double>(expected - std::min(expected, delivered)) / static_cast<double>(expected),
+                  0.001)
+          : 0.0;
+  line["stateLatencyP50Ms"] = round(r.stateP50Ms, 0.001);
+  line["stateLatencyP99Ms"] = round(r.stateP99Ms, 0.001);
+  line["stateLatencyP999Ms"] = round(r.stateP999Ms, 0.001);
+  line["stateLatencyMaxMs"] = round(r.stateMaxMs, 0.001);
+  line["callLatencyP50Ms"] = round(r.callP50Ms, 0.001);
+  line["callLatencyP99Ms"] = round(r.callP99Ms, 0.001);
+  line["toolSendLateP99Ms"] = round(r.sendLateP99Ms, 0.001);
+  line["downBytesPerClientPerSecond"] = std::round(r.downBytesPerClientPerSecond);
+  line["upBytesPerClientPerSecond"] = std::round(r.upBytesPerClientPerSecond);
+  line["serverCpuSeconds"] = cpu >= 0 ? round(cpu, 0.001) : -1.0;
+  line["serverCpuMicrosPerDelivery"] =
+      cpu >= 0 && delivered > 0 ? round(cpu * 1e6 / static_cast<double>(delivered), 0.01) : -1.0;
   line["server"] = local ? "in-process" : address;
   std::cout << line.dump() << std::endl;
-  return ready == o.clients ? 0 : 1;
+  return r.clientsInRooms == o.clients ? 0 : 1;
 }

@@ -76,15 +76,17 @@ bool LoadConfig(const Options& options, bool configGiven, net::ServerConfig& con
   return true;
 }
 
-void LogStats(const net::RoomServer& server) {
+void LogStats(const net::RoomServer& server, const net::ServerTransport& transport) {
   const net::ServerStats s = server.stats();
   engine::Log::Info("vantorq-server: stats peers=" + std::to_string(s.peers) + " rooms=" + std::to_string(s.rooms) +
                     " received=" + std::to_string(s.messagesReceived) +
                     " relayed=" + std::to_string(s.messagesRelayed) + " refusals=" + std::to_string(s.refusals) +
-                    " dropped=" + std::to_string(s.peersDropped));
+                    " dropped=" + std::to_string(s.peersDropped) + " sent=" + std::to_string(s.messagesSent) +
+                    " datagrams=" + std::to_string(transport.datagramsSent()));
 }
 
-void Serve(net::RoomServer& server, const engine::Clock& clock, const Options& options) {
+void Serve(net::RoomServer& server, const net::ServerTransport& transport, const engine::Clock& clock,
+           const Options& options) {
   const int64_t start = clock.NowMicroseconds();
   int64_t lastStats = start;
   while (!stopRequested) {
@@ -92,7 +94,7 @@ void Serve(net::RoomServer& server, const engine::Clock& clock, const Options& o
     const int64_t now = clock.NowMicroseconds();
     if (options.maxSeconds > 0 && now - start > static_cast<int64_t>(options.maxSeconds * 1e6)) break;
     if (options.statsSeconds > 0 && now - lastStats > static_cast<int64_t>(options.statsSeconds * 1e6)) {
-      LogStats(server);
+      LogStats(server, transport);
       lastStats = now;
     }
   }
@@ -124,13 +126,13 @@ int main(int argc, char** argv) {
   engine::Log::Info("vantorq-server: listening on " + config.address + ":" + std::to_string(config.port) +
                     " regions=" + regions);
 
-  Serve(server, clock, options);
+  Serve(server, *transport, clock, options);
 
   server.Shutdown();
   // A moment for the goodbyes to reach the clients before the transport closes.
   std::vector<net::TransportEvent> events;
   for (int i = 0; i < 20; ++i) transport->Poll(events, 10);
-  LogStats(server);
+  LogStats(server, *transport);
   engine::Log::Info("vantorq-server: stopped");
   return 0;
 }

@@ -105,6 +105,7 @@ std::string CheckServerConfig(const ServerConfig& config) {
   if (config.lobbyUpdateIntervalSeconds < 0) return "lobbyUpdateIntervalSeconds must not be negative";
   if (config.peerTimeoutMs < 100) return "peerTimeoutMs must be at least 100";
   if (config.seatHoldSeconds < 0) return "seatHoldSeconds must not be negative";
+  if (config.networkTickMs < 0 || config.networkTickMs > 100) return "networkTickMs must be in 0-100";
   if (l.helloTimeoutSeconds < 0.5) return "limits.helloTimeoutSeconds must be at least 0.5";
   if (l.lobbyRequestsPerSecond <= 0 || l.lobbyRequestBurst < 1) {
     return "limits.lobbyRequestsPerSecond and lobbyRequestBurst must be positive";
@@ -142,6 +143,7 @@ bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string
                 {"lobbyUpdateIntervalSeconds", Into(read.lobbyUpdateIntervalSeconds)},
                 {"peerTimeoutMs", Into(read.peerTimeoutMs)},
                 {"seatHoldSeconds", Into(read.seatHoldSeconds)},
+                {"networkTickMs", Into(read.networkTickMs)},
                 {"writeRules", [&read](const Json& r) { ReadWriteRules(r, read.writeRules); }},
                 {"limits", [&read](const Json& l) { ReadLimits(l, read.limits); }}});
   } catch (const std::exception& e) {

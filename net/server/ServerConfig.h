@@ -46,13 +46,21 @@ struct ServerConfig {
   // A member whose link drops keeps its seat, actor number and properties this
   // long, for the client to come back with its resume token (0: leaves at once).
   double seatHoldSeconds = 45.0;
+  // Outgoing traffic leaves on this tick: what is sent to one peer within a tick
+  // shares its datagrams (one system call and one header for many messages), and
+  // the server's periodic checks run once a tick rather than once a datagram.
+  // Incoming messages are handled as they arrive. 5 ms adds 2.5 ms on average and
+  // at most 5 ms to a message, small beside the 50-100 ms between a client's
+  // states and its interpolation delay, while a member of a busy room gets
+  // several messages a tick. 0 flushes after every service round.
+  double networkTickMs = 5.0;
   WriteRules writeRules;  // none by default: the per-table rules only
   ServerLimits limits;
 };
 
 // Reads a JSON config over the defaults in config; false with a message on error
 // (config unchanged then). Keys: address, port, regions, masterOnlyCalls,
-// lobbyUpdateIntervalSeconds, peerTimeoutMs, seatHoldSeconds, writeRules.{the fields of WriteRules},
+// lobbyUpdateIntervalSeconds, peerTimeoutMs, seatHoldSeconds, networkTickMs, writeRules.{the fields of WriteRules},
 // limits.{the fields of ServerLimits}; any other key is an error.
 bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string& error);
 

@@ -2,6 +2,8 @@
 // refusals and drops.
 #include "net/server/ServerCore.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace net {
@@ -9,14 +11,28 @@ namespace net {
 ServerCore::ServerCore(ServerTransport& transport, const engine::Clock& clock, ServerConfig config)
     : transport_(transport), clock_(clock), config_(std::move(config)) {}
 
+// Waits for what arrives no later than the next tick and handles it at once;
+// sends, deadlines and lobby pushes wait for the tick.
 void ServerCore::Service(int timeoutMs) {
+  const auto tick = static_cast<int64_t>(config_.networkTickMs * 1000.0);
+  const int64_t untilTick = nextTickMicros_ - now();
+  const int64_t wait = std::clamp<int64_t>(untilTick, 0, static_cast<int64_t>(std::max(0, timeoutMs)) * 1000);
   events_.clear();
-  transport_.Poll(events_, timeoutMs);
+  transport_.PollMicros(events_, wait);
   for (auto& event : events_) HandleEvent(event);
+  if (tick > 0 && now() < nextTickMicros_) return SweepDropped();
+  nextTickMicros_ += tick;
+  if (nextTickMicros_ <= now()) nextTickMicros_ = now() + tick;  // behind: no burst of ticks
   CheckDeadlines();
-  std::erase_if(peers_, [](const auto& entry) { return entry.second.dropped; });
+  SweepDropped();
   PushLobbies(false);
   transport_.Flush();
+}
+
+void ServerCore::SweepDropped() {
+  if (!anyDropped_) return;
+  std::erase_if(peers_, [](const auto& entry) { return entry.second.dropped; });
+  anyDropped_ = false;
 }
 
 void ServerCore::Shutdown() {
@@ -192,6 +208,7 @@ void ServerCore::DropPeer(ServerPeer& peer, Reason reason, const std::string& de
   }
   LeaveEverything(peer, std::string("dropped: ") + ToString(reason));
   peer.dropped = true;
+  anyDropped_ = true;
 }
 
 // A lost link keeps the member's seat for the hold; a goodbye leaves at once.
@@ -215,14 +232,17 @@ void ServerCore::LeaveEverything(ServerPeer& peer, const std::string& why) {
   }
 }
 
+// One packet for all the recipients, where the transport can share it.
 void ServerCore::SendBytesToRoom(ServerRoom& room, const std::vector<uint8_t>& bytes, int32_t exceptActor,
                                  Delivery delivery) {
+  recipients_.clear();
   for (const auto& member : room.members) {
     if (member.actorNumber == exceptActor || member.isHeld()) continue;
-    ++stats_.messagesSent;
-    if (exceptActor != 0) ++stats_.messagesRelayed;
-    transport_.Send(member.peer, bytes, delivery);
+    recipients_.push_back(member.peer);
   }
+  stats_.messagesSent += recipients_.size();
+  if (exceptActor != 0) stats_.messagesRelayed += recipients_.size();
+  transport_.SendToMany(recipients_, bytes, delivery);
 }
 
 }  // namespace net

@@ -52,6 +52,7 @@ class ServerCore {
   void Dispatch(ServerPeer& peer, ClientMessage& message);
   bool Admit(ServerPeer& peer, MessageType type);
   void CheckDeadlines();
+  void SweepDropped();
   template <class Msg>
   void Send(PeerId peer, const Msg& msg, Delivery delivery = Delivery::Reliable);
   template <class Msg>
@@ -121,6 +122,9 @@ class ServerCore {
   ServerStats stats_;
   std::map<std::string, std::pair<std::string, std::string>> seats_;  // resume token -> lobby key, room
   int64_t lastQueueCheckMicros_ = 0;
+  int64_t nextTickMicros_ = 0;
+  bool anyDropped_ = false;         // some peer in peers_ is marked dropped
+  std::vector<PeerId> recipients_;  // of the message being sent to a room
 };
 
 template <class Msg>

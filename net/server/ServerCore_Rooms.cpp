@@ -51,9 +51,7 @@ ServerRoom* ServerCore::FindRoom(const std::string& lobbyKey, const std::string&
   return nullptr;
 }
 
-ServerRoom* ServerCore::RoomOf(const ServerPeer& peer) {
-  return peer.inRoom() ? FindRoom(peer.LobbyKey(), peer.roomName) : nullptr;
-}
+ServerRoom* ServerCore::RoomOf(const ServerPeer& peer) { return peer.room; }
 
 JoinErrorCode ServerCore::CheckJoin(const ServerPeer& peer, const JoinRoomMsg& msg, ServerRoom* room) const {
   if (peer.inRoom()) return JoinErrorCode::AlreadyInRoom;
@@ -118,6 +116,7 @@ void ServerCore::AddMember(ServerPeer& peer, ServerRoom& room, bool created) {
   room.members.push_back(member);
   if (room.masterActor == 0) room.masterActor = member.actorNumber;
   peer.roomName = room.name;
+  peer.room = &room;
   peer.actorNumber = member.actorNumber;
   peer.listParts.reset();  // the rest of a room list is of no use in a room
   peer.listStale = false;
@@ -181,6 +180,7 @@ void ServerCore::RemoveMember(ServerPeer& peer, const std::string& why) {
   ServerRoom* room = RoomOf(peer);
   const int32_t actor = peer.actorNumber;
   peer.roomName.clear();
+  peer.room = nullptr;
   peer.actorNumber = 0;
   if (room != nullptr) RemoveActor(*room, actor, why);
 }
@@ -227,6 +227,7 @@ void ServerCore::HoldSeat(ServerPeer& peer) {
   member->heldSinceMicros = now();
   engine::Log::Info("room-server: hold " + Describe(peer) + " seconds=" + FormatSeconds(config_.seatHoldSeconds));
   peer.roomName.clear();
+  peer.room = nullptr;
   peer.actorNumber = 0;
   if (room->masterActor == member->actorNumber) {
     PickPresentMaster(*room, "master's link lost");
@@ -263,16 +264,19 @@ bool ServerCore::Resume(ServerPeer& peer, const std::string& token) {
     auto old = peers_.find(member->peer);
     if (old != peers_.end() && old->first != peer.id) {
       old->second.roomName.clear();
+      old->second.room = nullptr;
       old->second.actorNumber = 0;
       engine::Log::Info("room-server: drop " + Describe(old->second) + " reason=Replaced detail=\"resumed elsewhere\"");
       old->second.welcomed = false;
       old->second.dropped = true;
+      anyDropped_ = true;
       transport_.Disconnect(old->first);
     }
   }
   member->peer = peer.id;
   member->heldSinceMicros = -1;
   peer.roomName = room->name;
+  peer.room = room;
   peer.actorNumber = member->actorNumber;
   engine::Log::Info("room-server: resume " + Describe(peer) + " members=" + std::to_string(room->members.size()));
   return true;

@@ -12,6 +12,8 @@
 
 namespace net {
 
+struct ServerRoom;
+
 // A room list encoded in its parts, one message each.
 using EncodedRoomList = std::vector<std::vector<uint8_t>>;
 
@@ -22,7 +24,10 @@ struct ServerPeer {
   std::string appVersion;
   std::string region;
   std::string nickname;
-  std::string roomName;     // empty while in the lobby
+  std::string roomName;  // empty while in the lobby
+  // The room the peer is a present member of, so that a message finds it without
+  // a look-up; set and cleared with roomName (a room closes only when empty).
+  ServerRoom* room = nullptr;
   int32_t actorNumber = 0;  // in the current room
   TokenBucket calls;
   TokenBucket states;

@@ -2,11 +2,13 @@
 #include "net/transport/EnetTransport.h"
 
 #include <enet/enet.h>
+#include <poll.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "net/protocol/Protocol.h"
@@ -58,6 +60,16 @@ ENetPacket* MakePacket(const std::vector<uint8_t>& bytes, Delivery delivery) {
   return enet_packet_create(bytes.data(), bytes.size(), flags);
 }
 
+// ENet throws unreliable packets away, silently, whenever a round trip comes out
+// longer than the last plus twice its variance, and a busy server's queueing
+// makes that happen all the time: states were lost with every queue free. The
+// state stream is already bounded by the server's own rate limits and queue
+// bounds, so the throttle is kept fully open (no deceleration), in both
+// directions: the configure command reaches the client's side of the link too.
+void KeepUnreliableThrottleOpen(ENetPeer* peer) {
+  enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
+}
+
 uint8_t ChannelOf(Delivery delivery) { return delivery == Delivery::Reliable ? kReliableChannel : kUnreliableChannel; }
 
 TransportEvent ToReceived(const ENetEvent& e, PeerId peer) {
@@ -69,37 +81,70 @@ TransportEvent ToReceived(const ENetEvent& e, PeerId peer) {
   return out;
 }
 
+// Sent packets wait in a per-peer outbox until Flush: ENet would otherwise put
+// them on the wire at the next service round (one datagram for each arriving one),
+// and the packets of one flush to one peer share as few datagrams as its MTU allows.
+// A packet sent to many peers is one ENet packet, counted by reference.
 class EnetServer : public ServerTransport {
  public:
-  EnetServer(ENetHost* host, int peerTimeoutMs) : host_(host), peerTimeoutMs_(peerTimeoutMs) {}
+  EnetServer(ENetHost* host, int peerTimeoutMs)
+      : host_(host), peerTimeoutMs_(peerTimeoutMs), outboxes_(host->peerCount) {}
   ~EnetServer() override {
+    for (size_t i = 0; i < host_->peerCount; ++i) DropOutbox(static_cast<PeerId>(i + 1));
     for (size_t i = 0; i < host_->peerCount; ++i) enet_peer_disconnect_now(&host_->peers[i], 0);
     enet_host_destroy(host_);
     EnetLibrary::Release();
   }
+  // Waits for the socket, then takes in every datagram that came with one service
+  // round (ENet walks its peers once per round, not once per datagram).
   void Poll(std::vector<TransportEvent>& events, int timeoutMs) override {
+    PollMicros(events, static_cast<int64_t>(timeoutMs) * 1000);
+  }
+  void PollMicros(std::vector<TransportEvent>& events, int64_t timeoutMicros) override {
     ENetEvent e;
-    int result = enet_host_service(host_, &e, static_cast<enet_uint32>(std::max(0, timeoutMs)));
-    while (result > 0) {
+    if (enet_host_check_events(host_, &e) > 0) {
       Handle(e, events);
-      result = enet_host_check_events(host_, &e);
+    } else if (timeoutMicros > 0) {
+      pollfd waitFor{static_cast<int>(host_->socket), POLLIN, 0};
+      const timespec timeout{static_cast<time_t>(timeoutMicros / 1000000),
+                             static_cast<long>(timeoutMicros % 1000000) * 1000};
+      ppoll(&waitFor, 1, &timeout, nullptr);
     }
+    enet_host_service(host_, nullptr, 0);
+    while (enet_host_check_events(host_, &e) > 0) Handle(e, events);
   }
   void Send(PeerId peer, const std::vector<uint8_t>& bytes, Delivery delivery) override {
-    ENetPeer* p = Find(peer);
-    if (p == nullptr) return;
-    if (enet_peer_send(p, ChannelOf(delivery), MakePacket(bytes, delivery)) < 0) return;
+    SendToMany(std::span<const PeerId>(&peer, 1), bytes, delivery);
+  }
+  void SendToMany(std::span<const PeerId> peers, const std::vector<uint8_t>& bytes, Delivery delivery) override {
+    ENetPacket* packet = nullptr;
+    for (PeerId peer : peers) {
+      if (Find(peer) == nullptr) continue;
+      if (packet == nullptr) packet = MakePacket(bytes, delivery);
+      if (packet == nullptr) return;
+      Outbox& box = outboxes_[peer - 1];
+      if (box.packets.empty()) waiting_.push_back(peer);
+      ++packet->referenceCount;  // the outbox's own reference, until Flush
+      box.packets.push_back({packet, ChannelOf(delivery)});
+      box.bytes += packet->dataLength;
+    }
   }
   void Disconnect(PeerId peer) override {
-    if (ENetPeer* p = Find(peer)) enet_peer_disconnect_later(p, 0);
+    if (ENetPeer* p = Find(peer)) {
+      HandOver(peer);  // what was sent before (a kick) goes first
+      enet_peer_disconnect_later(p, 0);
+    }
   }
   void Abort(PeerId peer) override {
-    if (ENetPeer* p = Find(peer)) enet_peer_disconnect(p, 0);  // resets the peer's queues first
+    if (ENetPeer* p = Find(peer)) {
+      DropOutbox(peer);
+      enet_peer_disconnect(p, 0);  // resets the peer's queues first
+    }
   }
   size_t PendingBytes(PeerId peer) const override {
     if (peer == 0 || peer > host_->peerCount) return 0;
     const ENetPeer* p = &host_->peers[peer - 1];
-    size_t bytes = 0;
+    size_t bytes = outboxes_[peer - 1].bytes;
     for (const ENetList* list : {&p->outgoingCommands, &p->sentReliableCommands}) {
       for (const ENetListNode* node = list->sentinel.next; node != &list->sentinel; node = node->next) {
         bytes += reinterpret_cast<const ENetOutgoingCommand*>(node)->fragmentLength;
@@ -107,11 +152,44 @@ class EnetServer : public ServerTransport {
     }
     return bytes;
   }
-  void Flush() override { enet_host_flush(host_); }
+  void Flush() override {
+    for (PeerId peer : waiting_) HandOver(peer);
+    waiting_.clear();
+    enet_host_flush(host_);
+  }
   uint64_t bytesSent() const override { return host_->totalSentData; }
   uint64_t bytesReceived() const override { return host_->totalReceivedData; }
+  uint64_t datagramsSent() const override { return host_->totalSentPackets; }
 
  private:
+  struct Queued {
+    ENetPacket* packet;
+    uint8_t channel;
+  };
+  struct Outbox {
+    std::vector<Queued> packets;
+    size_t bytes = 0;
+  };
+  static void Unref(ENetPacket* packet) {
+    if (--packet->referenceCount == 0) enet_packet_destroy(packet);
+  }
+  // Queues the peer's outbox in ENet, which sends it at the next flush.
+  void HandOver(PeerId peer) {
+    Outbox& box = outboxes_[peer - 1];
+    ENetPeer* p = Find(peer);
+    for (const Queued& q : box.packets) {
+      if (p != nullptr) enet_peer_send(p, q.channel, q.packet);  // takes its own reference
+      Unref(q.packet);
+    }
+    box.packets.clear();
+    box.bytes = 0;
+  }
+  void DropOutbox(PeerId peer) {
+    Outbox& box = outboxes_[peer - 1];
+    for (const Queued& q : box.packets) Unref(q.packet);
+    box.packets.clear();
+    box.bytes = 0;
+  }
   // Peer ids are the slot index plus one, stable for a connection's life.
   static PeerId IdOf(ENetPeer* p, ENetHost* host) { return static_cast<PeerId>(p - host->peers) + 1; }
   ENetPeer* Find(PeerId peer) {
@@ -125,6 +203,7 @@ class EnetServer : public ServerTransport {
       case ENET_EVENT_TYPE_CONNECT: {
         enet_peer_timeout(e.peer, 0, static_cast<enet_uint32>(peerTimeoutMs_),
                           static_cast<enet_uint32>(peerTimeoutMs_));
+        KeepUnreliableThrottleOpen(e.peer);
         TransportEvent out;
         out.kind = TransportEvent::Kind::Connected;
         out.peer = id;
@@ -136,6 +215,7 @@ class EnetServer : public ServerTransport {
         enet_packet_destroy(e.packet);
         break;
       case ENET_EVENT_TYPE_DISCONNECT: {
+        DropOutbox(id);
         TransportEvent out;
         out.kind = TransportEvent::Kind::Disconnected;
         out.peer = id;
@@ -149,6 +229,8 @@ class EnetServer : public ServerTransport {
   }
   ENetHost* host_;
   int peerTimeoutMs_;
+  std::vector<Outbox> outboxes_;  // by slot
+  std::vector<PeerId> waiting_;   // peers whose outbox has packets (or had, before a disconnect)
 };
 
 class EnetClient : public ClientTransport {
@@ -197,6 +279,7 @@ class EnetClient : public ClientTransport {
   void Flush() override { enet_host_flush(host_); }
   uint64_t bytesSent() const override { return host_->totalSentData; }
   uint64_t bytesReceived() const override { return host_->totalReceivedData; }
+  int WaitHandle() const override { return static_cast<int>(host_->socket); }
 
  private:
   void Handle(ENetEvent& e, std::vector<TransportEvent>& events) {

@@ -5,9 +5,11 @@
 // call and never blocks longer than timeoutMs. A transport is used from one thread.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,17 @@ class ServerTransport {
  public:
   virtual ~ServerTransport() = default;
   virtual void Poll(std::vector<TransportEvent>& events, int timeoutMs) = 0;
+  // Poll with a timeout in microseconds, for a caller that keeps a tick finer
+  // than a millisecond allows; by default rounded up to whole milliseconds.
+  virtual void PollMicros(std::vector<TransportEvent>& events, int64_t timeoutMicros) {
+    Poll(events, static_cast<int>((std::max<int64_t>(0, timeoutMicros) + 999) / 1000));
+  }
   virtual void Send(PeerId peer, const std::vector<uint8_t>& bytes, Delivery delivery) = 0;
+  // The same bytes to several peers; a transport that can shares one packet
+  // among them rather than copying it for each.
+  virtual void SendToMany(std::span<const PeerId> peers, const std::vector<uint8_t>& bytes, Delivery delivery) {
+    for (PeerId peer : peers) Send(peer, bytes, delivery);
+  }
   // Sends what is queued, then closes the peer; a Disconnected event follows.
   virtual void Disconnect(PeerId peer) = 0;
   // Closes the peer at once, throwing away what waits for it (a reader too slow
@@ -40,10 +52,15 @@ class ServerTransport {
   virtual void Abort(PeerId peer) { Disconnect(peer); }
   // Bytes queued for the peer and not yet acknowledged by it.
   virtual size_t PendingBytes(PeerId /*peer*/) const { return 0; }
+  // Puts on the wire what Send() queued since the last Flush. A transport may hold
+  // sent packets until then (ENet does, so that the packets of one flush to one
+  // peer share datagrams); Poll never sends them.
   virtual void Flush() = 0;
   // Bytes sent and received so far, payload and transport overhead.
   virtual uint64_t bytesSent() const = 0;
   virtual uint64_t bytesReceived() const = 0;
+  // Datagrams put on the wire so far (0 where there are none: the loopback).
+  virtual uint64_t datagramsSent() const { return 0; }
 };
 
 // A client's side: one connection to one address.
@@ -59,6 +76,9 @@ class ClientTransport {
   virtual void Flush() = 0;
   virtual uint64_t bytesSent() const = 0;
   virtual uint64_t bytesReceived() const = 0;
+  // The socket to wait on (epoll) for what arrives; -1 when there is none (the
+  // loopback). Lets one thread serve many clients without polling each in turn.
+  virtual int WaitHandle() const { return -1; }
 };
 
 }  // namespace net

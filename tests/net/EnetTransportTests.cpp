@@ -1,0 +1,154 @@
+// Tests of the ENet transports on 127.0.0.1: sends wait for the flush, and what
+// one flush carries to one peer shares its datagrams. Every wait is for a
+// condition, bounded; nothing is timed.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+
+#include "net/transport/EnetTransport.h"
+
+namespace net {
+namespace {
+
+// A UDP port of 127.0.0.1 that was free a moment ago.
+int FreeUdpPort() {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t size = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+struct Link {
+  std::unique_ptr<ServerTransport> server;
+  std::vector<std::unique_ptr<ClientTransport>> clients;
+  std::vector<PeerId> peers;
+  std::vector<std::vector<TransportEvent>> got;  // per client, what arrived
+
+  explicit Link(int clientCount) {
+    const int port = FreeUdpPort();
+    server = CreateEnetServerTransport({"127.0.0.1", port, 8, 5000});
+    EXPECT_NE(server, nullptr);
+    got.resize(static_cast<size_t>(clientCount));
+    for (int i = 0; i < clientCount; ++i) {
+      clients.push_back(CreateEnetClientTransport(5000));
+      clients.back()->Connect("127.0.0.1:" + std::to_string(port));
+    }
+    PumpUntil([&] {
+      peers.clear();
+      for (auto& e : serverEvents) {
+        if (e.kind == TransportEvent::Kind::Connected) peers.push_back(e.peer);
+      }
+      size_t connected = 0;
+      for (auto& events : got) {
+        for (auto& e : events) connected += e.kind == TransportEvent::Kind::Connected ? 1 : 0;
+      }
+      return peers.size() == clients.size() && connected == clients.size();
+    });
+    for (auto& events : got) events.clear();
+  }
+  void ServiceServer() { server->Poll(serverEvents, 1); }
+  // Services both sides until done() holds (ten seconds at most); what the
+  // clients receive is kept in got.
+  bool PumpUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      if (done()) return true;
+      ServiceServer();
+      for (size_t i = 0; i < clients.size(); ++i) {
+        clients[i]->Poll(got[i], 0);
+        clients[i]->Flush();
+      }
+    }
+    return done();
+  }
+  // Until client i has received count messages.
+  bool Receive(size_t i, size_t count) {
+    return PumpUntil([&] {
+      size_t received = 0;
+      for (auto& e : got[i]) received += e.kind == TransportEvent::Kind::Received ? 1 : 0;
+      return received >= count;
+    });
+  }
+  std::vector<TransportEvent> serverEvents;
+};
+
+std::vector<uint8_t> Message(uint8_t tag) { return std::vector<uint8_t>(33, tag); }
+
+TEST(EnetTransport, ATicksMessagesToOnePeerLeaveInOneDatagramAndOnlyAtTheFlush) {
+  Link link(1);
+  ASSERT_EQ(link.peers.size(), 1u);
+  for (uint8_t i = 0; i < 20; ++i) {
+    link.server->Send(link.peers[0], Message(i), i % 5 == 0 ? Delivery::Reliable : Delivery::Unreliable);
+  }
+  // Servicing the transport does not send what waits for the flush.
+  link.ServiceServer();
+  EXPECT_GE(link.server->PendingBytes(link.peers[0]), 20u * 33u);
+  std::vector<TransportEvent> early;
+  link.clients[0]->Poll(early, 0);
+  for (auto& e : early) EXPECT_NE(e.kind, TransportEvent::Kind::Received);
+  const uint64_t before = link.server->datagramsSent();
+  link.server->Flush();
+  EXPECT_EQ(link.server->datagramsSent(), before + 1);
+  ASSERT_TRUE(link.Receive(0, 20));
+  std::vector<uint8_t> reliableTags, unreliableTags;
+  for (auto& e : link.got[0]) {
+    if (e.kind != TransportEvent::Kind::Received) continue;
+    ASSERT_EQ(e.bytes.size(), 33u);
+    (e.delivery == Delivery::Reliable ? reliableTags : unreliableTags).push_back(e.bytes[0]);
+  }
+  EXPECT_EQ(reliableTags, (std::vector<uint8_t>{0, 5, 10, 15}));
+  EXPECT_EQ(unreliableTags.size(), 16u);
+}
+
+TEST(EnetTransport, MoreThanADatagramHoldsSplitsIntoFewDatagramsAndEveryMessageArrives) {
+  Link link(1);
+  ASSERT_EQ(link.peers.size(), 1u);
+  const uint64_t before = link.server->datagramsSent();
+  // 100 messages of 33 bytes and their headers: a few MTU-sized datagrams.
+  for (int i = 0; i < 100; ++i) link.server->Send(link.peers[0], Message(static_cast<uint8_t>(i)), Delivery::Reliable);
+  link.server->Flush();
+  const uint64_t datagrams = link.server->datagramsSent() - before;
+  EXPECT_GE(datagrams, 2u);
+  EXPECT_LE(datagrams, 6u);
+  ASSERT_TRUE(link.Receive(0, 100));
+  for (size_t i = 0; i < 100; ++i) EXPECT_EQ(link.got[0][i].bytes.at(0), static_cast<uint8_t>(i));
+}
+
+TEST(EnetTransport, OnePacketSentToManyReachesEachAndADisconnectSendsWhatWasQueuedFirst) {
+  Link link(3);
+  ASSERT_EQ(link.peers.size(), 3u);
+  link.server->SendToMany(link.peers, Message(7), Delivery::Reliable);
+  link.server->Send(link.peers[2], Message(9), Delivery::Reliable);
+  link.server->Disconnect(link.peers[2]);
+  link.server->Flush();
+  for (size_t i = 0; i < 3; ++i) {
+    ASSERT_TRUE(link.Receive(i, i == 2 ? 2 : 1)) << "client " << i;
+    EXPECT_EQ(link.got[i][0].bytes, Message(7));
+  }
+  EXPECT_EQ(link.got[2][1].bytes, Message(9));
+  EXPECT_TRUE(link.PumpUntil([&] { return link.got[2].back().kind == TransportEvent::Kind::Disconnected; }));
+}
+
+TEST(EnetTransport, AnAbortThrowsAwayWhatWaitedForTheFlush) {
+  Link link(1);
+  ASSERT_EQ(link.peers.size(), 1u);
+  for (int i = 0; i < 10; ++i) link.server->Send(link.peers[0], Message(1), Delivery::Reliable);
+  link.server->Abort(link.peers[0]);
+  EXPECT_EQ(link.server->PendingBytes(link.peers[0]), 0u);
+  link.server->Flush();
+  EXPECT_TRUE(link.PumpUntil(
+      [&] { return !link.got[0].empty() && link.got[0].back().kind == TransportEvent::Kind::Disconnected; }));
+  for (auto& e : link.got[0]) EXPECT_NE(e.kind, TransportEvent::Kind::Received);
+}
+
+}  // namespace
+}  // namespace net
