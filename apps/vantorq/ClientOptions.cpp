@@ -106,6 +106,7 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
       ->check(CLI::Validator(ServerAddressProblem, "HOST:PORT", "services address"));
   app.add_option("--services-ca", o.servicesCa, "Certificate to trust for --services (its services-cert.pem)")
       ->check(CLI::ExistingFile);
+  app.add_flag("--rpg-only", o.rpgOnly, "With --server: a created room allows rocket launchers only");
   app.add_flag("--shoot", o.shoot, "With --server: aim at and shoot the nearest enemy soldier in sight");
   app.add_option("--buy", o.buy,
                  "With --server: choose the team with the scoreboard's buttons and, after each spawn, buy this "
@@ -129,6 +130,7 @@ std::string NeedsServerProblem(const ClientOptions& o) {
   if (o.spectate) return "--spectate watches a match: give --server HOST:PORT";
   if (!o.moves.empty()) return "--moves walks a soldier in a match: give --server HOST:PORT";
   if (o.shoot) return "--shoot plays a match: give --server HOST:PORT";
+  if (o.rpgOnly) return "--rpg-only creates a room: give --server HOST:PORT";
   if (o.bot) return "--bot plays a match: give --server HOST:PORT";
   if (!o.buy.empty() || !o.show.empty()) return "--buy and --show use the match's menus: give --server HOST:PORT";
   return "";

@@ -50,6 +50,7 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   bot->settings.roundDuration = options.roundSeconds;
   bot->settings.killLimit = options.mode == "FFA" ? options.killLimit : -1;
   bot->settings.maxPlayers = options.maxPlayers;
+  bot->settings.rpgOnly = options.rpgOnly;
   if (options.bot) AddBot(*botObject, options);
   if (!options.buy.empty() || !options.show.empty()) {
     bot->choosesTeam = false;  // the menu player presses the scoreboard's buttons instead

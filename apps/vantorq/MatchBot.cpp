@@ -21,6 +21,7 @@
 #include "player/PlayerNetwork.h"
 #include "profile/GameController.h"
 #include "settings/GameSettings.h"
+#include "weapons/FireType.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponCatalogue.h"
 
@@ -196,7 +197,11 @@ void MatchBot::ShootAtEnemies() {
   if (held != nullptr && held->aimType != AimType::None && !self->playerWeapons->isAimed) {
     GameSettings::mobileAiming = true;  // aimed shots go exactly along the view
   }
-  GameSettings::mobileFiring = std::abs(yawError) < kOnTargetDegrees && std::abs(pitchError) < kOnTargetDegrees;
+  const bool onTarget = std::abs(yawError) < kOnTargetDegrees && std::abs(pitchError) < kOnTargetDegrees;
+  // Only machine guns fire while the trigger is held: every other weapon needs a
+  // fresh press for each shot, so the trigger is released every other frame.
+  const bool automatic = held == nullptr || held->fireType == FireType::MachineGun;
+  GameSettings::mobileFiring = onTarget && (automatic || !GameSettings::mobileFiring);
 }
 
 void MatchBot::ReportMatch() {

@@ -52,6 +52,7 @@ TEST(ClientCommandLine, BadInputEndsWithAMessageAndANonZeroExit) {
       {"--headless --bogus", "--bogus"},
       {"--screenshot out.png", "--screenshot captures the window: give --window (the lobby)"},
       {"--headless --spectate", "--spectate watches a match: give --server HOST:PORT"},
+      {"--headless --rpg-only", "--rpg-only creates a room: give --server HOST:PORT"},
       {"--headless --moves jump", "--moves walks a soldier in a match: give --server HOST:PORT"},
       {"--headless --server 127.0.0.1:5055 --moves fly:1,2", "'fly:1,2' is not an order"},
       {"--headless --server 127.0.0.1:5055 --moves walk:3", "'walk:3' is not an order"},
