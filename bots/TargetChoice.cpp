@@ -11,6 +11,10 @@ bool IsEnemy(std::string_view gameMode, int ourTeam, int theirTeam) {
   return true;
 }
 
+bool HoldFire(std::string_view gameMode, int ourTeam, int teamInLine) {
+  return gameMode == "TDM" && teamInLine != 0 && teamInLine == ourTeam;
+}
+
 int ChooseTarget(const Vector3& eye, const Vector3& forward, std::string_view gameMode, int ourTeam,
                  const std::vector<TargetCandidate>& candidates, const BotSkill& skill,
                  const std::function<bool(size_t)>& visible) {

@@ -20,6 +20,11 @@ struct TargetCandidate {
 // True when the soldier is an enemy of a bot of ourTeam in the mode.
 bool IsEnemy(std::string_view gameMode, int ourTeam, int theirTeam);
 
+// True when the trigger must stay released although the aim is on the target:
+// in "TDM" when the first soldier along the view (teamInLine, 0 for none or a
+// wall) is a team mate of ourTeam.
+bool HoldFire(std::string_view gameMode, int ourTeam, int teamInLine);
+
 // The index of the chosen candidate, or -1. visible(i) casts the ray to candidate
 // i and is only asked about candidates that pass every other test.
 int ChooseTarget(const engine::Vector3& eye, const engine::Vector3& forward, std::string_view gameMode, int ourTeam,

@@ -10,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/Politicians.h"
@@ -95,8 +97,17 @@ engine::GameObject* BuildMatchController(engine::Engine& engine) {
   BuildBuyMenu(engine, canvas->transform(), *menu);
   menu->scoreboard = board;
   options->options = &BuildOptionsPanel(engine, canvas->transform(), *options);
+  // The banner's text on a dark plate, readable over the post-round scoreboard.
   engine::GameObject* banner = engine.CreateObject("RoundBanner", &canvas->transform());
-  chat->winTextWidget = &AddText(*banner, {0.5f, 0.7f}, {900.0f, 160.0f}, 48, engine::kWhite);
+  engine::RectTransform& bannerRect = engine::RectTransform::Of(*banner);
+  bannerRect.SetAnchor({0.5f, 0.7f});
+  bannerRect.SetSize({640.0f, 140.0f});
+  auto* bannerPlate = banner->AddComponent<engine::Image>();
+  bannerPlate->sprite = engine::ProceduralSprites::RoundedPlate(128, 64, 18.0f);
+  bannerPlate->color = {0.0f, 0.0f, 0.0f, 0.8f};
+  bannerPlate->raycastTarget = false;
+  engine::GameObject* bannerText = engine.CreateObject("RoundBannerText", &banner->transform());
+  chat->winTextWidget = &AddText(*bannerText, {0.5f, 0.5f}, {900.0f, 160.0f}, 48, engine::kWhite);
   chat->banner = banner;
   banner->SetActive(false);
 

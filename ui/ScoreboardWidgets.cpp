@@ -231,14 +231,14 @@ engine::GameObject& BuildScoreRow(engine::Engine& engine, engine::Transform& lis
 
 void BuildScoreboard(engine::Engine& engine, engine::Transform& canvas, Scoreboard& board) {
   MenuWidgets ui(engine);
-  // The HUD's scoreboard button, right of the round clock: the touch way to the
-  // scoreboard (Tab on a keyboard).
+  // The HUD's scoreboard button, right of the round clock and above the windows'
+  // top edge: the touch way to the scoreboard (Tab on a keyboard).
   engine::Button& open = ui.Button(
-      "ScoreboardButton", canvas, {kTop, kTop, {120, 40}, {190, -10}}, "SCORES",
+      "ScoreboardButton", canvas, {kTop, kTop, {120, 26}, {190, -2}}, "SCORES",
       [handle = engine::Handle<Scoreboard>(&board)] {
         if (handle && handle->rc) handle->rc->OnShowScroeBoardClick();
       },
-      engine::Color::FromBytes(20, 28, 44, 170), 18);
+      engine::Color::FromBytes(20, 28, 44, 170), 16);
   board.scoreboardButton = &open.gameObject();
   BuildTeamWindow(ui, engine, canvas, board);
   BuildFreeForAllWindow(ui, engine, canvas, board);

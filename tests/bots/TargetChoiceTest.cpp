@@ -84,3 +84,17 @@ TEST(TargetChoice, RangeFieldOfViewAndDeathAreRespected) {
   range.candidates[0].alive = false;
   EXPECT_EQ(range.Choose("TDM", 1, SkillOf(BotDifficulty::Hard)), 1);  // a hard bot sees wide
 }
+
+// A team mate stepping into the line of fire holds the trigger in team play.
+TEST(TargetChoice, ATeamMateInTheLineOfFireHoldsTheTriggerInTeamPlayOnly) {
+  struct Case {
+    const char* mode;
+    int ourTeam, teamInLine;
+    bool hold;
+  };
+  const Case cases[] = {{"TDM", 1, 1, true},  {"TDM", 2, 2, true},  {"TDM", 1, 2, false},
+                        {"TDM", 1, 0, false}, {"FFA", 1, 1, false}, {"FFA", 1, 0, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(HoldFire(c.mode, c.ourTeam, c.teamInLine), c.hold) << c.mode << " " << c.ourTeam << " " << c.teamInLine;
+  }
+}
