@@ -6,11 +6,14 @@
 #include <functional>
 #include <numbers>
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/HumanoidRig.h"
 #include "engine/anim/RotationTween.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Screen.h"
+#include "engine/math/Rotation.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Button.h"
@@ -19,11 +22,13 @@
 #include "engine/ui/RectTransform.h"
 #include "lobby/ConnectMenu.h"
 #include "scenery/AchievmentTab.h"
+#include "scenery/AnimationsMenu.h"
 #include "scenery/AnimatorSpeed.h"
 #include "scenery/FullScreenButton.h"
 #include "scenery/GameScenes.h"
 #include "scenery/LightBehaviorAuto.h"
 #include "scenery/MusicButton.h"
+#include "scenery/PlayAnimation.h"
 #include "scenery/RoomButtonClick.h"
 #include "scenery/Rotate.h"
 #include "scenery/RotateIFVisible.h"
@@ -336,4 +341,73 @@ TEST(PresentationScripts, TheMenuSceneCarriesItsTogglesCandleBannersAndEmblem) {
   EXPECT_EQ(banners, 3);
   EXPECT_EQ(candles, 1);
   EXPECT_EQ(emblems, 1);
+}
+
+// The stage's idle figures animate on their rigs: the politician previews idle
+// out of step, the guard beside them at its own speed, and the guard's muzzle
+// flash plays the rifle's recoil each time it is shown.
+TEST(PresentationScripts, TheMenuStageFiguresIdleAndTheGuardsFlashPlaysTheRecoil) {
+  testing_support::TempFolder folder{"vantorq-menu-idle"};
+  engine::Prefs::UseGlobalFolder(folder.path());
+  engine::Engine engine;
+  RegisterGameScenes(engine);
+  ASSERT_TRUE(engine.scenes().LoadScene(0));
+  RunFor(engine, 0.1, 0.02);
+  const ConnectMenu* lobby = engine.FindObjectOfType<ConnectMenu>();
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_GE(lobby->previewPoliticians.size(), 2u);
+
+  // A figure's animator really advances and moves the hips bone it drives.
+  auto expectIdles = [&](engine::GameObject& figure, float minSpeed, float maxSpeed) {
+    auto* animator = figure.GetComponent<engine::Animator>();
+    ASSERT_TRUE(animator != nullptr && animator->controller()) << figure.name;
+    EXPECT_GE(animator->speed, minSpeed) << figure.name;
+    EXPECT_LE(animator->speed, maxSpeed) << figure.name;
+    engine::Transform* hips = figure.transform().Find(engine::HumanoidRig::Path(engine::HumanoidRig::Bone::Hips));
+    ASSERT_NE(hips, nullptr) << figure.name;
+    const float before = animator->currentNormalizedTime();
+    const engine::Vector3 hipsBefore = hips->localPosition();
+    const engine::Quaternion turnBefore = hips->localRotation();
+    RunFor(engine, 0.3, 0.02);
+    EXPECT_GT(animator->currentNormalizedTime(), before) << figure.name;
+    const bool moved = engine::math::Magnitude(hips->localPosition() - hipsBefore) > 1e-5f ||
+                       engine::math::Angle(hips->localRotation(), turnBefore) > 1e-3f;
+    EXPECT_TRUE(moved) << figure.name;
+  };
+  for (size_t i = 0; i < 2; ++i) {
+    engine::GameObject* preview = lobby->previewPoliticians[i].Get();
+    preview->SetActive(true);  // as when the lobby shows it
+    engine.Frame(0.02);
+    engine::Transform* body = preview->transform().Find("Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body->gameObject().GetComponent<AnimationsMenu>(), nullptr);
+    expectIdles(body->gameObject(), AnimationsMenu::kMinSpeed, AnimationsMenu::kMaxSpeed);
+  }
+
+  engine::GameObject* guard = engine.Find("StageGuard");
+  ASSERT_NE(guard, nullptr);
+  EXPECT_NE(guard->GetComponent<AnimatorSpeed>(), nullptr);
+  expectIdles(*guard, AnimatorSpeed::kMinSpeed, AnimatorSpeed::kMaxSpeed);
+
+  auto* shot = guard->GetComponentInChildren<PlayAnimation>(true);
+  ASSERT_TRUE(shot != nullptr && shot->weaponAnimationComponent && shot->fire);
+  engine::Animation& rifle = *shot->weaponAnimationComponent;
+  engine::Transform* model = rifle.transform().Find("Model");
+  ASSERT_NE(model, nullptr);
+  // Wait for the recoil of a shot to end, then show the flash by hand.
+  for (int i = 0; i < 200 && rifle.isPlaying(); ++i) engine.Frame(0.02);
+  ASSERT_FALSE(rifle.isPlaying());
+  shot->gameObject().SetActive(false);
+  shot->gameObject().SetActive(true);
+  EXPECT_TRUE(rifle.IsPlaying("fire"));
+  engine.Frame(0.02);
+  EXPECT_GT(engine::math::Magnitude(model->localPosition()), 1e-4f) << "the rifle kicks back";
+  // Left alone, the guard keeps firing: the flash comes back within its period.
+  for (int i = 0; i < 200 && rifle.isPlaying(); ++i) engine.Frame(0.02);
+  bool firedAgain = false;
+  for (int i = 0; i < 200 && !firedAgain; ++i) {
+    engine.Frame(0.02);
+    firedAgain = rifle.IsPlaying("fire");
+  }
+  EXPECT_TRUE(firedAgain);
 }
