@@ -118,7 +118,7 @@ void BuildGuard(MainMenuBuild& b) {
   const Look look{engine::Color::FromBytes(52, 58, 44), engine::Color::FromBytes(52, 58, 44),
                   engine::Color::FromBytes(214, 170, 130)};
   engine::GameObject* guard = e.CreateObject("StageGuard");
-  guard->transform().SetPosition(kStage + engine::Vector3(1.7f, 0.0f, 1.2f));
+  guard->transform().SetPosition(kStage + engine::Vector3(1.25f, 0.0f, 0.9f));
   guard->transform().SetRotation(engine::math::Euler({0.0f, 215.0f, 0.0f}));
   BuildBody(e, *guard, look);
   // Rest pose as the match's soldiers take it: both arms reach forward to the rifle.
