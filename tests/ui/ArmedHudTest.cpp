@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "player/PlayerNetwork.h"
+#include "tests/support/ArmedSoldierRig.h"
 #include "tests/ui/RoomUIFixture.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
@@ -28,15 +29,7 @@ class ArmedHud : public RoomUIFixture {
     Frames(1);
     weapons = root->AddComponent<PlayerWeapons>();
     soldier->playerWeapons = weapons;
-    engine::GameObject* camera = engine.CreateObject("PlayerCamera", &root->transform());
-    camera->transform().SetLocalPosition({0.0f, 1.7f, 0.0f});
-    camera->AddComponent<engine::Camera>();
-    engine::GameObject* holder = engine.CreateObject("FirstPersonView", &camera->transform());
-    weapons->firstPersonAudioSource = holder->AddComponent<engine::AudioSource>();
-    engine::GameObject* hand = engine.CreateObject("Hand", &root->transform());
-    weapons->thirdPersonAudioSource = hand->AddComponent<engine::AudioSource>();
-    weapons->playerCamera = camera;
-    WeaponLoadout::Arm(engine, *weapons, holder->transform(), hand->transform(), WeaponCatalogue::Shipped());
+    testing_support::ArmSoldierRig(engine, *root, *weapons);
     weapons->QuickSetup(true);
     rc->ourPlayer = soldier;
     Frames(60);  // the first weapon is taken out

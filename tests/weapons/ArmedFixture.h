@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "settings/GameSettings.h"
+#include "tests/support/ArmedSoldierRig.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponCatalogue.h"
@@ -30,15 +31,7 @@ class ArmedFixture : public ::testing::Test {
     engine::PhysicsWorld::Of(engine);
     engine::GameObject* root = engine.CreateObject("Soldier");
     weapons = root->AddComponent<PlayerWeapons>();
-    camera = engine.CreateObject("PlayerCamera", &root->transform());
-    camera->transform().SetLocalPosition({0.0f, 1.7f, 0.0f});
-    camera->AddComponent<engine::Camera>();
-    engine::GameObject* holder = engine.CreateObject("FirstPersonView", &camera->transform());
-    weapons->firstPersonAudioSource = holder->AddComponent<engine::AudioSource>();
-    engine::GameObject* hand = engine.CreateObject("Hand", &root->transform());
-    weapons->thirdPersonAudioSource = hand->AddComponent<engine::AudioSource>();
-    weapons->playerCamera = camera;
-    WeaponLoadout::Arm(engine, *weapons, holder->transform(), hand->transform(), WeaponCatalogue::Shipped());
+    camera = testing_support::ArmSoldierRig(engine, *root, *weapons);
   }
 
   void Run(double seconds, double frameSeconds = kFrame) {
