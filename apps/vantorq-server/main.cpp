@@ -82,7 +82,8 @@ void LogStats(const net::RoomServer& server, const net::ServerTransport& transpo
                     " received=" + std::to_string(s.messagesReceived) +
                     " relayed=" + std::to_string(s.messagesRelayed) + " refusals=" + std::to_string(s.refusals) +
                     " dropped=" + std::to_string(s.peersDropped) + " sent=" + std::to_string(s.messagesSent) +
-                    " datagrams=" + std::to_string(transport.datagramsSent()));
+                    " datagrams=" + std::to_string(transport.datagramsSent()) +
+                    " shed=" + std::to_string(s.statesShed));
 }
 
 void Serve(net::RoomServer& server, const net::ServerTransport& transport, const engine::Clock& clock,

@@ -26,6 +26,7 @@ struct ServerStats {
   uint64_t messagesSent = 0;
   uint64_t refusals = 0;
   uint64_t peersDropped = 0;
+  uint64_t statesShed = 0;  // relayed states thrown away under overload (a newer one took their place)
   size_t peers = 0;
   size_t rooms = 0;
 };

@@ -23,10 +23,17 @@ void ServerCore::Service(int timeoutMs) {
   if (tick > 0 && now() < nextTickMicros_) return SweepDropped();
   nextTickMicros_ += tick;
   if (nextTickMicros_ <= now()) nextTickMicros_ = now() + tick;  // behind: no burst of ticks
+  const int64_t flushStart = now();
   CheckDeadlines();
   SweepDropped();
   PushLobbies(false);
   transport_.Flush();
+  // Overloaded, the flush would fill every tick and starve the socket, which then
+  // overflows and loses calls and states alike. What arrives is handled for at
+  // least as long as the flush took: the ticks stretch, and the states that wait
+  // longer for a recipient shed their older ones (ServerTransport::SendState).
+  const int64_t flushEnd = now();
+  if (tick > 0) nextTickMicros_ = std::max(nextTickMicros_, flushEnd + (flushEnd - flushStart) / 2);
 }
 
 void ServerCore::SweepDropped() {
@@ -45,6 +52,7 @@ void ServerCore::Shutdown() {
 
 ServerStats ServerCore::stats() const {
   ServerStats s = stats_;
+  s.statesShed = transport_.statesShed();
   s.peers = peers_.size();
   s.rooms = 0;
   for (const auto& [key, lobby] : lobbies_) s.rooms += lobby.rooms.size();
@@ -232,9 +240,8 @@ void ServerCore::LeaveEverything(ServerPeer& peer, const std::string& why) {
   }
 }
 
-// One packet for all the recipients, where the transport can share it.
-void ServerCore::SendBytesToRoom(ServerRoom& room, const std::vector<uint8_t>& bytes, int32_t exceptActor,
-                                 Delivery delivery) {
+// The present members but exceptActor, into recipients_, counted as sent.
+void ServerCore::CollectRecipients(const ServerRoom& room, int32_t exceptActor) {
   recipients_.clear();
   for (const auto& member : room.members) {
     if (member.actorNumber == exceptActor || member.isHeld()) continue;
@@ -242,6 +249,12 @@ void ServerCore::SendBytesToRoom(ServerRoom& room, const std::vector<uint8_t>& b
   }
   stats_.messagesSent += recipients_.size();
   if (exceptActor != 0) stats_.messagesRelayed += recipients_.size();
+}
+
+// One packet for all the recipients, where the transport can share it.
+void ServerCore::SendBytesToRoom(ServerRoom& room, const std::vector<uint8_t>& bytes, int32_t exceptActor,
+                                 Delivery delivery) {
+  CollectRecipients(room, exceptActor);
   transport_.SendToMany(recipients_, bytes, delivery);
 }
 

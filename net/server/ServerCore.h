@@ -58,6 +58,7 @@ class ServerCore {
   template <class Msg>
   void SendToRoom(ServerRoom& room, const Msg& msg, int32_t exceptActor, Delivery delivery = Delivery::Reliable);
   void SendBytesToRoom(ServerRoom& room, const std::vector<uint8_t>& bytes, int32_t exceptActor, Delivery delivery);
+  void CollectRecipients(const ServerRoom& room, int32_t exceptActor);
   void Refuse(ServerPeer& peer, MessageType request, Reason reason, const std::string& detail, bool tellPeer = true);
   void LogRefusal(ServerPeer& peer, const std::string& line);
   void DropPeer(ServerPeer& peer, Reason reason, const std::string& detail);

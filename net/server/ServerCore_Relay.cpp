@@ -254,7 +254,11 @@ void ServerCore::Handle(ServerPeer& peer, const StateMsg& msg) {
       return Refuse(peer, MessageType::State, Reason::NotOwner, "stream of view " + std::to_string(msg.viewId), false);
     }
   }
-  SendToRoom(*room, StateEventMsg{peer.actorNumber, msg}, peer.actorNumber, Delivery::Unreliable);
+  const auto bytes = Encode(StateEventMsg{peer.actorNumber, msg});
+  if (bytes.empty()) return;
+  CollectRecipients(*room, peer.actorNumber);
+  // View ids are unique within the room, and a recipient is in one room.
+  transport_.SendState(recipients_, bytes, static_cast<uint64_t>(msg.viewId));
 }
 
 }  // namespace net

@@ -25,6 +25,17 @@ constexpr size_t kMaxWaitingDataBytes = 256 * 1024;
 // connection stalls; with room above the protocol's limit such a packet arrives
 // and the server drops its sender with a reason.
 constexpr size_t kMaxTransportPacketBytes = 4 * WireLimits::kMaxPacketBytes;
+// States waiting for one peer between two flushes: several datagrams' worth, far
+// more than a room's streams send within a tick. An overloaded server's ticks
+// stretch; the oldest waiting states are shed then, so that its time goes to the
+// newest state of each stream rather than to a backlog no one will use.
+constexpr size_t kMaxWaitingStateBytes = 16 * 1024;
+// The server's socket buffers. ENet asks for 256 KiB, a few milliseconds of a
+// busy server's traffic: a stall of the server's thread (another process on its
+// core, a long flush) overflowed the receive buffer and the kernel dropped what
+// arrived, states and calls alike. Not larger: a backlog in the buffer is latency.
+// The kernel caps the size at net.core.rmem_max and wmem_max.
+constexpr int kServerSocketBufferBytes = 2 * 1024 * 1024;
 // The data of a disconnect: a client that says goodbye, not a lost link.
 constexpr enet_uint32 kGoodbye = 1;
 
@@ -122,13 +133,25 @@ class EnetServer : public ServerTransport {
       if (Find(peer) == nullptr) continue;
       if (packet == nullptr) packet = MakePacket(bytes, delivery);
       if (packet == nullptr) return;
-      Outbox& box = outboxes_[peer - 1];
-      if (box.packets.empty()) waiting_.push_back(peer);
-      ++packet->referenceCount;  // the outbox's own reference, until Flush
-      box.packets.push_back({packet, ChannelOf(delivery)});
-      box.bytes += packet->dataLength;
+      Queue(peer, {packet, ChannelOf(delivery), 0});
     }
   }
+  // A newer state of a stream takes the place of the one still waiting; the
+  // older is shed. Over the bound the oldest waiting states go first.
+  void SendState(std::span<const PeerId> peers, const std::vector<uint8_t>& bytes, uint64_t streamKey) override {
+    ENetPacket* packet = nullptr;
+    for (PeerId peer : peers) {
+      if (Find(peer) == nullptr) continue;
+      if (packet == nullptr) packet = MakePacket(bytes, Delivery::Unreliable);
+      if (packet == nullptr) return;
+      Outbox& box = outboxes_[peer - 1];
+      if (Queued* older = WaitingState(box, streamKey)) Shed(box, *older);
+      while (box.stateBytes + packet->dataLength > kMaxWaitingStateBytes && ShedOldestState(box)) {
+      }
+      Queue(peer, {packet, kUnreliableChannel, streamKey});
+    }
+  }
+  uint64_t statesShed() const override { return statesShed_; }
   void Disconnect(PeerId peer) override {
     if (ENetPeer* p = Find(peer)) {
       HandOver(peer);  // what was sent before (a kick) goes first
@@ -163,32 +186,75 @@ class EnetServer : public ServerTransport {
 
  private:
   struct Queued {
-    ENetPacket* packet;
+    ENetPacket* packet;  // null once shed
     uint8_t channel;
+    uint64_t streamKey;  // a state's stream; 0 for every other message
   };
+  // What waits for one peer until the flush, oldest first.
   struct Outbox {
     std::vector<Queued> packets;
     size_t bytes = 0;
+    size_t stateBytes = 0;
+    size_t firstState = 0;  // no waiting state before this index
   };
   static void Unref(ENetPacket* packet) {
     if (--packet->referenceCount == 0) enet_packet_destroy(packet);
+  }
+  void Queue(PeerId peer, Queued q) {
+    Outbox& box = outboxes_[peer - 1];
+    if (box.packets.empty()) waiting_.push_back(peer);
+    ++q.packet->referenceCount;  // the outbox's own reference, until Flush
+    box.packets.push_back(q);
+    box.bytes += q.packet->dataLength;
+    if (q.streamKey != 0) box.stateBytes += q.packet->dataLength;
+  }
+  // The state of the stream still waiting for the peer, if any (at most one is).
+  static Queued* WaitingState(Outbox& box, uint64_t streamKey) {
+    for (size_t i = box.packets.size(); i-- > box.firstState;) {
+      Queued& q = box.packets[i];
+      if (q.streamKey == streamKey && q.packet != nullptr) return &q;
+    }
+    return nullptr;
+  }
+  void Shed(Outbox& box, Queued& q) {
+    box.bytes -= q.packet->dataLength;
+    box.stateBytes -= q.packet->dataLength;
+    Unref(q.packet);
+    q.packet = nullptr;
+    ++statesShed_;
+  }
+  bool ShedOldestState(Outbox& box) {
+    for (; box.firstState < box.packets.size(); ++box.firstState) {
+      Queued& q = box.packets[box.firstState];
+      if (q.streamKey == 0 || q.packet == nullptr) continue;
+      Shed(box, q);
+      return true;
+    }
+    return false;
+  }
+  static void Clear(Outbox& box) {
+    box.packets.clear();
+    box.bytes = 0;
+    box.stateBytes = 0;
+    box.firstState = 0;
   }
   // Queues the peer's outbox in ENet, which sends it at the next flush.
   void HandOver(PeerId peer) {
     Outbox& box = outboxes_[peer - 1];
     ENetPeer* p = Find(peer);
     for (const Queued& q : box.packets) {
+      if (q.packet == nullptr) continue;
       if (p != nullptr) enet_peer_send(p, q.channel, q.packet);  // takes its own reference
       Unref(q.packet);
     }
-    box.packets.clear();
-    box.bytes = 0;
+    Clear(box);
   }
   void DropOutbox(PeerId peer) {
     Outbox& box = outboxes_[peer - 1];
-    for (const Queued& q : box.packets) Unref(q.packet);
-    box.packets.clear();
-    box.bytes = 0;
+    for (const Queued& q : box.packets) {
+      if (q.packet != nullptr) Unref(q.packet);
+    }
+    Clear(box);
   }
   // Peer ids are the slot index plus one, stable for a connection's life.
   static PeerId IdOf(ENetPeer* p, ENetHost* host) { return static_cast<PeerId>(p - host->peers) + 1; }
@@ -231,6 +297,7 @@ class EnetServer : public ServerTransport {
   int peerTimeoutMs_;
   std::vector<Outbox> outboxes_;  // by slot
   std::vector<PeerId> waiting_;   // peers whose outbox has packets (or had, before a disconnect)
+  uint64_t statesShed_ = 0;
 };
 
 class EnetClient : public ClientTransport {
@@ -337,6 +404,8 @@ std::unique_ptr<ServerTransport> CreateEnetServerTransport(const EnetServerSetti
     return nullptr;
   }
   LowerLimits(host);
+  enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, kServerSocketBufferBytes);
+  enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, kServerSocketBufferBytes);
   return std::make_unique<EnetServer>(host, settings.peerTimeoutMs);
 }
 

@@ -45,6 +45,16 @@ class ServerTransport {
   virtual void SendToMany(std::span<const PeerId> peers, const std::vector<uint8_t>& bytes, Delivery delivery) {
     for (PeerId peer : peers) Send(peer, bytes, delivery);
   }
+  // An unreliable state of one stream (streamKey: the sender's view) to several
+  // peers. A transport that holds packets until Flush keeps only the newest state
+  // of a stream per peer and bounds the states waiting for each, shedding the
+  // oldest first; statesShed() counts what it threw away. By default: SendToMany.
+  virtual void SendState(std::span<const PeerId> peers, const std::vector<uint8_t>& bytes, uint64_t /*streamKey*/) {
+    SendToMany(peers, bytes, Delivery::Unreliable);
+  }
+  // States thrown away before they reached the wire (a newer one of the same
+  // stream took their place, or too many waited for one peer).
+  virtual uint64_t statesShed() const { return 0; }
   // Sends what is queued, then closes the peer; a Disconnected event follows.
   virtual void Disconnect(PeerId peer) = 0;
   // Closes the peer at once, throwing away what waits for it (a reader too slow

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -148,6 +149,57 @@ TEST(EnetTransport, AnAbortThrowsAwayWhatWaitedForTheFlush) {
   EXPECT_TRUE(link.PumpUntil(
       [&] { return !link.got[0].empty() && link.got[0].back().kind == TransportEvent::Kind::Disconnected; }));
   for (auto& e : link.got[0]) EXPECT_NE(e.kind, TransportEvent::Kind::Received);
+}
+
+// A state is a stream's newest: one waiting for the flush gives way to the next
+// of its stream, and above the bound the oldest waiting states go first. Reliable
+// messages are never shed.
+TEST(EnetTransport, StatesWaitingForTheFlushShedTheOlderOfTheirStreamAndTheOldestOverTheBound) {
+  Link link(1);
+  ASSERT_EQ(link.peers.size(), 1u);
+  const std::span<const PeerId> to(link.peers);
+  link.server->SendState(to, Message(1), 100);
+  link.server->SendState(to, Message(2), 200);
+  link.server->Send(link.peers[0], Message(50), Delivery::Reliable);
+  link.server->SendState(to, Message(3), 100);
+  link.server->SendState(to, Message(4), 100);
+  link.server->Send(link.peers[0], Message(51), Delivery::Reliable);
+  EXPECT_EQ(link.server->statesShed(), 2u);
+  link.server->Flush();
+  ASSERT_TRUE(link.Receive(0, 4));
+  std::vector<uint8_t> states, calls;
+  for (auto& e : link.got[0]) {
+    if (e.kind == TransportEvent::Kind::Received)
+      (e.delivery == Delivery::Reliable ? calls : states).push_back(e.bytes[0]);
+  }
+  std::sort(states.begin(), states.end());
+  EXPECT_EQ(states, (std::vector<uint8_t>{2, 4}));
+  EXPECT_EQ(calls, (std::vector<uint8_t>{50, 51}));
+
+  // Far more streams than the bound holds: the newest states are what is left.
+  link.got[0].clear();
+  const int sent = 1000;
+  for (int i = 0; i < sent; ++i) {
+    link.server->SendState(to, std::vector<uint8_t>(100, static_cast<uint8_t>(i)), 1000 + static_cast<uint64_t>(i));
+    if (i % 100 == 0) link.server->Send(link.peers[0], Message(static_cast<uint8_t>(i / 100)), Delivery::Reliable);
+  }
+  const uint64_t shed = link.server->statesShed() - 2;
+  EXPECT_GT(shed, 0u);
+  link.server->Flush();
+  const size_t kept = sent - shed;
+  ASSERT_TRUE(link.Receive(0, kept + 10));
+  std::vector<int> keptStates;
+  std::vector<uint8_t> reliable;
+  for (auto& e : link.got[0]) {
+    if (e.kind != TransportEvent::Kind::Received) continue;
+    if (e.delivery == Delivery::Reliable)
+      reliable.push_back(e.bytes[0]);
+    else
+      keptStates.push_back(e.bytes[0]);
+  }
+  EXPECT_EQ(reliable, (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  ASSERT_EQ(keptStates.size(), kept);
+  for (size_t i = 0; i < kept; ++i) EXPECT_EQ(keptStates[i], static_cast<uint8_t>(sent - kept + i)) << i;
 }
 
 }  // namespace
