@@ -162,8 +162,9 @@ class Worker {
       result_.lateMicros.push_back(static_cast<float>(t - c.nextStateNs) / 1e3f);
       ++result_.statesSentPerRoom[static_cast<size_t>(c.room)];
     }
-    // The send instant rides in the state's time field, read back on delivery.
-    const net::StateMsg msg{c.viewId, static_cast<double>(c.nextStateNs) / 1e9, payload_};
+    // The send instant rides in the state's time field (to the microsecond), read
+    // back on delivery.
+    const net::StateMsg msg{c.viewId, net::ToStateClock(static_cast<double>(c.nextStateNs) / 1e9), payload_};
     c.transport->Send(net::Encode(msg), net::Delivery::Unreliable);
     c.transport->Flush();
     c.nextStateNs += period;
@@ -219,7 +220,8 @@ class Worker {
   }
 
   void OnMessage(Client& c, const net::StateEventMsg& m, int64_t received) {
-    const auto sent = static_cast<int64_t>(m.state.sendTime * 1e9 + 0.5);
+    const double sentSeconds = net::FromStateClock(m.state.sendClock, static_cast<double>(received) / 1e9);
+    const auto sent = static_cast<int64_t>(std::llround(sentSeconds * 1e6)) * 1000;
     if (!InWindow(sent)) return;
     ++result_.statesDelivered;
     result_.stateMicros.push_back(static_cast<float>(received - sent) / 1e3f);

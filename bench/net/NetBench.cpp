@@ -9,15 +9,20 @@
 
 namespace {
 
-net::StateMsg SoldierState() {
-  net::WireWriter payload;
-  payload.Val(net::Value(engine::Vector3(1, 2, 3)));
-  payload.Val(net::Value(engine::Vector3(4, 5, 6)));
-  payload.Val(net::Value(int32_t{3}));
-  payload.Val(net::Value(false));
-  payload.Val(net::Value(int32_t{0}));
-  return net::StateMsg{1001, 12.5, payload.raw().Take()};
+const std::vector<uint8_t>& SoldierPayload() {
+  static const std::vector<uint8_t> payload = [] {
+    net::WireWriter w;
+    w.Val(net::Value(engine::Vector3(1, 2, 3)));
+    w.Val(net::Value(engine::Vector3(4, 5, 6)));
+    w.Val(net::Value(int32_t{3}));
+    w.Val(net::Value(false));
+    w.Val(net::Value(int32_t{0}));
+    return w.raw().Take();
+  }();
+  return payload;
 }
+
+net::StateMsg SoldierState() { return net::StateMsg{1001, net::ToStateClock(12.5), SoldierPayload()}; }
 
 void EncodeState(benchmark::State& state) {
   const net::StateMsg msg = SoldierState();

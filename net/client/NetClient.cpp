@@ -130,7 +130,7 @@ void NetClient::OnTransportEvent(TransportEvent& event) {
       return;
     }
     case TransportEvent::Kind::Disconnected: {
-      queue_.push_back({std::nullopt, true, event.reason});
+      queue_.push_back({std::nullopt, true, event.reason, {}});
       return;
     }
     case TransportEvent::Kind::Received: break;
@@ -145,7 +145,8 @@ void NetClient::OnTransportEvent(TransportEvent& event) {
   }
   // Round-trip probes bypass the queue, so pausing it never distorts the clock.
   if (auto* pong = std::get_if<PongMsg>(&*decoded.message)) return Handle(*pong);
-  queue_.push_back({std::move(decoded.message), false, {}});
+  // A state views its payload in the received bytes: they travel with it.
+  queue_.push_back({std::move(decoded.message), false, {}, std::move(event.bytes)});
 }
 
 void NetClient::CheckTimeouts() {

@@ -155,6 +155,7 @@ class NetClient {
     std::optional<ServerMessage> message;
     bool disconnected = false;
     std::string reason;
+    std::vector<uint8_t> bytes;  // what message was decoded from, which it may view
   };
   using Connection = std::unique_ptr<ClientTransport>;
 
@@ -279,6 +280,7 @@ class NetClient {
   SetLobbyFilterMsg roomListFilter_;
 
   std::deque<Incoming> queue_;
+  std::vector<uint8_t> statePayload_;  // the state being sent, kept for the next
   bool queueRunning_ = true;
   std::vector<NetCallbacks*> targets_;
 

@@ -216,8 +216,9 @@ void NetClient::Handle(const CallEventMsg& msg) {
                          std::to_string(msg.viewId) + " dropped");
     return;
   }
-  view->ReceiveCall(msg.method, msg.args,
-                    MessageInfo{FindPlayer(msg.senderActor), msg.senderActor, msg.roomTime, view});
+  view->ReceiveCall(
+      msg.method, msg.args,
+      MessageInfo{FindPlayer(msg.senderActor), msg.senderActor, static_cast<double>(msg.roomTimeMicros) / 1e6, view});
 }
 
 void NetClient::Handle(const InstantiateEventMsg& msg) {
@@ -239,8 +240,8 @@ void NetClient::Handle(const StateEventMsg& msg) {
   NetView* view = FindView(msg.state.viewId);
   // States of objects not (or no longer) here are normal around creation and destruction.
   if (view == nullptr || view->isDestroyed() || view->isMine()) return;
-  view->ReceiveState(msg.state.payload,
-                     MessageInfo{FindPlayer(msg.senderActor), msg.senderActor, msg.state.sendTime, view});
+  view->ReceiveState(msg.state.payload, MessageInfo{FindPlayer(msg.senderActor), msg.senderActor,
+                                                    FromStateClock(msg.state.sendClock, time()), view});
 }
 
 void NetClient::Handle(const MasterChangedMsg& msg) {

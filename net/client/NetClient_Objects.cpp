@@ -197,8 +197,8 @@ void NetClient::SendDueStates() {
   for (const auto& [id, view] : views_) views.push_back(view);
   for (NetView* view : views) {
     if (view->isDestroyed() || !view->isMine()) continue;
-    StateMsg msg{view->viewId(), info.timestamp, {}};
-    if (!view->WriteState(msg.payload, info)) continue;
+    if (!view->WriteState(statePayload_, info)) continue;
+    const StateMsg msg{view->viewId(), ToStateClock(info.timestamp), statePayload_};
     const Delivery delivery =
         view->synchronization == ViewSynchronization::Reliable ? Delivery::Reliable : Delivery::Unreliable;
     Send(msg, delivery);

@@ -5,7 +5,7 @@
 
 namespace net {
 
-NetStream::NetStream(const std::vector<uint8_t>& payload) : writing_(false) {
+NetStream::NetStream(std::span<const uint8_t> payload) : writing_(false) {
   WireReader reader(payload);
   while (reader.ok() && reader.raw().remaining() > 0 && values_.size() < WireLimits::kMaxCallArgs * 4) {
     Value value;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ class NetStream {
   // A stream to write into.
   NetStream() = default;
   // A stream to read a received payload from; a malformed payload reads as empty.
-  explicit NetStream(const std::vector<uint8_t>& payload);
+  explicit NetStream(std::span<const uint8_t> payload);
 
   bool isWriting() const { return writing_; }
   bool isReading() const { return !writing_; }

@@ -63,7 +63,7 @@ void NetView::ReceiveCall(const std::string& method, const std::vector<Value>& a
   it->second(args, withView);
 }
 
-void NetView::ReceiveState(const std::vector<uint8_t>& payload, const MessageInfo& info) {
+void NetView::ReceiveState(std::span<const uint8_t> payload, const MessageInfo& info) {
   if (observed_ == nullptr || synchronization == ViewSynchronization::Off) return;
   NetStream stream(payload);
   MessageInfo withView = info;

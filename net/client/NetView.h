@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,7 +75,7 @@ class NetView : public engine::Component {
   // Used by the client.
   void AssignNetworkIdentity(int32_t viewId, int32_t ownerActor, int32_t instantiationId);
   void ReceiveCall(const std::string& method, const std::vector<Value>& args, const MessageInfo& info);
-  void ReceiveState(const std::vector<uint8_t>& payload, const MessageInfo& info);
+  void ReceiveState(std::span<const uint8_t> payload, const MessageInfo& info);
   // Writes the observed state; false when there is nothing to send now.
   bool WriteState(std::vector<uint8_t>& payload, const MessageInfo& info);
 

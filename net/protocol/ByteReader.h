@@ -24,9 +24,27 @@ class ByteReader {
   uint16_t U16() { return Fixed<uint16_t>(); }
   int16_t I16() { return Fixed<int16_t>(); }
   int32_t I32() { return Fixed<int32_t>(); }
+  uint32_t U32() { return Fixed<uint32_t>(); }
   int64_t I64() { return Fixed<int64_t>(); }
   float F32() { return Fixed<float>(); }
   double F64() { return Fixed<double>(); }
+  // A varint of at most maxBits bits in its shortest form; a longer form, or one
+  // beyond maxBits, fails the reader with badValue() set.
+  uint64_t VarU64(int maxBits = 64) {
+    uint64_t v = 0;
+    for (int shift = 0; shift < maxBits; shift += 7) {
+      if (!Ensure(1)) return 0;
+      const uint8_t byte = bytes_[offset_++];
+      const uint64_t bits = byte & 0x7f;
+      if (maxBits - shift < 7 && (bits >> (maxBits - shift)) != 0) break;  // beyond maxBits
+      if (shift > 0 && byte == 0) break;                                   // not the shortest form
+      v |= bits << shift;
+      if ((byte & 0x80) == 0) return v;
+    }
+    badValue_ = true;
+    failed_ = true;
+    return 0;
+  }
   // A 16-bit length and its bytes; fails when longer than maxBytes or truncated.
   std::string String(size_t maxBytes) {
     const size_t size = U16();
@@ -45,9 +63,19 @@ class ByteReader {
     offset_ += size;
     return b;
   }
+  // The bytes left, as a view into the buffer (no copy); fails above maxBytes.
+  std::span<const uint8_t> Rest(size_t maxBytes) {
+    if (failed_) return {};
+    const size_t size = bytes_.size() - offset_;
+    if (size > maxBytes) return Oversized<std::span<const uint8_t>>();
+    const auto rest = bytes_.subspan(offset_);
+    offset_ = bytes_.size();
+    return rest;
+  }
 
   bool ok() const { return !failed_; }
   bool oversized() const { return oversized_; }
+  bool badValue() const { return badValue_; }
   void MarkOversized() {
     oversized_ = true;
     failed_ = true;
@@ -87,6 +115,7 @@ class ByteReader {
   size_t offset_ = 0;
   bool failed_ = false;
   bool oversized_ = false;
+  bool badValue_ = false;
 };
 
 }  // namespace net

@@ -24,10 +24,21 @@ void WireWriter::Text(const std::string& s, size_t maxBytes) {
   w_.String(s.size() > maxBytes ? std::string_view(s).substr(0, maxBytes) : std::string_view(s));
 }
 
-void WireWriter::Blob(const std::vector<uint8_t>& b, size_t maxBytes) {
+void WireWriter::Blob(std::span<const uint8_t> b, size_t maxBytes) {
   if (b.size() > maxBytes) ok_ = false;
   w_.Bytes(b);
 }
+
+void WireWriter::Rest(std::span<const uint8_t> b, size_t maxBytes) {
+  if (b.size() > maxBytes) ok_ = false;
+  w_.Append(b);
+}
+
+namespace {
+// Small ints of either sign in a byte or two: 0, -1, 1, -2, 2, ... as 0, 1, 2, 3, 4, ...
+uint32_t ZigZag(int32_t v) { return (static_cast<uint32_t>(v) << 1) ^ static_cast<uint32_t>(v >> 31); }
+int32_t UnZigZag(uint32_t u) { return static_cast<int32_t>((u >> 1) ^ (~(u & 1) + 1)); }
+}  // namespace
 
 void WireWriter::Ints(const std::vector<int32_t>& v, size_t maxCount) {
   if (v.size() > maxCount) ok_ = false;
@@ -59,14 +70,14 @@ void WireWriter::Val(const Value& v) {
   switch (v.type()) {
     case ValueType::Null: break;
     case ValueType::Bool: w_.Bool(*v.AsBool()); break;
-    case ValueType::Int: w_.I32(*v.AsInt()); break;
+    case ValueType::Int: w_.VarU64(ZigZag(*v.AsInt())); break;
     case ValueType::Float: w_.F32(*v.AsFloat()); break;
     case ValueType::Double: w_.F64(*v.AsDouble()); break;
     case ValueType::String: Text(*v.AsString()); break;
     case ValueType::IntArray: Ints(*v.AsIntArray(), WireLimits::kMaxArrayLength); break;
     case ValueType::Vector3: Vec3(*v.AsVector3()); break;
     case ValueType::Quaternion: Quat(*v.AsQuaternion()); break;
-    case ValueType::Actor: w_.I32(v.AsActor()->actorNumber); break;
+    case ValueType::Actor: Id(v.AsActor()->actorNumber); break;
   }
 }
 
@@ -126,7 +137,7 @@ void WireReader::Val(Value& v) {
   switch (static_cast<ValueType>(tag)) {
     case ValueType::Null: v = Value(); return;
     case ValueType::Bool: v = Value(r_.Bool()); return;
-    case ValueType::Int: v = Value(r_.I32()); return;
+    case ValueType::Int: v = Value(UnZigZag(static_cast<uint32_t>(r_.VarU64(32)))); return;
     case ValueType::Float: v = Value(r_.F32()); return;
     case ValueType::Double: v = Value(r_.F64()); return;
     case ValueType::String: v = Value(r_.String(WireLimits::kMaxStringBytes)); return;
@@ -148,7 +159,12 @@ void WireReader::Val(Value& v) {
       v = Value(q);
       return;
     }
-    case ValueType::Actor: v = Value(ActorRef{r_.I32()}); return;
+    case ValueType::Actor: {
+      int32_t actor = 0;
+      Id(actor);
+      v = Value(ActorRef{actor});
+      return;
+    }
   }
   unknownTag_ = true;
   r_.MarkFailed();
@@ -176,7 +192,7 @@ void WireReader::Args(std::vector<Value>& args) {
 }
 
 DecodeError WireReader::Finish() const {
-  if (badValue_) return DecodeError::BadValue;
+  if (badValue_ || r_.badValue()) return DecodeError::BadValue;
   if (unknownTag_) return DecodeError::UnknownType;
   if (r_.oversized()) return DecodeError::Oversized;
   if (!r_.ok()) return DecodeError::Truncated;

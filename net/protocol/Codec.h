@@ -51,6 +51,8 @@ class WireWriter {
       w_.U16(v);
     else if constexpr (std::is_same_v<T, int32_t>)
       w_.I32(v);
+    else if constexpr (std::is_same_v<T, uint32_t>)
+      w_.U32(v);
     else if constexpr (std::is_same_v<T, int64_t>)
       w_.I64(v);
     else if constexpr (std::is_same_v<T, float>)
@@ -65,7 +67,15 @@ class WireWriter {
   void Enum(const E& e, E /*maxValue*/) { (*this)(static_cast<std::underlying_type_t<E>>(e)); }
   void Text(const std::string& s, size_t maxBytes = WireLimits::kMaxStringBytes);
   void Name(const std::string& s) { Text(s, WireLimits::kMaxNameBytes); }
-  void Blob(const std::vector<uint8_t>& b, size_t maxBytes);
+  void Blob(std::span<const uint8_t> b, size_t maxBytes);
+  // The last field of a message: its bytes without a length (the packet's end
+  // bounds them).
+  void Rest(std::span<const uint8_t> b, size_t maxBytes);
+  // An actor number or view id: a varint of its 32 bits, one or two bytes for
+  // the usual ids (a negative one, never valid, takes five).
+  void Id(const int32_t& v) { w_.VarU64(static_cast<uint32_t>(v)); }
+  // A count of microseconds as a varint.
+  void Micros(const uint64_t& v) { w_.VarU64(v); }
   void Ints(const std::vector<int32_t>& v, size_t maxCount);
   void Keys(const std::vector<std::string>& keys);
   void Vec3(const engine::Vector3& v);
@@ -105,6 +115,8 @@ class WireReader {
       v = r_.U16();
     else if constexpr (std::is_same_v<T, int32_t>)
       v = r_.I32();
+    else if constexpr (std::is_same_v<T, uint32_t>)
+      v = r_.U32();
     else if constexpr (std::is_same_v<T, int64_t>)
       v = r_.I64();
     else if constexpr (std::is_same_v<T, float>)
@@ -125,6 +137,10 @@ class WireReader {
   void Text(std::string& s, size_t maxBytes = WireLimits::kMaxStringBytes) { s = r_.String(maxBytes); }
   void Name(std::string& s) { Text(s, WireLimits::kMaxNameBytes); }
   void Blob(std::vector<uint8_t>& b, size_t maxBytes) { b = r_.Bytes(maxBytes); }
+  // A view into the decoded bytes: valid while they are.
+  void Rest(std::span<const uint8_t>& b, size_t maxBytes) { b = r_.Rest(maxBytes); }
+  void Id(int32_t& v) { v = static_cast<int32_t>(static_cast<uint32_t>(r_.VarU64(32))); }
+  void Micros(uint64_t& v) { v = r_.VarU64(64); }
   void Ints(std::vector<int32_t>& v, size_t maxCount);
   void Keys(std::vector<std::string>& keys);
   void Vec3(engine::Vector3& v);

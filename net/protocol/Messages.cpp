@@ -59,4 +59,12 @@ Decoded<ServerMessage> DecodeServerMessage(std::span<const uint8_t> bytes) {
   return DecodeFrame<ServerMessage>(bytes, &IsServerMessage);
 }
 
+void EncodeRelayedState(std::span<const uint8_t> stateBytes, int32_t senderActor, std::vector<uint8_t>& out) {
+  out.clear();
+  out.push_back(kProtocolVersion);
+  out.push_back(static_cast<uint8_t>(MessageType::StateEvent));
+  AppendVarU64(out, static_cast<uint32_t>(senderActor));
+  out.insert(out.end(), stateBytes.begin() + 2, stateBytes.end());
+}
+
 }  // namespace net

@@ -129,7 +129,7 @@ struct CallMsg {
   std::vector<Value> args;
   template <class IO>
   void Fields(IO& io) {
-    io(viewId), io.Enum(target, CallTarget::OthersBuffered), io.Text(method, WireLimits::kMaxMethodBytes);
+    io.Id(viewId), io.Enum(target, CallTarget::OthersBuffered), io.Text(method, WireLimits::kMaxMethodBytes);
     io.Args(args);
   }
 };
@@ -155,14 +155,17 @@ struct DestroyMsg {
   }
 };
 
+// A decoded state views its payload in the decoded bytes (no copy): whoever keeps
+// the message keeps the bytes. Its fields after the view id are those of the
+// StateEvent after the sender, so the server relays them as they came.
 struct StateMsg {
   static constexpr MessageType kType = MessageType::State;
   int32_t viewId = 0;
-  double sendTime = 0.0;  // the sender's room clock (NetTime) when it wrote the state
-  std::vector<uint8_t> payload;
+  uint32_t sendClock = 0;            // the sender's room clock (NetTime) when it wrote the state, as ToStateClock
+  std::span<const uint8_t> payload;  // the rest of the message
   template <class IO>
   void Fields(IO& io) {
-    io(viewId), io(sendTime), io.Blob(payload, WireLimits::kMaxStatePayloadBytes);
+    io.Id(viewId), io(sendClock), io.Rest(payload, WireLimits::kMaxStatePayloadBytes);
   }
 };
 
@@ -325,12 +328,15 @@ struct CallEventMsg {
   static constexpr MessageType kType = MessageType::CallEvent;
   int32_t senderActor = 0;  // stamped by the server
   int32_t viewId = 0;
-  double roomTime = 0.0;  // room clock when the server relayed it
+  // The room clock in microseconds when the server relayed it: exact, and never
+  // wrapped, since a buffered call is replayed long after.
+  uint64_t roomTimeMicros = 0;
   std::string method;
   std::vector<Value> args;
   template <class IO>
   void Fields(IO& io) {
-    io(senderActor), io(viewId), io(roomTime), io.Text(method, WireLimits::kMaxMethodBytes), io.Args(args);
+    io.Id(senderActor), io.Id(viewId), io.Micros(roomTimeMicros), io.Text(method, WireLimits::kMaxMethodBytes);
+    io.Args(args);
   }
 };
 
@@ -361,7 +367,7 @@ struct StateEventMsg {
   StateMsg state;
   template <class IO>
   void Fields(IO& io) {
-    io(senderActor), state.Fields(io);
+    io.Id(senderActor), state.Fields(io);
   }
 };
 
@@ -403,10 +409,15 @@ using ServerMessage = std::variant<WelcomeMsg, KickMsg, PongMsg, LobbyStateMsg, 
                                    InstantiateEventMsg, DestroyEventMsg, StateEventMsg, MasterChangedMsg,
                                    NicknameChangedMsg, RefusalMsg, RegionPongMsg, RoomMembersMsg>;
 
+// What an encoder reserves up front: the hot messages (states, calls, pings) fit,
+// so encoding one allocates once.
+inline constexpr size_t kEncodeReserveBytes = 128;
+
 // Frames a message: version, type, fields. Empty when a field breaks the limits.
 template <class Msg>
 std::vector<uint8_t> Encode(const Msg& msg) {
   WireWriter w;
+  w.raw().Reserve(kEncodeReserveBytes);
   w.raw().U8(kProtocolVersion);
   w.raw().U8(static_cast<uint8_t>(Msg::kType));
   const_cast<Msg&>(msg).Fields(w);
@@ -421,7 +432,14 @@ struct Decoded {
   MessageType type = MessageType::Hello;  // the frame's type, when it was read
 };
 
+// A decoded State or StateEvent views its payload in bytes: keep them while the
+// message is used.
 Decoded<ClientMessage> DecodeClientMessage(std::span<const uint8_t> bytes);
 Decoded<ServerMessage> DecodeServerMessage(std::span<const uint8_t> bytes);
+
+// The StateEvent of a state as it came from its sender, into out (a buffer kept
+// for the next): the sender's actor put in front of the state's own fields,
+// which are copied as they are (DecodeClientMessage checked them).
+void EncodeRelayedState(std::span<const uint8_t> stateBytes, int32_t senderActor, std::vector<uint8_t>& out);
 
 }  // namespace net

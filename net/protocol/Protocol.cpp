@@ -1,6 +1,8 @@
 // Protocol: names of the message types and codes, for log lines.
 #include "net/protocol/Protocol.h"
 
+#include <cmath>
+
 namespace net {
 
 const char* ToString(MessageType type) {
@@ -106,6 +108,17 @@ const char* ToString(Reason reason) {
     case Reason::ServerFull: return "ServerFull";
   }
   return "Unknown";
+}
+
+uint32_t ToStateClock(double roomSeconds) {
+  return static_cast<uint32_t>(static_cast<uint64_t>(std::llround(roomSeconds * 1e6)));
+}
+
+double FromStateClock(uint32_t stateClock, double nearRoomSeconds) {
+  const int64_t near = std::llround(nearRoomSeconds * 1e6);
+  // The difference modulo 2^32, taken as the signed distance from near.
+  const auto ahead = static_cast<int32_t>(stateClock - static_cast<uint32_t>(static_cast<uint64_t>(near)));
+  return static_cast<double>(near + ahead) / 1e6;
 }
 
 }  // namespace net

@@ -3,7 +3,8 @@
 // describes every message field by field.
 //
 // Framing: every packet is [u8 kProtocolVersion][u8 MessageType][body]. Fields are
-// little-endian fixed-width; strings and byte blobs are a u16 length and bytes.
+// little-endian fixed-width, but for the varints of ids, ints and times; strings
+// and byte blobs are a u16 length and bytes.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +12,7 @@
 
 namespace net {
 
-inline constexpr uint8_t kProtocolVersion = 2;
+inline constexpr uint8_t kProtocolVersion = 3;
 
 enum class MessageType : uint8_t {
   // client -> server
@@ -79,6 +80,12 @@ inline int32_t ViewOwnerActor(int32_t viewId) { return viewId / kViewIdsPerActor
 // The room clock reads this many seconds when the room is created, so that a
 // time taken in the room's first second is never mistaken for "no time".
 inline constexpr double kRoomClockStartSeconds = 10.0;
+
+// A state's send time on the wire: the room clock in whole microseconds, modulo
+// 2^32 (it wraps every 71.6 minutes). A state is read within moments of being
+// written, so the receiver takes the instant nearest its own room clock.
+uint32_t ToStateClock(double roomSeconds);
+double FromStateClock(uint32_t stateClock, double nearRoomSeconds);
 
 // Who receives a remote call. "All" also runs at once on the sender's client.
 enum class CallTarget : uint8_t { All = 0, Others = 1, MasterClient = 2, AllBuffered = 3, OthersBuffered = 4 };

@@ -107,7 +107,9 @@ void ServerCore::HandlePacket(ServerPeer& peer, const TransportEvent& event) {
     return DropPeer(peer, Reason::NotWelcome, std::string(ToString(type)) + " before Hello");
   }
   if (!Admit(peer, type)) return;
+  currentPacket_ = event.bytes;
   Dispatch(peer, *decoded.message);
+  currentPacket_ = {};
 }
 
 void ServerCore::Dispatch(ServerPeer& peer, ClientMessage& message) {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,7 @@ class ServerCore {
   void SendCorrection(ServerPeer& peer, ServerRoom& room, const SetPropertiesMsg& msg);
   bool IsMasterOnly(const std::string& method) const;
   double RoomTime(const ServerRoom& room) const;
+  uint64_t RoomTimeMicros(const ServerRoom& room) const;
   ServerRoom* RoomForRequest(ServerPeer& peer, MessageType request);
 
   ServerTransport& transport_;
@@ -124,8 +126,10 @@ class ServerCore {
   std::map<std::string, std::pair<std::string, std::string>> seats_;  // resume token -> lobby key, room
   int64_t lastQueueCheckMicros_ = 0;
   int64_t nextTickMicros_ = 0;
-  bool anyDropped_ = false;         // some peer in peers_ is marked dropped
-  std::vector<PeerId> recipients_;  // of the message being sent to a room
+  bool anyDropped_ = false;                 // some peer in peers_ is marked dropped
+  std::vector<PeerId> recipients_;          // of the message being sent to a room
+  std::span<const uint8_t> currentPacket_;  // the bytes of the message being handled
+  std::vector<uint8_t> relayBuffer_;        // a relayed state's bytes, kept for the next
 };
 
 template <class Msg>

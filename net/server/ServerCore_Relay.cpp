@@ -13,6 +13,11 @@ double ServerCore::RoomTime(const ServerRoom& room) const {
   return static_cast<double>(now() - room.epochMicros) / 1e6 + kRoomClockStartSeconds;
 }
 
+uint64_t ServerCore::RoomTimeMicros(const ServerRoom& room) const {
+  return static_cast<uint64_t>(std::max<int64_t>(0, now() - room.epochMicros)) +
+         static_cast<uint64_t>(kRoomClockStartSeconds * 1e6);
+}
+
 bool ServerCore::IsMasterOnly(const std::string& method) const {
   const auto& calls = config_.masterOnlyCalls;
   return std::find(calls.begin(), calls.end(), method) != calls.end();
@@ -168,7 +173,7 @@ void ServerCore::Handle(ServerPeer& peer, const CallMsg& msg) {
   if (IsMasterOnly(msg.method) && room->masterActor != peer.actorNumber) {
     return Refuse(peer, MessageType::Call, Reason::MasterOnlyCall, "\"" + msg.method + "\" from a non-master");
   }
-  const CallEventMsg event{peer.actorNumber, msg.viewId, RoomTime(*room), msg.method, msg.args};
+  const CallEventMsg event{peer.actorNumber, msg.viewId, RoomTimeMicros(*room), msg.method, msg.args};
   const std::vector<uint8_t> bytes = Encode(event);
   if (bytes.empty()) {
     return Refuse(peer, MessageType::Call, Reason::TooLarge, "\"" + msg.method + "\" too large to relay");
@@ -254,11 +259,12 @@ void ServerCore::Handle(ServerPeer& peer, const StateMsg& msg) {
       return Refuse(peer, MessageType::State, Reason::NotOwner, "stream of view " + std::to_string(msg.viewId), false);
     }
   }
-  const auto bytes = Encode(StateEventMsg{peer.actorNumber, msg});
-  if (bytes.empty()) return;
+  // Relayed as it came, the sender put in front: no decoding into copies and no
+  // encoding again, in a buffer kept from one state to the next.
+  EncodeRelayedState(currentPacket_, peer.actorNumber, relayBuffer_);
   CollectRecipients(*room, peer.actorNumber);
   // View ids are unique within the room, and a recipient is in one room.
-  transport_.SendState(recipients_, bytes, static_cast<uint64_t>(msg.viewId));
+  transport_.SendState(recipients_, relayBuffer_, static_cast<uint64_t>(msg.viewId));
 }
 
 }  // namespace net

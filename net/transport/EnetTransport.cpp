@@ -66,7 +66,7 @@ void LowerLimits(ENetHost* host) {
   host->maximumWaitingData = kMaxWaitingDataBytes;
 }
 
-ENetPacket* MakePacket(const std::vector<uint8_t>& bytes, Delivery delivery) {
+ENetPacket* MakePacket(std::span<const uint8_t> bytes, Delivery delivery) {
   const enet_uint32 flags = delivery == Delivery::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
   return enet_packet_create(bytes.data(), bytes.size(), flags);
 }
@@ -138,7 +138,7 @@ class EnetServer : public ServerTransport {
   }
   // A newer state of a stream takes the place of the one still waiting; the
   // older is shed. Over the bound the oldest waiting states go first.
-  void SendState(std::span<const PeerId> peers, const std::vector<uint8_t>& bytes, uint64_t streamKey) override {
+  void SendState(std::span<const PeerId> peers, std::span<const uint8_t> bytes, uint64_t streamKey) override {
     ENetPacket* packet = nullptr;
     for (PeerId peer : peers) {
       if (Find(peer) == nullptr) continue;

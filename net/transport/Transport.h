@@ -49,8 +49,8 @@ class ServerTransport {
   // peers. A transport that holds packets until Flush keeps only the newest state
   // of a stream per peer and bounds the states waiting for each, shedding the
   // oldest first; statesShed() counts what it threw away. By default: SendToMany.
-  virtual void SendState(std::span<const PeerId> peers, const std::vector<uint8_t>& bytes, uint64_t /*streamKey*/) {
-    SendToMany(peers, bytes, Delivery::Unreliable);
+  virtual void SendState(std::span<const PeerId> peers, std::span<const uint8_t> bytes, uint64_t /*streamKey*/) {
+    SendToMany(peers, std::vector<uint8_t>(bytes.begin(), bytes.end()), Delivery::Unreliable);
   }
   // States thrown away before they reached the wire (a newer one of the same
   // stream took their place, or too many waited for one peer).

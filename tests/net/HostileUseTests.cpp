@@ -326,13 +326,14 @@ TEST(HostileUse, ACallTooLargeToRelayIsRefusedWithAReasonNotDroppedSilently) {
   net.InRoom("A", "R");
   TestPeer& b = net.InRoom("B", "R");
   net.RunFor(0.3);
-  // A legal call of 8,185 bytes: 11 more once the server stamps and relays it.
+  // A legal call of 8,190 bytes: five more once the server stamps and relays it
+  // (the sender's actor and the room time).
   CallMsg call{100, CallTarget::Others, "Say", {}};
-  for (int i = 0; i < 7; ++i) call.args.push_back(Value(std::string(1018, 'c')));
+  for (int i = 0; i < 7; ++i) call.args.push_back(Value(std::string(1020, 'c')));
   call.args.push_back(Value(std::string()));
   const size_t withoutLast = Encode(call).size();
-  call.args.back() = Value(std::string(8185 - withoutLast, 'c'));
-  ASSERT_EQ(Encode(call).size(), 8185u);
+  call.args.back() = Value(std::string(8190 - withoutLast, 'c'));
+  ASSERT_EQ(Encode(call).size(), 8190u);
   engine::ScopedLogCapture log;
   auto raw = RawHello(net, "Raw");
   raw->Send(Encode(JoinRoomMsg{JoinMode::Join, "R", {}}), Delivery::Reliable);

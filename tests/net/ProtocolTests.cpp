@@ -1,6 +1,9 @@
 // Tests of the wire protocol: values, tables, framing and the bounded decoder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "net/protocol/Messages.h"
 #include "net/protocol/TextCheck.h"
 
@@ -161,7 +164,7 @@ TEST(Protocol, TrailingBytesAndBadEnumsAreRejected) {
   bytes.push_back(0);
   EXPECT_EQ(DecodeClientMessage(bytes).error, DecodeError::TrailingBytes);
   auto call = Encode(CallMsg{1, CallTarget::All, "X", {}});
-  call[2 + 4] = 9;  // target past the last value
+  call[2 + 1] = 9;  // target past the last value (after the one-byte view id)
   EXPECT_EQ(DecodeClientMessage(call).error, DecodeError::BadValue);
 }
 
@@ -173,10 +176,10 @@ TEST(Protocol, DuplicateKeysAndUnknownValueTagsAreRejected) {
   w.U16(2);
   w.String("Kills");
   w.U8(static_cast<uint8_t>(ValueType::Int));
-  w.I32(1);
+  w.VarU64(2);  // 1, zigzagged
   w.String("Kills");
   w.U8(static_cast<uint8_t>(ValueType::Int));
-  w.I32(2);
+  w.VarU64(4);
   EXPECT_EQ(DecodeClientMessage(w.bytes()).error, DecodeError::BadValue);
   std::vector<uint8_t> tag{99};
   Value v;
@@ -184,8 +187,99 @@ TEST(Protocol, DuplicateKeysAndUnknownValueTagsAreRejected) {
 }
 
 TEST(Protocol, TheStateOfTheLoadToolFitsItsBudget) {
-  StateMsg state{1001, 12.5, std::vector<uint8_t>(33, 7)};
+  const std::vector<uint8_t> payload(33, 7);
+  StateMsg state{1001, ToStateClock(12.5), payload};
   EXPECT_LE(Encode(state).size(), 33u + 20u);
+}
+
+// Ints take one byte near zero, of either sign, and five at the extremes; ids are
+// their 32 bits as they are, so the usual ones take one or two bytes.
+TEST(Protocol, IntsAndIdsTakeFewBytesNearZeroAndRoundTripAtTheExtremes) {
+  const struct {
+    int32_t value;
+    size_t intBytes;  // tag included
+    size_t idBytes;
+  } cases[] = {{0, 2, 1},     {1, 2, 1},       {-1, 2, 5},        {63, 2, 1},       {-64, 2, 5},
+               {64, 3, 1},    {127, 3, 1},     {128, 3, 2},       {1001, 3, 2},     {16383, 4, 2},
+               {16384, 4, 3}, {-100000, 4, 5}, {INT32_MAX, 6, 5}, {INT32_MIN, 6, 5}};
+  for (const auto& c : cases) {
+    const auto bytes = EncodeValue(Value(c.value));
+    EXPECT_EQ(bytes.size(), c.intBytes) << c.value;
+    Value back;
+    ASSERT_EQ(DecodeValue(bytes, back), DecodeError::None) << c.value;
+    EXPECT_EQ(*back.AsInt(), c.value);
+    const auto call = Encode(CallMsg{c.value, CallTarget::All, "X", {Value(ActorRef{c.value})}});
+    EXPECT_EQ(call.size(), 2 + c.idBytes + 1 + 3 + 1 + 1 + c.idBytes) << c.value;
+    auto decoded = DecodeClientMessage(call);
+    ASSERT_EQ(decoded.error, DecodeError::None) << c.value;
+    EXPECT_EQ(std::get<CallMsg>(*decoded.message).viewId, c.value);
+    EXPECT_EQ(std::get<CallMsg>(*decoded.message).args.at(0).AsActor()->actorNumber, c.value);
+  }
+}
+
+TEST(Protocol, AVarintInALongerFormOrBeyondItsBitsIsRefusedAndACutOneIsTruncated) {
+  const auto withInt = [](std::vector<uint8_t> varint) {
+    std::vector<uint8_t> bytes{static_cast<uint8_t>(ValueType::Int)};
+    bytes.insert(bytes.end(), varint.begin(), varint.end());
+    Value v;
+    return DecodeValue(bytes, v);
+  };
+  EXPECT_EQ(withInt({0x81, 0x00}), DecodeError::BadValue);                    // 1 in two bytes
+  EXPECT_EQ(withInt({0xff, 0xff, 0xff, 0xff, 0x10}), DecodeError::BadValue);  // 33 bits
+  EXPECT_EQ(withInt({0xff, 0xff, 0xff, 0xff, 0x8f, 0x01}), DecodeError::BadValue);
+  EXPECT_EQ(withInt({0xff, 0xff, 0xff, 0xff, 0x0f}), DecodeError::None);  // the largest
+  EXPECT_EQ(withInt({0x80}), DecodeError::Truncated);
+  std::vector<uint8_t> callEvent{kProtocolVersion, static_cast<uint8_t>(MessageType::CallEvent), 1, 1};
+  for (int i = 0; i < 10; ++i) callEvent.push_back(0xff);  // a room time of 70 bits
+  callEvent.insert(callEvent.end(), {0x01, 0x00, 'X', 0x00});
+  EXPECT_EQ(DecodeServerMessage(callEvent).error, DecodeError::BadValue);
+}
+
+// The receiver reads a state's send time near its own room clock: exact to the
+// microsecond, across the wrap of the 32-bit clock too.
+TEST(Protocol, AStatesSendTimeComesBackToTheMicrosecondNearTheReceiversClock) {
+  const double wrap = 4294.967296;  // seconds of 2^32 microseconds
+  const struct {
+    double sent;
+    double receiverNow;
+  } cases[] = {{10.0, 10.05},
+               {12.345678, 12.3},  // the receiver's clock a little behind the sender's
+               {3600.25, 3601.0},
+               {wrap - 0.001, wrap + 0.02},  // sent just before the wrap, read after it
+               {wrap + 0.003, wrap - 0.01},
+               {5 * wrap + 17.5, 5 * wrap + 17.6},
+               {36000.000001, 36000.2}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(FromStateClock(ToStateClock(c.sent), c.receiverNow), c.sent, 0.6e-6) << c.sent;
+  }
+  const std::vector<uint8_t> payload{1, 2, 3};
+  const auto bytes = Encode(StateMsg{1001, ToStateClock(wrap + 1.5), payload});
+  auto decoded = DecodeClientMessage(bytes);
+  ASSERT_EQ(decoded.error, DecodeError::None);
+  EXPECT_DOUBLE_EQ(FromStateClock(std::get<StateMsg>(*decoded.message).sendClock, wrap + 1.6), wrap + 1.5);
+}
+
+// The server relays a state as it came, with the sender in front: the same bytes
+// as encoding the event, and the receiver's payload is a view of what it got.
+TEST(Protocol, ARelayedStateIsTheEventOfTheStateAndDecodesWithoutACopy) {
+  const std::vector<uint8_t> payload(38, 9);
+  for (const int32_t actor : {1, 7, 300}) {
+    const StateMsg state{actor * kViewIdsPerActor + 1, ToStateClock(123.456789), payload};
+    const auto stateBytes = Encode(state);
+    std::vector<uint8_t> relayed;
+    EncodeRelayedState(stateBytes, actor, relayed);
+    EXPECT_EQ(relayed, Encode(StateEventMsg{actor, state})) << actor;
+    auto decoded = DecodeServerMessage(relayed);
+    ASSERT_EQ(decoded.error, DecodeError::None);
+    const auto& event = std::get<StateEventMsg>(*decoded.message);
+    EXPECT_EQ(event.senderActor, actor);
+    EXPECT_EQ(event.state.viewId, state.viewId);
+    ASSERT_EQ(event.state.payload.size(), payload.size());
+    EXPECT_TRUE(std::equal(payload.begin(), payload.end(), event.state.payload.begin()));
+    EXPECT_EQ(event.state.payload.data(), relayed.data() + relayed.size() - payload.size());
+  }
+  // 38 bytes of values to another member: 47 bytes, where a fixed-width frame took 58.
+  EXPECT_EQ(Encode(StateEventMsg{3, StateMsg{3001, ToStateClock(600.0), payload}}).size(), 47u);
 }
 
 }  // namespace

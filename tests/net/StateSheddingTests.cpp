@@ -34,7 +34,11 @@ int FreeUdpPort() {
 struct Member {
   std::unique_ptr<ClientTransport> transport = CreateEnetClientTransport(5000);
   int32_t actor = 0;
-  std::vector<StateEventMsg> states;
+  struct State {
+    uint8_t tag = 0;      // the payload's one byte
+    double sentAt = 0.0;  // its send time, read near the room clock of the test
+  };
+  std::vector<State> states;
   std::vector<CallEventMsg> calls;
 
   void Send(const std::vector<uint8_t>& bytes, Delivery delivery = Delivery::Reliable) {
@@ -56,7 +60,8 @@ struct Member {
       } else if (auto* joined = std::get_if<JoinedRoomMsg>(&*decoded.message)) {
         actor = joined->localActor;
       } else if (auto* state = std::get_if<StateEventMsg>(&*decoded.message)) {
-        states.push_back(*state);
+        ASSERT_EQ(state->state.payload.size(), 1u);
+        states.push_back({state->state.payload[0], FromStateClock(state->state.sendClock, 100.0)});
       } else if (auto* call = std::get_if<CallEventMsg>(&*decoded.message)) {
         calls.push_back(*call);
       }
@@ -100,7 +105,8 @@ TEST(StateShedding, AnOverloadedRoomKeepsEveryCallAndShedsTheOlderStatesOfAStrea
   for (int b = 0; b < bursts; ++b) {
     for (int i = 0; i < perBurst; ++i) {
       const int n = b * perBurst + i;
-      sender.transport->Send(Encode(StateMsg{view, 10.0 + n, {static_cast<uint8_t>(n)}}), Delivery::Unreliable);
+      const std::vector<uint8_t> payload{static_cast<uint8_t>(n)};
+      sender.transport->Send(Encode(StateMsg{view, ToStateClock(10.0 + n / 8.0), payload}), Delivery::Unreliable);
       sender.transport->Send(Encode(CallMsg{view, CallTarget::Others, "Shot", {Value(int32_t{n})}}),
                              Delivery::Reliable);
     }
@@ -118,10 +124,10 @@ TEST(StateShedding, AnOverloadedRoomKeepsEveryCallAndShedsTheOlderStatesOfAStrea
   EXPECT_GT(server.stats().statesShed, 0u);
   ASSERT_FALSE(receiver.states.empty());
   for (size_t i = 1; i < receiver.states.size(); ++i) {
-    EXPECT_LT(receiver.states[i - 1].state.payload.at(0), receiver.states[i].state.payload.at(0));
+    EXPECT_LT(receiver.states[i - 1].tag, receiver.states[i].tag);
   }
-  EXPECT_EQ(receiver.states.back().state.payload.at(0), static_cast<uint8_t>(sent - 1));
-  EXPECT_EQ(receiver.states.back().state.sendTime, 10.0 + (sent - 1));
+  EXPECT_EQ(receiver.states.back().tag, static_cast<uint8_t>(sent - 1));
+  EXPECT_EQ(receiver.states.back().sentAt, 10.0 + (sent - 1) / 8.0);
 }
 
 }  // namespace
