@@ -81,7 +81,9 @@ class MatchRoom : public ::testing::Test {
     RegisterMatchTemplates(*peer->engine);
     net::ClientSettings clientSettings;
     clientSettings.regions = {{"local", "loop-local"}};
-    clientSettings.transportFactory = [this] { return network.CreateClient(); };
+    clientSettings.transportFactory = [this, name] {
+      return network.CreateClient(name);
+    };  // link named after the player
     clientSettings.rememberBestRegion = false;
     clientSettings.nickname = name;
     peer->client = &peer->engine->AddSubsystem<net::NetClient>(peer->engine.get(), clientSettings, &clock);
