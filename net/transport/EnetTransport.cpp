@@ -4,6 +4,7 @@
 #include <enet/enet.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -36,6 +37,10 @@ constexpr size_t kMaxWaitingStateBytes = 16 * 1024;
 // arrived, states and calls alike. Not larger: a backlog in the buffer is latency.
 // The kernel caps the size at net.core.rmem_max and wmem_max.
 constexpr int kServerSocketBufferBytes = 2 * 1024 * 1024;
+// Free slots ENet walks above the highest one in use. A connection takes the
+// lowest free slot; more connections than this within one service round wait
+// for ENet's retry of the connect (half a second).
+constexpr size_t kSpareWalkedSlots = 64;
 // The data of a disconnect: a client that says goodbye, not a lost link.
 constexpr enet_uint32 kGoodbye = 1;
 
@@ -99,8 +104,11 @@ TransportEvent ToReceived(const ENetEvent& e, PeerId peer) {
 class EnetServer : public ServerTransport {
  public:
   EnetServer(ENetHost* host, int peerTimeoutMs)
-      : host_(host), peerTimeoutMs_(peerTimeoutMs), outboxes_(host->peerCount) {}
+      : host_(host), peerTimeoutMs_(peerTimeoutMs), capacity_(host->peerCount), outboxes_(host->peerCount) {
+    WalkOnlyLiveSlots();
+  }
   ~EnetServer() override {
+    host_->peerCount = capacity_;
     for (size_t i = 0; i < host_->peerCount; ++i) DropOutbox(static_cast<PeerId>(i + 1));
     for (size_t i = 0; i < host_->peerCount; ++i) enet_peer_disconnect_now(&host_->peers[i], 0);
     enet_host_destroy(host_);
@@ -123,6 +131,7 @@ class EnetServer : public ServerTransport {
     }
     enet_host_service(host_, nullptr, 0);
     while (enet_host_check_events(host_, &e) > 0) Handle(e, events);
+    WalkOnlyLiveSlots();
   }
   void Send(PeerId peer, const std::vector<uint8_t>& bytes, Delivery delivery) override {
     SendToMany(std::span<const PeerId>(&peer, 1), bytes, delivery);
@@ -165,7 +174,7 @@ class EnetServer : public ServerTransport {
     }
   }
   size_t PendingBytes(PeerId peer) const override {
-    if (peer == 0 || peer > host_->peerCount) return 0;
+    if (peer == 0 || peer > capacity_) return 0;
     const ENetPeer* p = &host_->peers[peer - 1];
     size_t bytes = outboxes_[peer - 1].bytes;
     for (const ENetList* list : {&p->outgoingCommands, &p->sentReliableCommands}) {
@@ -259,12 +268,24 @@ class EnetServer : public ServerTransport {
   // Peer ids are the slot index plus one, stable for a connection's life.
   static PeerId IdOf(ENetPeer* p, ENetHost* host) { return static_cast<PeerId>(p - host->peers) + 1; }
   ENetPeer* Find(PeerId peer) {
-    if (peer == 0 || peer > host_->peerCount) return nullptr;
+    if (peer == 0 || peer > capacity_) return nullptr;
     ENetPeer* p = &host_->peers[peer - 1];
     return p->state == ENET_PEER_STATE_CONNECTED ? p : nullptr;
   }
+  // ENet walks peerCount slots, every one, two or three times a service round and
+  // at every flush; the slots above the highest in use are all free, so only
+  // those below it and a few spare are walked. A slot is taken at a connect, the
+  // lowest free one first, and freed after the disconnect event.
+  void WalkOnlyLiveSlots() {
+    if (!slotsChanged_) return;
+    slotsChanged_ = false;
+    size_t top = capacity_;
+    while (top > 0 && host_->peers[top - 1].state == ENET_PEER_STATE_DISCONNECTED) --top;
+    host_->peerCount = std::min(capacity_, top + kSpareWalkedSlots);
+  }
   void Handle(ENetEvent& e, std::vector<TransportEvent>& events) {
     const PeerId id = IdOf(e.peer, host_);
+    slotsChanged_ |= e.type == ENET_EVENT_TYPE_CONNECT || e.type == ENET_EVENT_TYPE_DISCONNECT;
     switch (e.type) {
       case ENET_EVENT_TYPE_CONNECT: {
         enet_peer_timeout(e.peer, 0, static_cast<enet_uint32>(peerTimeoutMs_),
@@ -295,6 +316,8 @@ class EnetServer : public ServerTransport {
   }
   ENetHost* host_;
   int peerTimeoutMs_;
+  size_t capacity_;  // slots allocated; host_->peerCount is those walked
+  bool slotsChanged_ = true;
   std::vector<Outbox> outboxes_;  // by slot
   std::vector<PeerId> waiting_;   // peers whose outbox has packets (or had, before a disconnect)
   uint64_t statesShed_ = 0;

@@ -34,14 +34,15 @@ struct Link {
   std::vector<PeerId> peers;
   std::vector<std::vector<TransportEvent>> got;  // per client, what arrived
 
-  explicit Link(int clientCount) {
+  explicit Link(int clientCount, int maxPeers = 8) {
     const int port = FreeUdpPort();
-    server = CreateEnetServerTransport({"127.0.0.1", port, 8, 5000});
+    server = CreateEnetServerTransport({"127.0.0.1", port, maxPeers, 5000});
     EXPECT_NE(server, nullptr);
     got.resize(static_cast<size_t>(clientCount));
+    address = "127.0.0.1:" + std::to_string(port);
     for (int i = 0; i < clientCount; ++i) {
       clients.push_back(CreateEnetClientTransport(5000));
-      clients.back()->Connect("127.0.0.1:" + std::to_string(port));
+      clients.back()->Connect(address);
     }
     PumpUntil([&] {
       peers.clear();
@@ -80,6 +81,7 @@ struct Link {
     });
   }
   std::vector<TransportEvent> serverEvents;
+  std::string address;
 };
 
 std::vector<uint8_t> Message(uint8_t tag) { return std::vector<uint8_t>(33, tag); }
@@ -200,6 +202,27 @@ TEST(EnetTransport, StatesWaitingForTheFlushShedTheOlderOfTheirStreamAndTheOldes
   EXPECT_EQ(reliable, (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
   ASSERT_EQ(keptStates.size(), kept);
   for (size_t i = 0; i < kept; ++i) EXPECT_EQ(keptStates[i], static_cast<uint8_t>(sent - kept + i)) << i;
+}
+
+// ENet walks only the slots up to the highest in use and a few spare; a burst of
+// connections beyond the spare ones still all gets in, and so does a connection
+// after the slots below it were freed.
+TEST(EnetTransport, AConnectionBurstBeyondTheSpareWalkedSlotsAllGetsInAndFreedSlotsAreTakenAgain) {
+  Link link(100, 400);
+  EXPECT_EQ(link.peers.size(), 100u);
+  for (size_t i = 0; i < 50; ++i) link.clients[i]->Disconnect();
+  ASSERT_TRUE(link.PumpUntil([&] {
+    size_t gone = 0;
+    for (auto& e : link.serverEvents) gone += e.kind == TransportEvent::Kind::Disconnected ? 1 : 0;
+    return gone == 50;
+  }));
+  auto late = CreateEnetClientTransport(5000);
+  std::vector<TransportEvent> got;
+  ASSERT_TRUE(late->Connect(link.address));
+  EXPECT_TRUE(link.PumpUntil([&] {
+    late->Poll(got, 0);
+    return !got.empty() && got.front().kind == TransportEvent::Kind::Connected;
+  }));
 }
 
 }  // namespace
