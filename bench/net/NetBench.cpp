@@ -1,4 +1,4 @@
-// Benchmarks of the multiplayer service: encoding and decoding the hot messages,
+// Benchmarks of the multiplayer service: encoding, decoding and relaying the hot messages,
 // and one room of ten members relaying a soldier's state on the loopback network.
 #include <benchmark/benchmark.h>
 
@@ -29,6 +29,25 @@ void EncodeState(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(net::Encode(msg));
 }
 BENCHMARK(EncodeState);
+
+// A member's side: the state as relayed, decoded in place (the payload is a view).
+void DecodeStateEvent(benchmark::State& state) {
+  const auto bytes = net::Encode(net::StateEventMsg{3, SoldierState()});
+  for (auto _ : state) benchmark::DoNotOptimize(net::DecodeServerMessage(bytes));
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(DecodeStateEvent);
+
+// The server's side: a received state relayed as it came, the sender in front.
+void RelayStateInPlace(benchmark::State& state) {
+  const auto bytes = net::Encode(SoldierState());
+  std::vector<uint8_t> out;
+  for (auto _ : state) {
+    net::EncodeRelayedState(bytes, 3, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(RelayStateInPlace);
 
 void DecodePropertyUpdate(benchmark::State& state) {
   const auto bytes = net::Encode(net::SetPropertiesMsg{

@@ -11,29 +11,43 @@ namespace net {
 ServerCore::ServerCore(ServerTransport& transport, const engine::Clock& clock, ServerConfig config)
     : transport_(transport), clock_(clock), config_(std::move(config)) {}
 
-// Waits for what arrives no later than the next tick and handles it at once;
-// sends, deadlines and lobby pushes wait for the tick.
+namespace {
+// A tick is flushed in slices of about this long, each flushing the peers of its
+// part (peer id modulo the slices): every peer is still flushed once a tick, with
+// all that tick's messages, but a tick's sends are spread over it. Flushed all at
+// once, the last peers of a long flush waited for every send before theirs.
+constexpr int64_t kFlushSliceMicros = 1000;
+constexpr int64_t kMaxFlushSlices = 16;
+}  // namespace
+
+// Waits for what arrives no later than the next slice of the tick and handles it
+// at once; sends wait for their slice, deadlines and lobby pushes for the tick.
 void ServerCore::Service(int timeoutMs) {
   const auto tick = static_cast<int64_t>(config_.networkTickMs * 1000.0);
-  const int64_t untilTick = nextTickMicros_ - now();
-  const int64_t wait = std::clamp<int64_t>(untilTick, 0, static_cast<int64_t>(std::max(0, timeoutMs)) * 1000);
+  const int64_t slices = tick > 0 ? std::clamp<int64_t>(tick / kFlushSliceMicros, 1, kMaxFlushSlices) : 1;
+  const int64_t sliceMicros = tick / slices;
+  const int64_t untilSlice = nextSliceMicros_ - now();
+  const int64_t wait = std::clamp<int64_t>(untilSlice, 0, static_cast<int64_t>(std::max(0, timeoutMs)) * 1000);
   events_.clear();
   transport_.PollMicros(events_, wait);
   for (auto& event : events_) HandleEvent(event);
-  if (tick > 0 && now() < nextTickMicros_) return SweepDropped();
-  nextTickMicros_ += tick;
-  if (nextTickMicros_ <= now()) nextTickMicros_ = now() + tick;  // behind: no burst of ticks
+  if (tick > 0 && now() < nextSliceMicros_) return SweepDropped();
+  nextSliceMicros_ += sliceMicros;
+  if (nextSliceMicros_ <= now()) nextSliceMicros_ = now() + sliceMicros;  // behind: no burst of slices
   const int64_t flushStart = now();
-  CheckDeadlines();
+  if (slice_ == 0) {
+    CheckDeadlines();
+    PushLobbies(false);
+  }
   SweepDropped();
-  PushLobbies(false);
-  transport_.Flush();
-  // Overloaded, the flush would fill every tick and starve the socket, which then
-  // overflows and loses calls and states alike. What arrives is handled for at
-  // least as long as the flush took: the ticks stretch, and the states that wait
-  // longer for a recipient shed their older ones (ServerTransport::SendState).
+  transport_.FlushPart(static_cast<uint32_t>(slice_), static_cast<uint32_t>(slices));
+  slice_ = (slice_ + 1) % slices;
+  // Overloaded, the flushes would fill every tick and starve the socket, which
+  // then overflows and loses calls and states alike. What arrives is handled for
+  // at least half as long as a flush took: the ticks stretch, and the states that
+  // wait longer for a recipient shed their older ones (ServerTransport::SendState).
   const int64_t flushEnd = now();
-  if (tick > 0) nextTickMicros_ = std::max(nextTickMicros_, flushEnd + (flushEnd - flushStart) / 2);
+  if (tick > 0) nextSliceMicros_ = std::max(nextSliceMicros_, flushEnd + (flushEnd - flushStart) / 2);
 }
 
 void ServerCore::SweepDropped() {

@@ -125,7 +125,8 @@ class ServerCore {
   ServerStats stats_;
   std::map<std::string, std::pair<std::string, std::string>> seats_;  // resume token -> lobby key, room
   int64_t lastQueueCheckMicros_ = 0;
-  int64_t nextTickMicros_ = 0;
+  int64_t nextSliceMicros_ = 0;             // the next flush of a part of the peers
+  int64_t slice_ = 0;                       // which part of the tick that is
   bool anyDropped_ = false;                 // some peer in peers_ is marked dropped
   std::vector<PeerId> recipients_;          // of the message being sent to a room
   std::span<const uint8_t> currentPacket_;  // the bytes of the message being handled

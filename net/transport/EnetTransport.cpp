@@ -189,6 +189,19 @@ class EnetServer : public ServerTransport {
     waiting_.clear();
     enet_host_flush(host_);
   }
+  // What else ENet has queued goes too (acknowledgements, pings, a kick).
+  void FlushPart(uint32_t part, uint32_t parts) override {
+    size_t kept = 0;
+    for (PeerId peer : waiting_) {
+      if (peer % parts == part) {
+        HandOver(peer);
+      } else {
+        waiting_[kept++] = peer;
+      }
+    }
+    waiting_.resize(kept);
+    enet_host_flush(host_);
+  }
   uint64_t bytesSent() const override { return host_->totalSentData; }
   uint64_t bytesReceived() const override { return host_->totalReceivedData; }
   uint64_t datagramsSent() const override { return host_->totalSentPackets; }
