@@ -200,6 +200,8 @@ class RoomController : public net::NetBehaviour {
   void AddKillCash(int bodyPart);
   void SubstractCash(int type);
   void RewardLeaderPoints(int pointsToReward);
+  // A pop-up template on the match canvas, at the place its anchors give it.
+  engine::GameObject* ShowPopup(const std::string& templateName);
   void SaveGame();
   void AllowSave();
   // Writes a save held back by the 30-second limit now: on leaving the room and

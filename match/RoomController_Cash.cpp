@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/MatchCash.h"
 #include "match/RoomController.h"
@@ -96,14 +97,20 @@ engine::Routine RoomController::AnimateCashColors() {
 
 void RoomController::RewardLeaderPoints(int pointsToReward) {
   if (pointsToReward != 0 && !leaderPointPrefab.empty()) {
-    engine::Transform* parent = canvasTransform ? &canvasTransform->transform() : nullptr;
-    if (engine::GameObject* popup =
-            engine().Instantiate(leaderPointPrefab, engine::math::kZero, engine::math::kIdentity, parent)) {
+    if (engine::GameObject* popup = ShowPopup(leaderPointPrefab)) {
       if (auto* text = popup->GetComponentInChildren<engine::Text>()) text->text = PlusText(pointsToReward);
     }
   }
   GameController::Instance().leaderPoints += pointsToReward;
   SaveGame();
+}
+
+engine::GameObject* RoomController::ShowPopup(const std::string& templateName) {
+  engine::Transform* parent = canvasTransform ? &canvasTransform->transform() : nullptr;
+  engine::GameObject* popup = engine().Instantiate(templateName, engine::math::kZero, engine::math::kIdentity, parent);
+  // Instantiating at a pose put it at the canvas origin, the screen's corner.
+  if (popup != nullptr && parent != nullptr) engine::RectTransform::Of(*popup).SetAnchoredPosition({0.0f, 0.0f});
+  return popup;
 }
 
 void RoomController::SaveGame() {

@@ -120,10 +120,7 @@ void RoomController::CreateOurSoldier(int team, bool resetweapon) {
     GameController& profile = GameController::Instance();
     if (profile.badLuckProtection > 4) {
       totalCash = MatchCash::Earn(totalCash, MatchCash::kBadLuckBonus);
-      if (!badLuckPrefab.empty()) {
-        engine::Transform* parent = canvasTransform ? &canvasTransform->transform() : nullptr;
-        engine().Instantiate(badLuckPrefab, engine::math::kZero, engine::math::kIdentity, parent);
-      }
+      if (!badLuckPrefab.empty()) ShowPopup(badLuckPrefab);
       profile.badLuckProtection = 0;
     }
   } else if (isArms) {

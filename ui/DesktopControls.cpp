@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/UiSystem.h"
@@ -28,6 +29,7 @@ void SetCursorLocked(Screen& screen, bool locked) {
   if (screen.lockState() == mode) return;
   screen.SetLockState(mode);
   screen.SetCursorVisible(!locked);
+  engine::Log::Info(locked ? "Cursor locked to the game" : "Cursor freed");
 }
 
 }  // namespace

@@ -108,6 +108,9 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
       ->check(CLI::ExistingFile);
   app.add_flag("--rpg-only", o.rpgOnly, "With --server: a created room allows rocket launchers only");
   app.add_flag("--shoot", o.shoot, "With --server: aim at and shoot the nearest enemy soldier in sight");
+  app.add_flag("--report-sight", o.reportSight,
+               "With --server: print, ten times a second, the soldier's position and clip and the window pixel "
+               "of the nearest enemy in sight (what a scripted session at the mouse and keyboard looks at)");
   app.add_option("--buy", o.buy,
                  "With --server: choose the team with the scoreboard's buttons and, after each spawn, buy this "
                  "weapon (its name in content/weapons, e.g. AKM) with the buy menu's buttons")
@@ -130,6 +133,7 @@ std::string NeedsServerProblem(const ClientOptions& o) {
   if (o.spectate) return "--spectate watches a match: give --server HOST:PORT";
   if (!o.moves.empty()) return "--moves walks a soldier in a match: give --server HOST:PORT";
   if (o.shoot) return "--shoot plays a match: give --server HOST:PORT";
+  if (o.reportSight) return "--report-sight plays a match: give --server HOST:PORT";
   if (o.rpgOnly) return "--rpg-only creates a room: give --server HOST:PORT";
   if (o.bot) return "--bot plays a match: give --server HOST:PORT";
   if (!o.buy.empty() || !o.show.empty()) return "--buy and --show use the match's menus: give --server HOST:PORT";

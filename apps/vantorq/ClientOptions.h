@@ -33,6 +33,7 @@ struct ClientOptions {
   std::string services;               // vantorq-services "host:port"; empty: offline profile
   std::string servicesCa;             // certificate to trust for it (its generated one); empty: the system's
   bool shoot = false;                 // aim at and shoot the nearest enemy soldier in sight
+  bool reportSight = false;           // print where the nearest enemy in sight is on the screen
   bool rpgOnly = false;               // a created room allows rocket launchers only
   std::string buy;                    // with a server: the weapon bought in the buy menu after each spawn
   std::string show;                   // with a server: "scoreboard" or "buy", opened 1.5 s before --seconds ends

@@ -45,6 +45,7 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   bot->roomName = options.room;
   bot->spectate = options.spectate;
   bot->shoot = options.shoot;
+  bot->reportSight = options.reportSight;
   bot->settings.mapName = options.map;
   bot->settings.gameMode = options.mode;
   bot->settings.roundDuration = options.roundSeconds;

@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "lobby/MatchSceneWiring.h"
 #include "match/MatchKeys.h"
 #include "match/MatchTemplates.h"
@@ -21,6 +22,7 @@
 #include "player/PlayerNetwork.h"
 #include "profile/GameController.h"
 #include "settings/GameSettings.h"
+#include "weapons/FPSWeapon.h"
 #include "weapons/FireType.h"
 #include "weapons/PlayerWeapons.h"
 #include "weapons/WeaponCatalogue.h"
@@ -32,6 +34,7 @@ constexpr float kSpectatorYawDegrees = 25.0f;  // off the line, so the followed 
 constexpr float kChestHeight = 1.25f;          // where the headless player aims on a soldier
 constexpr float kShootRange = 150.0f;          // units
 constexpr float kOnTargetDegrees = 1.0f;       // the trigger is held while the view is this close
+constexpr double kSightReportSeconds = 0.1;
 
 std::string Where(const engine::Vector3& p) {
   char text[64];
@@ -101,6 +104,7 @@ void MatchBot::Update() {
   if (!teamChosen_ && choosesTeam) ChooseTeam();
   if (spectate) FollowASoldier();
   ReportMatch();
+  if (reportSight) ReportSight();
 }
 
 // The touch controls rewrite the look input in their frame update; the headless
@@ -267,6 +271,52 @@ void MatchBot::ReportWeapons() {
 }
 
 // Every member's kills and deaths as this client reads them, by actor number.
+// "sight: at (x, y, z) yaw Y pitch P clip C / R; enemy NAME at X,Y px D m" with X,Y
+// the window pixel (from the top left) of the nearest enemy's chest in the open and
+// in the window, or "no enemy in sight". Pitch is in degrees, up positive.
+void MatchBot::ReportSight() {
+  const double now = engine().time().timeAsDouble();
+  if (now < nextSightReport_) return;
+  nextSightReport_ = now + kSightReportSeconds;
+  const RoomController& rc = *rc_;
+  PlayerNetwork* self = rc.ourPlayer.Get();
+  if (self == nullptr || self->playerKilled || !self->playerWeapons || !self->playerWeapons->playerCamera ||
+      !self->playerWeapons->mainPlayerCamera || !self->localMouseLook) {
+    return;
+  }
+  const FPSMouseLook& body = *self->localMouseLook;
+  const float yaw = engine::math::EulerAngles(body.originalRotation).y + body.rotationX;
+  std::string line = "sight: at " + Where(self->transform().position()) + " yaw " + std::to_string(std::lround(yaw));
+  if (self->cameraMouseLook) line += " pitch " + std::to_string(std::lround(self->cameraMouseLook->rotationY));
+  if (const FPSWeapon* weapon = self->playerWeapons->currentSelectedWeapon.Get(); weapon && weapon->wSettings) {
+    line += " clip " + std::to_string(weapon->wSettings->bulletsPerClip) + " / " +
+            std::to_string(weapon->wSettings->reserveBullets);
+  }
+  PlayerNetwork* enemy = NearestVisibleEnemy();
+  if (enemy == nullptr) {
+    Print(line + "; no enemy in sight");
+    return;
+  }
+  const engine::Camera& camera = *self->playerWeapons->mainPlayerCamera;
+  const engine::Vector3 chest = enemy->transform().position() + engine::Vector3(0.0f, kChestHeight, 0.0f);
+  const engine::Vector3 pixel = camera.WorldToScreenPoint(chest);
+  const engine::Rect window = camera.pixelRect();
+  if (pixel.z <= 0.0f || pixel.x < window.x || pixel.x >= window.x + window.width || pixel.y < window.y ||
+      pixel.y >= window.y + window.height) {
+    Print(line + "; no enemy in sight");  // in the open, but not in the window
+    return;
+  }
+  const float fromTop = window.y + window.height - pixel.y;
+  char where[96];
+  std::snprintf(where, sizeof where, " at %d,%d px %.1f m", static_cast<int>(std::lround(pixel.x)),
+                static_cast<int>(std::lround(fromTop)), engine::math::Distance(camera.transform().position(), chest));
+  std::string name = "actor " + std::to_string(enemy->playerID());
+  for (const net::NetPlayer* member : client_->playerList()) {
+    if (member->actorNumber() == enemy->playerID()) name = member->nickname();
+  }
+  Print(line + "; enemy " + name + where);
+}
+
 void MatchBot::PrintScores() {
   std::string line = "scores:";
   for (const net::NetPlayer* member : client_->playerList()) {

@@ -4,7 +4,9 @@
 // lines, the round clock, status changes, its spawns with the weapon it holds,
 // and the weapon index it sees on every other soldier. Told to shoot, it aims
 // at the nearest enemy soldier in sight and fires, through the same virtual
-// input the touch controls write.
+// input the touch controls write. Told to report its sight, it prints ten times a
+// second where the nearest enemy in sight appears in the window: the eyes of a
+// scripted session that plays the window with the mouse and keyboard.
 #pragma once
 
 #include <map>
@@ -26,10 +28,11 @@ class MatchBot : public engine::Component, public net::NetCallbacks {
   std::string serverAddress;  // host:port, named in failure messages
   std::string roomName;
   RoomSettings settings;
-  bool spectate = false;    // chooses spectating instead of a team
-  bool shoot = false;       // aims at and shoots the nearest enemy soldier in sight
-  bool choosesTeam = true;  // false: another component chooses (the menu player)
-  int exitCode = 0;         // non-zero after a failure that ended the run
+  bool spectate = false;     // chooses spectating instead of a team
+  bool shoot = false;        // aims at and shoots the nearest enemy soldier in sight
+  bool choosesTeam = true;   // false: another component chooses (the menu player)
+  bool reportSight = false;  // prints "sight:" lines (own position, clip, the enemy's window pixel)
+  int exitCode = 0;          // non-zero after a failure that ended the run
 
   void Awake() override;
   void Start() override;
@@ -53,6 +56,7 @@ class MatchBot : public engine::Component, public net::NetCallbacks {
   void PrintScores();
   void FollowASoldier();
   void ShootAtEnemies();
+  void ReportSight();
   PlayerNetwork* NearestVisibleEnemy() const;
 
   net::NetClient* client_ = nullptr;
@@ -63,5 +67,6 @@ class MatchBot : public engine::Component, public net::NetCallbacks {
   int feedSeen_ = 0;
   bool hadSoldier_ = false;
   size_t soldiersSeen_ = 0;
+  double nextSightReport_ = 0.0;   // game time of the next "sight:" line
   std::map<int, int> weaponSeen_;  // actor number -> weapon index last printed for that soldier
 };

@@ -1,5 +1,6 @@
 // The roster and the lines every client writes for itself.
 #include "MatchRoom.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Text.h"
 
 TEST_F(MatchRoom, MembersAreRankedByKillsAndTheOnesWithoutATeamAreSpectators) {
@@ -53,6 +54,10 @@ TEST_F(MatchRoom, AKillShowsTheLeaderPointsPopUpOnTheMatchCanvasForThreeAndAHalf
   EXPECT_EQ(popup->transform().parent(), &a.rc->canvasTransform->transform());
   ASSERT_NE(popup->GetComponent<engine::Text>(), nullptr);
   EXPECT_EQ(popup->GetComponent<engine::Text>()->text, "+20");
+  // Centred above the crosshair, not at the screen's corner.
+  const engine::Screen& screen = engine::Screen::Of(*a.engine);
+  EXPECT_NEAR(popup->transform().position().x, screen.width() * 0.5f, 2.0f);
+  EXPECT_NEAR(popup->transform().position().y, screen.height() * 0.62f, 2.0f);
   RunFor(3.3);
   EXPECT_NE(a.engine->Find("LeaderPointPopup"), nullptr);
   RunFor(0.2);
