@@ -44,7 +44,8 @@ struct Client {
   int room = 0;
   Phase phase = Phase::Connecting;
   int32_t viewId = 0;
-  int shard = 0;  // the shard its room is on (0 when the server was not sharded)
+  int shard = 0;     // the shard its room is on (0 when the server was not sharded)
+  int attempts = 0;  // connections tried while setting up
   int64_t nextStateNs = 0;
   int64_t nextCallNs = 0;
   uint64_t downAtStart = 0, upAtStart = 0, downAtEnd = 0, upAtEnd = 0;
@@ -140,6 +141,7 @@ class Worker {
  private:
   // A connection to address for client c, waited on with the others.
   void Open(Client& c, const std::string& address) {
+    ++c.attempts;
     c.transport = net::CreateEnetClientTransport(10000);
     if (!c.transport || !c.transport->Connect(address)) {
       c.phase = Client::Phase::Failed;
@@ -214,6 +216,7 @@ class Worker {
     const int64_t received = NowNs();
     for (auto& e : events_) {
       if (e.kind == net::TransportEvent::Kind::Disconnected) {
+        if (Retry(c)) return;
         c.phase = Client::Phase::Failed;
         continue;
       }
@@ -264,6 +267,18 @@ class Worker {
     c.phase = Client::Phase::Ready;
     ++shared_.readyPerRoom[static_cast<size_t>(c.room)];
   }
+  // A burst of thousands of handshakes at once loses some of them; while setting
+  // up, a client whose connection failed starts again (a few times at most).
+  bool Retry(Client& c) {
+    if (shared_.windowStartNs.load() != 0 || c.attempts >= kMaxAttempts || c.phase == Client::Phase::Ready)
+      return false;
+    epoll_ctl(epoll_, EPOLL_CTL_DEL, c.transport->WaitHandle(), nullptr);
+    c.shard = 0;
+    Open(c, o_.address);
+    return true;
+  }
+  static constexpr int kMaxAttempts = 6;  // the redirect counts as one
+
   // The room is on another shard: the client goes there, as the client library does.
   void Redirect(Client& c, const net::RedirectMsg& m) {
     if (c.phase != Client::Phase::Joining) return;
@@ -275,7 +290,12 @@ class Worker {
     Open(c, host + ":" + std::to_string(m.port));
   }
   void OnMessage(Client& c, const net::JoinFailedMsg&, int64_t) { c.phase = Client::Phase::Failed; }
-  void OnMessage(Client& c, const net::KickMsg&, int64_t) { c.phase = Client::Phase::Failed; }
+  void OnMessage(Client& c, const net::KickMsg& m, int64_t) {
+    // A slot or a Hello deadline missed in the setup burst: the disconnect that
+    // follows starts the client again; any other reason ends it.
+    if (m.reason == net::Reason::ServerFull || m.reason == net::Reason::HelloTimeout) return;
+    c.phase = Client::Phase::Failed;
+  }
   template <class Other>
   void OnMessage(Client&, const Other&, int64_t) {}
 
