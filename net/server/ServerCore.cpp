@@ -8,8 +8,10 @@
 
 namespace net {
 
-ServerCore::ServerCore(ServerTransport& transport, const engine::Clock& clock, ServerConfig config)
-    : transport_(transport), clock_(clock), config_(std::move(config)) {}
+ServerCore::ServerCore(ServerTransport& transport, const engine::Clock& clock, ServerConfig config, ShardLink shard)
+    : transport_(transport), clock_(clock), config_(std::move(config)), shard_(std::move(shard)) {
+  otherShards_.resize(static_cast<size_t>(shard_.count()));
+}
 
 // Waits for what arrives no later than the next tick and handles it at once;
 // sends, deadlines and lobby pushes wait for the tick.
@@ -25,6 +27,7 @@ void ServerCore::Service(int timeoutMs) {
   if (nextTickMicros_ <= now()) nextTickMicros_ = now() + tick;  // behind: no burst of ticks
   CheckDeadlines();
   SweepDropped();
+  ExchangeRoomLists();
   PushLobbies(false);
   transport_.Flush();
 }

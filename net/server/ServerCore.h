@@ -17,12 +17,14 @@
 #include "net/server/RoomServer.h"
 #include "net/server/ServerPeer.h"
 #include "net/server/ServerRoom.h"
+#include "net/server/ShardLink.h"
+#include "net/server/ShardRoomList.h"
 
 namespace net {
 
 class ServerCore {
  public:
-  ServerCore(ServerTransport& transport, const engine::Clock& clock, ServerConfig config);
+  ServerCore(ServerTransport& transport, const engine::Clock& clock, ServerConfig config, ShardLink shard = {});
 
   void Service(int timeoutMs);
   void Shutdown();
@@ -39,7 +41,13 @@ class ServerCore {
     // that is being sent it.
     std::shared_ptr<const EncodedRoomList> encoded;
     uint64_t encodedGeneration = 0;
+    uint64_t localChanges = 0;  // changes of this shard's own rooms and clients
     void Touch() {
+      ++localChanges;
+      TouchFromShards();
+    }
+    // Another shard's part of the list changed.
+    void TouchFromShards() {
       dirty = true;
       ++generation;
     }
@@ -100,6 +108,15 @@ class ServerCore {
   ServerRoom* FindRoom(const std::string& lobbyKey, const std::string& name);
   ServerRoom* RoomOf(const ServerPeer& peer);
 
+  // ServerCore_Shards.cpp: the rooms of the other shards, and sending clients there.
+  bool RedirectJoin(ServerPeer& peer, const JoinRoomMsg& msg);
+  bool RedirectResume(ServerPeer& peer, const std::string& token);
+  void ExchangeRoomLists();
+  std::shared_ptr<const ShardRoomList> BuildShardRoomList() const;
+  std::string TokenPrefix() const;
+  int OtherShardsPlayers(const std::string& appVersion) const;
+  const ShardRoomList::Lobby* OtherShardLobby(int shard, const std::string& lobbyKey) const;
+
   // ServerCore_Relay.cpp: properties, calls, objects, streams.
   void Handle(ServerPeer& peer, const SetPropertiesMsg& msg);
   void Handle(ServerPeer& peer, const CallMsg& msg);
@@ -125,6 +142,11 @@ class ServerCore {
   int64_t nextTickMicros_ = 0;
   bool anyDropped_ = false;         // some peer in peers_ is marked dropped
   std::vector<PeerId> recipients_;  // of the message being sent to a room
+  ShardLink shard_;
+  // The latest room list of every other shard (none for this one), by shard index.
+  std::vector<std::shared_ptr<const ShardRoomList>> otherShards_;
+  int64_t lastShareMicros_ = -1;
+  uint64_t sharedChanges_ = 0;  // the sum of the lobbies' localChanges when last shared
 };
 
 template <class Msg>
