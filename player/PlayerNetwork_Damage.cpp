@@ -22,6 +22,7 @@
 #include "player/HitBox.h"
 #include "player/PlayerNetwork.h"
 #include "player/SoldierAnimation.h"
+#include "profile/GameController.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
 
@@ -178,6 +179,7 @@ void PlayerNetwork::DieLocally(int killerID) {
     weapons->SetEnabled(false);
     weapons->isFiring = false;
   }
+  GameController::Instance().FirstDeathAchievement();
   if (RoomController* rc = MatchOf(*this)) rc->PrepareRespawn(-killerID, false, -1);
 }
 

@@ -100,9 +100,10 @@ class RoomUI : public engine::Component {
   engine::Handle<engine::Text> addMoreCashText;
   engine::Handle<engine::Text> weaponAndAmmoText;
   engine::Handle<engine::Text> secondLeftText;
-  engine::Handle<engine::Text> fpsText;        // frames per second, while the match shows them
-  engine::Handle<engine::Text> spectatorText;  // while the local player watches
-  std::vector<ActionReports> actionReports;    // kill-feed rows, top first
+  engine::Handle<engine::Text> fpsText;         // frames per second, while the match shows them
+  engine::Handle<engine::Text> spectatorText;   // while the local player watches
+  engine::Handle<engine::Text> connectionText;  // while the link to the room server is being won back
+  std::vector<ActionReports> actionReports;     // kill-feed rows, top first
   ActionReports respawnTimeText;
   ActionReports buyMenuText;
   ActionReports refillAmmoText;
@@ -166,6 +167,7 @@ class RoomUI : public engine::Component {
   void StepCountdowns();
   void StepKillFeed();
   void StepFps();
+  void StepConnection();
   engine::Image* AddHudImage(const std::string& name, engine::Transform& parent,
                              const std::shared_ptr<engine::Sprite>& sprite, engine::Vector2 size);
 

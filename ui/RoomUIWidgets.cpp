@@ -77,6 +77,8 @@ void AddTexts(engine::Engine& engine, RoomUI& ui, engine::Transform& hud) {
       AddText(engine, hud, "Round Time", {top, top, {0, -8}, {200, 44}}, 36, TextAnchor::UpperCenter, hudColor);
   ui.spectatorText =
       AddText(engine, hud, "Spectator", {top, top, {0, -52}, {500, 30}}, 24, TextAnchor::UpperCenter, engine::kWhite);
+  ui.connectionText = AddText(engine, hud, "Connection", {centre, centre, {0, 175}, {700, 40}}, 32,
+                              TextAnchor::MiddleCenter, engine::kWhite);
   ui.cashText =
       AddText(engine, hud, "Cash", {topLeft, topLeft, {16, -10}, {240, 40}}, 32, TextAnchor::UpperLeft, hudColor);
   ui.addMoreCashText = AddText(engine, hud, "Cash Earned", {topLeft, topLeft, {16, -48}, {240, 30}}, 24,

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/RoomController.h"
+#include "net/client/NetClient.h"
 #include "player/PlayerNetwork.h"
 #include "settings/GameSettings.h"
 #include "ui/HudTexts.h"
@@ -60,6 +61,7 @@ void RoomUI::Update() {
   StepCountdowns();
   StepKillFeed();
   StepFps();
+  StepConnection();
   HandleFingers();
   if (buttonsAdded) StepJoystick();
   StepLook();
@@ -257,6 +259,14 @@ void RoomUI::StepKillFeed() {
     }
   }
   GameSettings::updateActionReports = false;
+}
+
+// The client library holds the room through an outage and tries again on its
+// own; the player is told, so that a frozen match does not look like a hang.
+void RoomUI::StepConnection() {
+  const net::NetClient* client = net::NetClient::Of(engine());
+  const bool reconnecting = client != nullptr && client->state() == net::ClientState::Reconnecting;
+  SetText(connectionText, reconnecting ? "CONNECTION LOST - RECONNECTING..." : "");
 }
 
 void RoomUI::StepFps() {

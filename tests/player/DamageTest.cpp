@@ -2,6 +2,7 @@
 // credits kills, deaths and team scores; the killer posts the line; falls; the
 // forged-killer mend and the master's plausibility checks; the arms race.
 #include "SoldierRoom.h"
+#include "engine/prefs/Prefs.h"
 #include "match/MatchKeys.h"
 #include "net/client/NetRoom.h"
 #include "net/client/NetView.h"
@@ -26,6 +27,7 @@ TEST_F(SoldierRoom, AKillIsCreditedByTheMasterAndPostedByTheKiller) {
   for (int i = 0; i < 4; ++i) Hit(c, b, akm, 1);  // 24 each
   RunFor(0.3);
   EXPECT_EQ(b.Prop(keys::kPlayerHP), 4);
+  EXPECT_EQ(engine::Prefs::Global().GetInt("FirstBlood_V2", 0), 0);
   Hit(c, b, akm, 0);
   RunFor(0.3);
   for (const MatchPeer* viewer : {&a, &b, &c}) {
@@ -42,6 +44,7 @@ TEST_F(SoldierRoom, AKillIsCreditedByTheMasterAndPostedByTheKiller) {
   EXPECT_FALSE(b.rc->ourPlayer->firstPersonView->activeInHierarchy()) << "the soldier's own eyes give way";
   EXPECT_TRUE(b.rc->ourPlayer->thirdPersonModel->activeSelf()) << "the body stays until the respawn";
   EXPECT_FALSE(b.rc->ourPlayer->playerWeapons->enabled());
+  EXPECT_EQ(engine::Prefs::Global().GetInt("FirstBlood_V2", 0), 2) << "the victim's first death is an achievement";
 }
 
 TEST_F(SoldierRoom, FriendlyFireIsFilteredInTeamRoomsOnly) {

@@ -27,6 +27,7 @@
 #include "net/transport/LoopbackNetwork.h"
 #include "profile/GameController.h"
 #include "scenery/GameScenes.h"
+#include "settings/GameSettings.h"
 #include "tests/support/TestSupport.h"
 
 struct MatchPeer {
@@ -60,6 +61,12 @@ class MatchRoom : public ::testing::Test {
     GameController::Instance().GetData();
     engine::Random::Global().Seed(20261224);  // spawn points, politicians and names draw the same every run
     clock.Set(1'000'000);
+    // The virtual input is process-wide: each case starts as a fresh game would.
+    GameSettings::moveDirection = {0.0f, 0.0f};
+    GameSettings::lookDirection = {0.0f, 0.0f};
+    GameSettings::mobileFiring = GameSettings::mobileReloading = GameSettings::mobileAiming = false;
+    GameSettings::mobileJumping = GameSettings::refillingAmmo = false;
+    GameSettings::switchWeaponIndex = 1;
     serverTransport = network.Listen("loop-local");
     net::ServerConfig config;
     config.regions = {"local"};
@@ -81,7 +88,9 @@ class MatchRoom : public ::testing::Test {
     RegisterMatchTemplates(*peer->engine);
     net::ClientSettings clientSettings;
     clientSettings.regions = {{"local", "loop-local"}};
-    clientSettings.transportFactory = [this] { return network.CreateClient(); };
+    clientSettings.transportFactory = [this, name] {
+      return network.CreateClient(name);
+    };  // link named after the player
     clientSettings.rememberBestRegion = false;
     clientSettings.nickname = name;
     peer->client = &peer->engine->AddSubsystem<net::NetClient>(peer->engine.get(), clientSettings, &clock);
