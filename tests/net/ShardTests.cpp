@@ -135,6 +135,9 @@ TEST(Shards, ASeatOnAShardOtherThanTheFirstIsHeldThroughAnOutageAndResumed) {
   net.network.SetLinkDown("B", false);
   ASSERT_TRUE(net.RunUntil([&] { return b.recorder.Has("resumed"); }, 30.0));
   EXPECT_TRUE(log.Contains("room-server: resume peer="));
+  // Here the attempt that got through went to the region's address, the first
+  // shard, which sent the token on to the shard that holds the seat.
+  EXPECT_TRUE(log.Contains("nickname=\"B\" resuming shard=2"));
   EXPECT_FALSE(b.recorder.Has("rejoined")) << "back in the same seat, not a new one";
   EXPECT_EQ(b.client->localPlayer()->actorNumber(), 2);
   EXPECT_EQ(a.client->playerList().size(), 2u);
