@@ -44,6 +44,8 @@ struct Client {
   int room = 0;
   Phase phase = Phase::Connecting;
   int32_t viewId = 0;
+  int shard = 0;     // the shard its room is on (0 when the server was not sharded)
+  int attempts = 0;  // connections tried while setting up
   int64_t nextStateNs = 0;
   int64_t nextCallNs = 0;
   uint64_t downAtStart = 0, upAtStart = 0, downAtEnd = 0, upAtEnd = 0;
@@ -61,6 +63,7 @@ struct Shared {
 
 struct WorkerResult {
   int ready = 0;
+  std::vector<int> readyPerShard;
   std::vector<uint64_t> statesSentPerRoom;
   std::vector<uint64_t> callsSentPerRoom;
   uint64_t statesDelivered = 0, callsDelivered = 0;
@@ -79,16 +82,8 @@ class Worker {
       auto c = std::make_unique<Client>();
       c->index = i;
       c->room = i % o.rooms;
-      c->transport = net::CreateEnetClientTransport(10000);
-      if (!c->transport || !c->transport->Connect(o.address)) {
-        c->phase = Client::Phase::Failed;
-      } else {
-        epoll_event ev{};
-        ev.events = EPOLLIN;
-        ev.data.u32 = static_cast<uint32_t>(clients_.size());
-        epoll_ctl(epoll_, EPOLL_CTL_ADD, c->transport->WaitHandle(), &ev);
-      }
       clients_.push_back(std::move(c));
+      Open(*clients_.back(), o.address);
     }
   }
   ~Worker() {
@@ -101,8 +96,12 @@ class Worker {
   void Run() {
     const int64_t setupDeadline = NowNs() + 60'000'000'000;
     while (NowNs() < setupDeadline && !AllSettled()) Wait(5'000'000);
-    result_.ready = static_cast<int>(
-        std::count_if(clients_.begin(), clients_.end(), [](auto& c) { return c->phase == Client::Phase::Ready; }));
+    for (auto& c : clients_) {
+      if (c->phase != Client::Phase::Ready) continue;
+      ++result_.ready;
+      if (result_.readyPerShard.size() <= static_cast<size_t>(c->shard)) result_.readyPerShard.resize(c->shard + 1);
+      ++result_.readyPerShard[static_cast<size_t>(c->shard)];
+    }
     ++shared_.workersReady;
     while (shared_.windowStartNs.load() == 0) Wait(2'000'000);
     const int64_t start = shared_.windowStartNs.load();
@@ -140,6 +139,21 @@ class Worker {
   WorkerResult& result() { return result_; }
 
  private:
+  // A connection to address for client c, waited on with the others.
+  void Open(Client& c, const std::string& address) {
+    ++c.attempts;
+    c.transport = net::CreateEnetClientTransport(10000);
+    if (!c.transport || !c.transport->Connect(address)) {
+      c.phase = Client::Phase::Failed;
+      return;
+    }
+    c.phase = Client::Phase::Connecting;
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.u32 = static_cast<uint32_t>(c.index - clients_.front()->index);
+    epoll_ctl(epoll_, EPOLL_CTL_ADD, c.transport->WaitHandle(), &ev);
+  }
+
   bool AllSettled() const {
     return std::all_of(clients_.begin(), clients_.end(),
                        [](auto& c) { return c->phase == Client::Phase::Ready || c->phase == Client::Phase::Failed; });
@@ -203,6 +217,7 @@ class Worker {
     const int64_t received = NowNs();
     for (auto& e : events_) {
       if (e.kind == net::TransportEvent::Kind::Disconnected) {
+        if (Retry(c)) return;
         c.phase = Client::Phase::Failed;
         continue;
       }
@@ -214,6 +229,10 @@ class Worker {
       }
       auto decoded = net::DecodeServerMessage(e.bytes);
       if (!decoded.message) continue;
+      if (auto* redirect = std::get_if<net::RedirectMsg>(&*decoded.message)) {
+        Redirect(c, *redirect);
+        return;  // what the old connection had left is of no use
+      }
       std::visit([&](auto& m) { OnMessage(c, m, received); }, *decoded.message);
     }
     c.transport->Flush();  // acknowledgements go out now, not with the next state
@@ -250,8 +269,35 @@ class Worker {
     c.phase = Client::Phase::Ready;
     ++shared_.readyPerRoom[static_cast<size_t>(c.room)];
   }
+  // A burst of thousands of handshakes at once loses some of them; while setting
+  // up, a client whose connection failed starts again (a few times at most).
+  bool Retry(Client& c) {
+    if (shared_.windowStartNs.load() != 0 || c.attempts >= kMaxAttempts || c.phase == Client::Phase::Ready)
+      return false;
+    epoll_ctl(epoll_, EPOLL_CTL_DEL, c.transport->WaitHandle(), nullptr);
+    c.shard = 0;
+    Open(c, o_.address);
+    return true;
+  }
+  static constexpr int kMaxAttempts = 6;  // the redirect counts as one
+
+  // The room is on another shard: the client goes there, as the client library does.
+  void Redirect(Client& c, const net::RedirectMsg& m) {
+    if (c.phase != Client::Phase::Joining) return;
+    epoll_ctl(epoll_, EPOLL_CTL_DEL, c.transport->WaitHandle(), nullptr);
+    c.transport->Disconnect();
+    c.transport->Flush();
+    c.shard = m.shard;
+    const std::string host = o_.address.substr(0, o_.address.rfind(':'));
+    Open(c, host + ":" + std::to_string(m.port));
+  }
   void OnMessage(Client& c, const net::JoinFailedMsg&, int64_t) { c.phase = Client::Phase::Failed; }
-  void OnMessage(Client& c, const net::KickMsg&, int64_t) { c.phase = Client::Phase::Failed; }
+  void OnMessage(Client& c, const net::KickMsg& m, int64_t) {
+    // A slot or a Hello deadline missed in the setup burst: the disconnect that
+    // follows starts the client again; any other reason ends it.
+    if (m.reason == net::Reason::ServerFull || m.reason == net::Reason::HelloTimeout) return;
+    c.phase = Client::Phase::Failed;
+  }
   template <class Other>
   void OnMessage(Client&, const Other&, int64_t) {}
 
@@ -305,6 +351,8 @@ StreamResult RunStreamLoad(const StreamOptions& o, const std::function<void()>& 
   for (auto& w : workers) {
     WorkerResult& wr = w->result();
     r.clientsInRooms += wr.ready;
+    if (r.clientsPerShard.size() < wr.readyPerShard.size()) r.clientsPerShard.resize(wr.readyPerShard.size());
+    for (size_t i = 0; i < wr.readyPerShard.size(); ++i) r.clientsPerShard[i] += wr.readyPerShard[i];
     for (int room = 0; room < o.rooms; ++room) {
       const auto others = static_cast<uint64_t>(std::max(0, shared.readyPerRoom[static_cast<size_t>(room)] - 1));
       r.statesSent += wr.statesSentPerRoom[static_cast<size_t>(room)];

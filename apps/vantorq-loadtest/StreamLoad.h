@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace loadtest {
 
@@ -29,6 +30,7 @@ struct StreamOptions {
 
 struct StreamResult {
   int clientsInRooms = 0;
+  std::vector<int> clientsPerShard;  // by the shard the room is on ({n}: one shard)
   double windowSeconds = 0;
   uint64_t statesSent = 0;      // in the window
   uint64_t statesExpected = 0;  // their deliveries to the other members

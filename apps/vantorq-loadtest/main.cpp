@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
   nlohmann::json line;
   line["clients"] = o.clients;
   line["clientsInRooms"] = r.clientsInRooms;
+  line["clientsPerShard"] = r.clientsPerShard;  // by the shard their room is on
   line["rooms"] = o.rooms;
   line["threads"] = o.threads;
   line["seconds"] = r.windowSeconds;

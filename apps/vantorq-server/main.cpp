@@ -1,20 +1,20 @@
 // vantorq-server: the room-based multiplayer service over UDP.
 //
-//   vantorq-server --config config/server.json [--port 5055] [--region eu ...]
+//   vantorq-server --config config/server.json [--port 5055] [--region eu ...] [--shards N]
 //
 // Reads the config file, applies the command line over it, listens, and services
-// the rooms until SIGINT or SIGTERM (or --max-seconds), then says goodbye to every
-// client and exits.
+// the rooms on N room shards (threads; one per core by default) until SIGINT or
+// SIGTERM (or --max-seconds), then says goodbye to every client and exits.
 #include <CLI/CLI.hpp>
 #include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "net/server/RoomServer.h"
-#include "net/transport/EnetTransport.h"
+#include "net/server/ShardedServer.h"
 
 namespace {
 
@@ -31,6 +31,7 @@ struct Options {
   std::vector<std::string> regions;
   double maxSeconds = 0.0;
   double statsSeconds = 60.0;
+  int shards = 0;  // 0: one per core, at most the config's maxShards
 };
 
 bool ParseCommandLine(int argc, char** argv, Options& options, bool& configGiven, int& exitCode) {
@@ -42,7 +43,10 @@ bool ParseCommandLine(int argc, char** argv, Options& options, bool& configGiven
   app.add_option("-p,--port", options.port, "UDP port (overrides the config)")->check(CLI::Range(1, 65535));
   app.add_option("-r,--region", options.regions, "region served; repeat for several (overrides the config)");
   app.add_option("--max-seconds", options.maxSeconds, "stop after this many seconds (0: run until a signal)");
-  app.add_option("--stats-seconds", options.statsSeconds, "log a stats line this often (0: never)");
+  app.add_option("--stats-seconds", options.statsSeconds, "log a stats line this often (0: only at the end)");
+  app.add_option("--shards", options.shards,
+                 "room shards, a thread and a port each (default: one per core, at most the config's maxShards)")
+      ->check(CLI::Range(1, 64));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -76,31 +80,6 @@ bool LoadConfig(const Options& options, bool configGiven, net::ServerConfig& con
   return true;
 }
 
-void LogStats(const net::RoomServer& server, const net::ServerTransport& transport) {
-  const net::ServerStats s = server.stats();
-  engine::Log::Info("vantorq-server: stats peers=" + std::to_string(s.peers) + " rooms=" + std::to_string(s.rooms) +
-                    " received=" + std::to_string(s.messagesReceived) +
-                    " relayed=" + std::to_string(s.messagesRelayed) + " refusals=" + std::to_string(s.refusals) +
-                    " dropped=" + std::to_string(s.peersDropped) + " sent=" + std::to_string(s.messagesSent) +
-                    " datagrams=" + std::to_string(transport.datagramsSent()) +
-                    " shed=" + std::to_string(s.statesShed));
-}
-
-void Serve(net::RoomServer& server, const net::ServerTransport& transport, const engine::Clock& clock,
-           const Options& options) {
-  const int64_t start = clock.NowMicroseconds();
-  int64_t lastStats = start;
-  while (!stopRequested) {
-    server.Service(5);
-    const int64_t now = clock.NowMicroseconds();
-    if (options.maxSeconds > 0 && now - start > static_cast<int64_t>(options.maxSeconds * 1e6)) break;
-    if (options.statsSeconds > 0 && now - lastStats > static_cast<int64_t>(options.statsSeconds * 1e6)) {
-      LogStats(server, transport);
-      lastStats = now;
-    }
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,29 +90,38 @@ int main(int argc, char** argv) {
   net::ServerConfig config;
   if (!LoadConfig(options, configGiven, config)) return 2;
 
-  auto transport = net::CreateEnetServerTransport(
-      {config.address, config.port, config.limits.maxPeers + config.limits.spareSlots, config.peerTimeoutMs});
-  if (!transport) {
-    std::cerr << "vantorq-server: cannot listen on " << config.address << ":" << config.port
+  const int shards = options.shards > 0 ? options.shards : net::ShardedServer::DefaultShardCount(config);
+  std::string error;
+  auto server = net::ShardedServer::Listen(config, shards, error);
+  if (!server) {
+    std::cerr << "vantorq-server: " << error
               << " (see the error above; another server may hold the port: pick one with --port)\n";
     return 1;
   }
-  engine::SteadyClock clock;
-  net::RoomServer server(*transport, clock, config);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::string regions;
   for (const auto& r : config.regions) regions += (regions.empty() ? "" : ",") + r;
+  std::string ports;
+  for (int port : server->ports()) ports += (ports.empty() ? "" : ",") + std::to_string(port);
   engine::Log::Info("vantorq-server: listening on " + config.address + ":" + std::to_string(config.port) +
-                    " regions=" + regions);
+                    " regions=" + regions + " shards=" + std::to_string(shards) + " ports=" + ports);
 
-  Serve(server, *transport, clock, options);
-
-  server.Shutdown();
-  // A moment for the goodbyes to reach the clients before the transport closes.
-  std::vector<net::TransportEvent> events;
-  for (int i = 0; i < 20; ++i) transport->Poll(events, 10);
-  LogStats(server, *transport);
+  // The shards stop together: on a signal, or when --max-seconds have passed.
+  std::atomic<bool> stop{false};
+  std::thread watch([&] {
+    engine::SteadyClock clock;
+    const int64_t start = clock.NowMicroseconds();
+    while (!stopRequested) {
+      if (options.maxSeconds > 0 && clock.NowMicroseconds() - start > static_cast<int64_t>(options.maxSeconds * 1e6)) {
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    stop = true;
+  });
+  server->Run(stop, options.statsSeconds);
+  watch.join();
   engine::Log::Info("vantorq-server: stopped");
   return 0;
 }

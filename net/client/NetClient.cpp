@@ -37,6 +37,10 @@ NetClient::~NetClient() {
     engine_->RemoveStageHook(streamHookId_);
   }
   // Say goodbye now, so the server need not wait for a timeout.
+  if (hop_) {
+    hop_->Disconnect();
+    hop_->Flush();
+  }
   if (connection_) {
     connection_->Disconnect();
     connection_->Flush();
@@ -64,12 +68,13 @@ bool NetClient::StartConnection(const std::string& region) {
     engine::Log::Error("net: no address for region \"" + region + "\"");
     return false;
   }
-  connection_ = settings_.transportFactory();
-  if (!connection_ || !connection_->Connect(address->address)) {
-    connection_.reset();
+  Connection connection = settings_.transportFactory();
+  if (!connection || !connection->Connect(address->address)) {
     engine::Log::Error("net: cannot start a connection to " + address->address);
     return false;
   }
+  Adopt(std::move(connection), address->address);
+  hop_.reset();
   region_ = region;
   pendingFailure_.clear();
   rttMeasured_ = false;
@@ -84,6 +89,7 @@ void NetClient::Disconnect() {
   if (state_ == ClientState::Disconnected || state_ == ClientState::Disconnecting) return;
   if (state_ == ClientState::Reconnecting) return GiveUpReconnecting("disconnected by the game");
   probes_.clear();
+  hop_.reset();
   if (!connection_) {
     SetState(ClientState::Disconnected);
     return;
@@ -99,6 +105,7 @@ std::string NetClient::bestRegion() const {
 void NetClient::Service() {
   PruneDepartedMembers();
   PollTransport();
+  PollHop();
   ServiceRegionProbes();
   ServiceReconnect();
   CheckTimeouts();
@@ -108,6 +115,7 @@ void NetClient::Service() {
   }
   if (engine_ == nullptr && queueRunning_) SendDueStates();
   if (connection_) connection_->Flush();
+  if (hop_) hop_->Flush();
 }
 
 void NetClient::SendStreams() {
@@ -130,7 +138,7 @@ void NetClient::OnTransportEvent(TransportEvent& event) {
       return;
     }
     case TransportEvent::Kind::Disconnected: {
-      queue_.push_back({std::nullopt, true, event.reason, {}});
+      queue_.push_back({std::nullopt, true, event.reason, connectionSerial_, {}});
       return;
     }
     case TransportEvent::Kind::Received: break;
@@ -146,10 +154,11 @@ void NetClient::OnTransportEvent(TransportEvent& event) {
   // Round-trip probes bypass the queue, so pausing it never distorts the clock.
   if (auto* pong = std::get_if<PongMsg>(&*decoded.message)) return Handle(*pong);
   // A state views its payload in the received bytes: they travel with it.
-  queue_.push_back({std::move(decoded.message), false, {}, std::move(event.bytes)});
+  queue_.push_back({std::move(decoded.message), false, {}, connectionSerial_, std::move(event.bytes)});
 }
 
 void NetClient::CheckTimeouts() {
+  CheckHopTimeout();
   const auto timeout = static_cast<int64_t>(settings_.connectTimeoutSeconds * 1e6);
   if (state_ == ClientState::Connecting && now() - connectStartMicros_ > timeout) {
     engine::Log::Warning("net: connection to region \"" + region_ + "\" timed out");

@@ -155,6 +155,7 @@ class NetClient {
     std::optional<ServerMessage> message;
     bool disconnected = false;
     std::string reason;
+    uint32_t connection = 0;     // connectionSerial_ of the connection it came from
     std::vector<uint8_t> bytes;  // what message was decoded from, which it may view
   };
   using Connection = std::unique_ptr<ClientTransport>;
@@ -203,6 +204,7 @@ class NetClient {
   void Handle(const NicknameChangedMsg& msg);
   void Handle(const RefusalMsg& msg);
   void Handle(const RoomMembersMsg& msg);
+  void Handle(const RedirectMsg& msg);
   void OnConnectionLost(const std::string& reason);
   void ClearRoom();
   // NetClient_Reconnect.cpp: returning to the seat after a lost link.
@@ -213,6 +215,17 @@ class NetClient {
   void ApplyResumedRoom(const JoinedRoomMsg& snapshot);
   bool TakeReplayed(int32_t objectId, bool isInstantiation);
   void FinishReplay();
+
+  // NetClient_Redirect.cpp: following the server to the shard that holds a room.
+  void StartHop(const RedirectMsg& msg);
+  void FollowResumeRedirect(const RedirectMsg& msg);
+  void PollHop();
+  void OnHopEvent(TransportEvent& event);
+  void FinishHop();
+  void FailHop(const std::string& why);
+  void CheckHopTimeout();
+  void Adopt(Connection connection, const std::string& address);
+  std::string ReconnectAddress() const;
 
   // NetClient_Objects.cpp: networked objects and streams.
   bool SendJoin(JoinMode mode, const std::string& roomName, const RoomOptions& options);
@@ -233,6 +246,16 @@ class NetClient {
 
   ClientState state_ = ClientState::Disconnected;
   Connection connection_;
+  std::string address_;            // where connection_ goes
+  uint32_t connectionSerial_ = 0;  // moves on whenever connection_ is replaced
+  // The connection to the shard that holds the room being joined, until it
+  // welcomes this client; then it takes the place of connection_.
+  Connection hop_;
+  std::string hopAddress_;
+  int64_t hopStartMicros_ = 0;
+  std::optional<JoinRoomMsg> lastJoin_;  // the join under way, to send on to another shard
+  std::string roomAddress_;              // the shard that holds the room (and the seat)
+  int reconnectAttempts_ = 0;
   std::string appVersion_;
   std::string region_;
   std::string nickname_;

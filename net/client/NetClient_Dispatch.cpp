@@ -17,7 +17,11 @@ void NetClient::DeliverQueued() {
 }
 
 void NetClient::Deliver(Incoming& incoming) {
-  if (incoming.disconnected) return OnConnectionLost(incoming.reason);
+  if (incoming.disconnected) {
+    // A connection left behind for another shard's says nothing about this one.
+    if (incoming.connection != connectionSerial_) return;
+    return OnConnectionLost(incoming.reason);
+  }
   std::visit([this](const auto& msg) { Handle(msg); }, *incoming.message);
 }
 
@@ -37,7 +41,8 @@ void NetClient::Handle(const WelcomeMsg& msg) {
     options.cleanupCacheOnLeave = room_->cleanupCacheOnLeave();
     options.customProperties = room_->customProperties();
     options.lobbyKeys = room_->lobbyKeys();
-    joining_ = Send(JoinRoomMsg{JoinMode::JoinOrCreate, room_->name(), options});
+    lastJoin_ = JoinRoomMsg{JoinMode::JoinOrCreate, room_->name(), options};
+    joining_ = Send(*lastJoin_);
     return;
   }
   if (state_ != ClientState::Connecting) return;
@@ -77,6 +82,7 @@ void NetClient::Handle(const LobbyStateMsg& msg) {
 
 void NetClient::Handle(const JoinedRoomMsg& msg) {
   joining_ = false;
+  roomAddress_ = address_;
   joinKind_ = msg.resumed && room_ != nullptr ? JoinKind::Resumed : rejoining_ ? JoinKind::Rejoined : JoinKind::Joined;
   rejoining_ = false;
   pendingMembers_ = msg.moreMembers;
@@ -265,6 +271,7 @@ void NetClient::Handle(const RefusalMsg& msg) {
 void NetClient::OnConnectionLost(const std::string& reason) {
   const ClientState was = state_;
   const std::string why = pendingFailure_.empty() ? reason : pendingFailure_;
+  hop_.reset();
   if (StartReconnecting(why)) return;
   connection_.reset();
   const bool hadRoom = room_ != nullptr;

@@ -16,7 +16,8 @@ bool NetClient::SendJoin(JoinMode mode, const std::string& roomName, const RoomO
                          (room_ != nullptr ? ", in a room" : "") + (joining_ ? ", joining" : "") + ")");
     return false;
   }
-  joining_ = Send(JoinRoomMsg{mode, roomName, options});
+  lastJoin_ = JoinRoomMsg{mode, roomName, options};
+  joining_ = Send(*lastJoin_);
   return joining_;
 }
 

@@ -24,7 +24,9 @@ bool NetClient::StartReconnecting(const std::string& reason) {
     return false;
   }
   connection_.reset();
+  hop_.reset();
   pendingFailure_.clear();
+  reconnectAttempts_ = 0;
   lostReason_ = reason;
   reconnectStartMicros_ = now();
   retrySeconds_ = settings_.firstRetrySeconds;
@@ -43,16 +45,17 @@ void NetClient::ServiceReconnect() {
     return GiveUpReconnecting(lostReason_);
   }
   if (connection_ || now() < nextAttemptMicros_) return;
-  const RegionAddress* address = FindRegion(region_);
-  if (address == nullptr || !settings_.transportFactory) return GiveUpReconnecting(lostReason_);
-  connection_ = settings_.transportFactory();
-  if (!connection_ || !connection_->Connect(address->address)) {
-    connection_.reset();
+  const std::string address = ReconnectAddress();
+  if (address.empty() || !settings_.transportFactory) return GiveUpReconnecting(lostReason_);
+  ++reconnectAttempts_;
+  Connection connection = settings_.transportFactory();
+  if (!connection || !connection->Connect(address)) {
     nextAttemptMicros_ = now() + static_cast<int64_t>(retrySeconds_ * 1e6);
     retrySeconds_ = std::min(retrySeconds_ * 2.0, settings_.maxRetrySeconds);
     return;
   }
-  engine::Log::Info("net: reconnecting to " + address->address);
+  Adopt(std::move(connection), address);
+  engine::Log::Info("net: reconnecting to " + address);
   rttMeasured_ = false;
   clockSamples_ = 0;
   bestSampleRttMs_ = 1e9;
@@ -152,6 +155,7 @@ void NetClient::FinishReplay() {
 void NetClient::GiveUpReconnecting(const std::string& reason) {
   engine::Log::Warning("net: giving up reconnecting: " + EscapeForLog(reason));
   connection_.reset();
+  hop_.reset();
   SetState(ClientState::Disconnected);
   const bool hadRoom = room_ != nullptr;
   if (hadRoom) ClearRoom();

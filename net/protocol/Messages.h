@@ -276,6 +276,20 @@ struct RoomMembersMsg {
   }
 };
 
+// The answer to a JoinRoom for a room another shard holds, or to a Hello whose
+// resume token names a seat on another shard: the client connects to port on the
+// host it reached this server at and sends its Hello (and join) there.
+struct RedirectMsg {
+  static constexpr MessageType kType = MessageType::Redirect;
+  uint8_t shard = 0;
+  uint16_t port = 0;
+  std::string roomName;  // the join being sent on; empty for a resume
+  template <class IO>
+  void Fields(IO& io) {
+    io(shard), io(port), io.Name(roomName);
+  }
+};
+
 struct JoinFailedMsg {
   static constexpr MessageType kType = MessageType::JoinFailed;
   JoinMode mode = JoinMode::JoinOrCreate;
@@ -284,7 +298,7 @@ struct JoinFailedMsg {
   std::string message;
   template <class IO>
   void Fields(IO& io) {
-    io.Enum(mode, JoinMode::Join), io(wasCreate), io.Enum(code, JoinErrorCode::ServerFull), io.Text(message);
+    io.Enum(mode, JoinMode::Join), io(wasCreate), io.Enum(code, JoinErrorCode::ShardUnreachable), io.Text(message);
   }
 };
 
@@ -407,7 +421,7 @@ using ClientMessage =
 using ServerMessage = std::variant<WelcomeMsg, KickMsg, PongMsg, LobbyStateMsg, JoinedRoomMsg, JoinFailedMsg,
                                    LeftRoomMsg, MemberJoinedMsg, MemberLeftMsg, PropertiesChangedMsg, CallEventMsg,
                                    InstantiateEventMsg, DestroyEventMsg, StateEventMsg, MasterChangedMsg,
-                                   NicknameChangedMsg, RefusalMsg, RegionPongMsg, RoomMembersMsg>;
+                                   NicknameChangedMsg, RefusalMsg, RegionPongMsg, RoomMembersMsg, RedirectMsg>;
 
 // What an encoder reserves up front: the hot messages (states, calls, pings) fit,
 // so encoding one allocates once.

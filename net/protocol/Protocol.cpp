@@ -39,6 +39,7 @@ const char* ToString(MessageType type) {
     case MessageType::Refusal: return "Refusal";
     case MessageType::RegionPong: return "RegionPong";
     case MessageType::RoomMembers: return "RoomMembers";
+    case MessageType::Redirect: return "Redirect";
   }
   return "Unknown";
 }
@@ -50,7 +51,7 @@ bool IsClientMessage(MessageType type) {
 
 bool IsServerMessage(MessageType type) {
   const auto v = static_cast<uint8_t>(type);
-  return v >= static_cast<uint8_t>(MessageType::Welcome) && v <= static_cast<uint8_t>(MessageType::RoomMembers);
+  return v >= static_cast<uint8_t>(MessageType::Welcome) && v <= static_cast<uint8_t>(MessageType::Redirect);
 }
 
 const char* ToString(CallTarget target) {
@@ -75,6 +76,7 @@ const char* ToString(JoinErrorCode code) {
     case JoinErrorCode::InvalidOptions: return "InvalidOptions";
     case JoinErrorCode::AlreadyInRoom: return "AlreadyInRoom";
     case JoinErrorCode::ServerFull: return "ServerFull";
+    case JoinErrorCode::ShardUnreachable: return "ShardUnreachable";
   }
   return "Unknown";
 }

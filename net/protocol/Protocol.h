@@ -12,7 +12,7 @@
 
 namespace net {
 
-inline constexpr uint8_t kProtocolVersion = 3;
+inline constexpr uint8_t kProtocolVersion = 4;
 
 enum class MessageType : uint8_t {
   // client -> server
@@ -49,6 +49,7 @@ enum class MessageType : uint8_t {
   Refusal = 48,  // a request was refused; the peer stays connected
   RegionPong = 49,
   RoomMembers = 50,  // the rest of a JoinedRoom's member list
+  Redirect = 51,     // the room (or the held seat) is on another shard: connect there
 };
 const char* ToString(MessageType type);
 bool IsClientMessage(MessageType type);
@@ -105,6 +106,8 @@ enum class JoinErrorCode : int16_t {
   InvalidOptions = 6,
   AlreadyInRoom = 7,
   ServerFull = 8,
+  // Said by the client library itself: the shard a join was sent to did not answer.
+  ShardUnreachable = 9,
 };
 const char* ToString(JoinErrorCode code);
 

@@ -5,8 +5,8 @@
 
 namespace net {
 
-RoomServer::RoomServer(ServerTransport& transport, const engine::Clock& clock, ServerConfig config)
-    : core_(std::make_unique<ServerCore>(transport, clock, std::move(config))) {}
+RoomServer::RoomServer(ServerTransport& transport, const engine::Clock& clock, ServerConfig config, ShardLink shard)
+    : core_(std::make_unique<ServerCore>(transport, clock, std::move(config), std::move(shard))) {}
 RoomServer::~RoomServer() = default;
 void RoomServer::Service(int timeoutMs) { core_->Service(timeoutMs); }
 void RoomServer::Shutdown() { core_->Shutdown(); }

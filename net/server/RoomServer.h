@@ -6,7 +6,9 @@
 // server. The server is the authority on who may write what (RoomServer_*.cpp).
 //
 // Single-threaded: call Service() in a loop on one thread. The transport and the
-// clock must outlive the server.
+// clock must outlive the server. One server may be one shard of several (ShardLink):
+// each holds the rooms whose names hash to it, sends a client asking for another
+// shard's room there, and lists the rooms of every shard.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 
 #include "engine/core/Clock.h"
 #include "net/server/ServerConfig.h"
+#include "net/server/ShardLink.h"
 #include "net/transport/Transport.h"
 
 namespace net {
@@ -33,7 +36,7 @@ struct ServerStats {
 
 class RoomServer {
  public:
-  RoomServer(ServerTransport& transport, const engine::Clock& clock, ServerConfig config);
+  RoomServer(ServerTransport& transport, const engine::Clock& clock, ServerConfig config, ShardLink shard = {});
   ~RoomServer();
   RoomServer(const RoomServer&) = delete;
   RoomServer& operator=(const RoomServer&) = delete;

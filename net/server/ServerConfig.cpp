@@ -106,6 +106,10 @@ std::string CheckServerConfig(const ServerConfig& config) {
   if (config.peerTimeoutMs < 100) return "peerTimeoutMs must be at least 100";
   if (config.seatHoldSeconds < 0) return "seatHoldSeconds must not be negative";
   if (config.networkTickMs < 0 || config.networkTickMs > 100) return "networkTickMs must be in 0-100";
+  if (config.maxShards < 1 || config.maxShards > 64) return "maxShards must be in 1-64";
+  if (config.shardPortBase < 0 || config.shardPortBase + config.maxShards - 2 > 65535) {
+    return "shardPortBase must be 0 (free ports) or leave room for maxShards - 1 ports below 65536";
+  }
   if (l.helloTimeoutSeconds < 0.5) return "limits.helloTimeoutSeconds must be at least 0.5";
   if (l.lobbyRequestsPerSecond <= 0 || l.lobbyRequestBurst < 1) {
     return "limits.lobbyRequestsPerSecond and lobbyRequestBurst must be positive";
@@ -144,6 +148,8 @@ bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string
                 {"peerTimeoutMs", Into(read.peerTimeoutMs)},
                 {"seatHoldSeconds", Into(read.seatHoldSeconds)},
                 {"networkTickMs", Into(read.networkTickMs)},
+                {"maxShards", Into(read.maxShards)},
+                {"shardPortBase", Into(read.shardPortBase)},
                 {"writeRules", [&read](const Json& r) { ReadWriteRules(r, read.writeRules); }},
                 {"limits", [&read](const Json& l) { ReadLimits(l, read.limits); }}});
   } catch (const std::exception& e) {

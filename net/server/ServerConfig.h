@@ -54,13 +54,21 @@ struct ServerConfig {
   // states and its interpolation delay, while a member of a busy room gets
   // several messages a tick. 0 flushes after every service round.
   double networkTickMs = 5.0;
+  // The server runs a room shard per core (each a thread with its own socket),
+  // at most this many; --shards picks another count.
+  int maxShards = 8;
+  // Where the shards after the first listen: 0 on free ports the system picks
+  // (clients learn them from the redirect), else shard k on shardPortBase + k - 1,
+  // for a firewall that opens known ports. The first shard is always on port.
+  int shardPortBase = 0;
   WriteRules writeRules;  // none by default: the per-table rules only
   ServerLimits limits;
 };
 
 // Reads a JSON config over the defaults in config; false with a message on error
 // (config unchanged then). Keys: address, port, regions, masterOnlyCalls,
-// lobbyUpdateIntervalSeconds, peerTimeoutMs, seatHoldSeconds, networkTickMs, writeRules.{the fields of WriteRules},
+// lobbyUpdateIntervalSeconds, peerTimeoutMs, seatHoldSeconds, networkTickMs, maxShards,
+// shardPortBase, writeRules.{the fields of WriteRules},
 // limits.{the fields of ServerLimits}; any other key is an error.
 bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string& error);
 

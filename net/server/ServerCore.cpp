@@ -8,8 +8,10 @@
 
 namespace net {
 
-ServerCore::ServerCore(ServerTransport& transport, const engine::Clock& clock, ServerConfig config)
-    : transport_(transport), clock_(clock), config_(std::move(config)) {}
+ServerCore::ServerCore(ServerTransport& transport, const engine::Clock& clock, ServerConfig config, ShardLink shard)
+    : transport_(transport), clock_(clock), config_(std::move(config)), shard_(std::move(shard)) {
+  otherShards_.resize(static_cast<size_t>(shard_.count()));
+}
 
 namespace {
 // A tick is flushed in slices of about this long, each flushing the peers of its
@@ -37,6 +39,7 @@ void ServerCore::Service(int timeoutMs) {
   const int64_t flushStart = now();
   if (slice_ == 0) {
     CheckDeadlines();
+    ExchangeRoomLists();
     PushLobbies(false);
   }
   SweepDropped();

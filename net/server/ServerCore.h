@@ -18,12 +18,14 @@
 #include "net/server/RoomServer.h"
 #include "net/server/ServerPeer.h"
 #include "net/server/ServerRoom.h"
+#include "net/server/ShardLink.h"
+#include "net/server/ShardRoomList.h"
 
 namespace net {
 
 class ServerCore {
  public:
-  ServerCore(ServerTransport& transport, const engine::Clock& clock, ServerConfig config);
+  ServerCore(ServerTransport& transport, const engine::Clock& clock, ServerConfig config, ShardLink shard = {});
 
   void Service(int timeoutMs);
   void Shutdown();
@@ -40,7 +42,13 @@ class ServerCore {
     // that is being sent it.
     std::shared_ptr<const EncodedRoomList> encoded;
     uint64_t encodedGeneration = 0;
+    uint64_t localChanges = 0;  // changes of this shard's own rooms and clients
     void Touch() {
+      ++localChanges;
+      TouchFromShards();
+    }
+    // Another shard's part of the list changed.
+    void TouchFromShards() {
       dirty = true;
       ++generation;
     }
@@ -102,6 +110,15 @@ class ServerCore {
   ServerRoom* FindRoom(const std::string& lobbyKey, const std::string& name);
   ServerRoom* RoomOf(const ServerPeer& peer);
 
+  // ServerCore_Shards.cpp: the rooms of the other shards, and sending clients there.
+  bool RedirectJoin(ServerPeer& peer, const JoinRoomMsg& msg);
+  bool RedirectResume(ServerPeer& peer, const std::string& token);
+  void ExchangeRoomLists();
+  std::shared_ptr<const ShardRoomList> BuildShardRoomList() const;
+  std::string TokenPrefix() const;
+  int OtherShardsPlayers(const std::string& appVersion) const;
+  const ShardRoomList::Lobby* OtherShardLobby(int shard, const std::string& lobbyKey) const;
+
   // ServerCore_Relay.cpp: properties, calls, objects, streams.
   void Handle(ServerPeer& peer, const SetPropertiesMsg& msg);
   void Handle(ServerPeer& peer, const CallMsg& msg);
@@ -131,6 +148,11 @@ class ServerCore {
   std::vector<PeerId> recipients_;          // of the message being sent to a room
   std::span<const uint8_t> currentPacket_;  // the bytes of the message being handled
   std::vector<uint8_t> relayBuffer_;        // a relayed state's bytes, kept for the next
+  ShardLink shard_;
+  // The latest room list of every other shard (none for this one), by shard index.
+  std::vector<std::shared_ptr<const ShardRoomList>> otherShards_;
+  int64_t lastShareMicros_ = -1;
+  uint64_t sharedChanges_ = 0;  // the sum of the lobbies' localChanges when last shared
 };
 
 template <class Msg>

@@ -29,6 +29,7 @@ void ServerCore::Handle(ServerPeer& peer, const HelloMsg& msg) {
     Send(peer.id, WelcomeMsg{msg.clientTimeMicros, now(), ResumeOutcome::NotAsked});
     return SendLobbyState(peer);
   }
+  if (RedirectResume(peer, msg.resumeToken)) return;
   const bool resumed = Resume(peer, msg.resumeToken);
   Send(peer.id, WelcomeMsg{msg.clientTimeMicros, now(), resumed ? ResumeOutcome::Resumed : ResumeOutcome::SeatGone});
   if (resumed) {
@@ -64,12 +65,13 @@ void ServerCore::Handle(ServerPeer& peer, const SetLobbyFilterMsg& msg) {
 
 namespace {
 
-bool Matches(const ServerRoom& room, const ServerPeer& peer) {
-  if (peer.joinableOnly && (!room.options.isOpen || room.isFull())) return false;
+// A room's list entry against the peer's filter; lobbyProperties hold the room's
+// values of its lobby-listed keys.
+bool Matches(const RoomInfo& info, const std::vector<std::string>& lobbyKeys, bool isFull, const ServerPeer& peer) {
+  if (peer.joinableOnly && (!info.isOpen || isFull)) return false;
   for (const auto& [key, value] : peer.lobbyMatch.entries()) {
-    const auto& keys = room.options.lobbyKeys;
-    if (std::find(keys.begin(), keys.end(), key) == keys.end()) return false;
-    const Value* actual = room.options.customProperties.Find(key);
+    if (std::find(lobbyKeys.begin(), lobbyKeys.end(), key) == lobbyKeys.end()) return false;
+    const Value* actual = info.lobbyProperties.Find(key);
     if (actual == nullptr ? !value.isNull() : !(*actual == value)) return false;
   }
   return true;
@@ -79,25 +81,27 @@ bool Matches(const ServerRoom& room, const ServerPeer& peer) {
 
 // The list goes in parts that each fit one message; the listed values of a room
 // are bounded at write time, so every room fits a part.
+// The rooms of every shard, in shard order; on a single shard only its own.
 std::vector<LobbyStateMsg> ServerCore::BuildLobbyState(const ServerPeer& peer) {
   LobbyStateMsg head;
   for (const auto& [id, other] : peers_) {
     if (other.welcomed && !other.dropped && other.appVersion == peer.appVersion) ++head.playerCount;
   }
-  Lobby& lobby = lobbies_[peer.LobbyKey()];
+  head.playerCount += OtherShardsPlayers(peer.appVersion);
+  const std::string lobbyKey = peer.LobbyKey();
+  Lobby& lobby = lobbies_[lobbyKey];
   head.roomCount = static_cast<int32_t>(lobby.rooms.size());
+  for (int shard = 0; shard < shard_.count(); ++shard) {
+    if (const ShardRoomList::Lobby* other = shard != shard_.index ? OtherShardLobby(shard, lobbyKey) : nullptr) {
+      head.roomCount += other->roomCount;
+    }
+  }
   const size_t headBytes = Encode(head).size();
   const size_t budget = WireLimits::kMaxPacketBytes - headBytes;
   std::vector<LobbyStateMsg> parts{head};
   size_t partBytes = 0;
-  for (const auto& room : lobby.rooms) {
-    if (!room->options.isVisible || !Matches(*room, peer)) continue;
-    RoomInfo info;
-    info.name = room->name;
-    info.maxPlayers = room->options.maxPlayers;
-    info.playerCount = static_cast<uint8_t>(room->members.size());
-    info.isOpen = room->options.isOpen;
-    info.lobbyProperties = room->options.customProperties.Select(room->options.lobbyKeys);
+  auto list = [&](RoomInfo info, const std::vector<std::string>& lobbyKeys, bool isFull) {
+    if (!Matches(info, lobbyKeys, isFull, peer)) return;
     WireWriter w;
     info.Fields(w);
     const size_t bytes = w.raw().size();
@@ -107,6 +111,24 @@ std::vector<LobbyStateMsg> ServerCore::BuildLobbyState(const ServerPeer& peer) {
     }
     parts.back().rooms.push_back(std::move(info));
     partBytes += bytes;
+  };
+  for (int shard = 0; shard < shard_.count(); ++shard) {
+    if (shard != shard_.index) {
+      if (const ShardRoomList::Lobby* other = OtherShardLobby(shard, lobbyKey)) {
+        for (const ListedRoom& room : other->rooms) list(room.info, room.lobbyKeys, room.isFull);
+      }
+      continue;
+    }
+    for (const auto& room : lobby.rooms) {
+      if (!room->options.isVisible) continue;
+      RoomInfo info;
+      info.name = room->name;
+      info.maxPlayers = room->options.maxPlayers;
+      info.playerCount = static_cast<uint8_t>(room->members.size());
+      info.isOpen = room->options.isOpen;
+      info.lobbyProperties = room->options.customProperties.Select(room->options.lobbyKeys);
+      list(std::move(info), room->options.lobbyKeys, room->isFull());
+    }
   }
   for (size_t i = 0; i < parts.size(); ++i) {
     parts[i].part = static_cast<uint16_t>(i);

@@ -73,6 +73,7 @@ JoinErrorCode ServerCore::CheckJoin(const ServerPeer& peer, const JoinRoomMsg& m
 }
 
 void ServerCore::Handle(ServerPeer& peer, const JoinRoomMsg& msg) {
+  if (RedirectJoin(peer, msg)) return;
   const bool cleanName = !msg.roomName.empty() && IsCleanName(msg.roomName, WireLimits::kMaxNameBytes);
   ServerRoom* room = cleanName ? FindRoom(peer.LobbyKey(), msg.roomName) : nullptr;
   const bool creating = room == nullptr;
@@ -111,7 +112,7 @@ void ServerCore::AddMember(ServerPeer& peer, ServerRoom& room, bool created) {
   member.actorNumber = room.nextActor++;
   member.peer = peer.id;
   member.nickname = peer.nickname;
-  member.resumeToken = NewResumeToken();
+  member.resumeToken = TokenPrefix() + NewResumeToken();
   seats_[member.resumeToken] = {room.lobbyKey, room.name};
   room.members.push_back(member);
   if (room.masterActor == 0) room.masterActor = member.actorNumber;

@@ -205,6 +205,10 @@ class EnetServer : public ServerTransport {
   uint64_t bytesSent() const override { return host_->totalSentData; }
   uint64_t bytesReceived() const override { return host_->totalReceivedData; }
   uint64_t datagramsSent() const override { return host_->totalSentPackets; }
+  int listenPort() const override {
+    ENetAddress bound{};
+    return enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : 0;
+  }
 
  private:
   struct Queued {
@@ -423,8 +427,8 @@ std::unique_ptr<ServerTransport> CreateEnetServerTransport(const EnetServerSetti
     EnetLibrary::Release();
     return nullptr;
   }
-  if (settings.port < 1 || settings.port > 65535) {
-    engine::Log::Error("net: port " + std::to_string(settings.port) + " is outside 1-65535");
+  if (settings.port < 0 || settings.port > 65535) {
+    engine::Log::Error("net: port " + std::to_string(settings.port) + " is outside 0-65535");
     EnetLibrary::Release();
     return nullptr;
   }

@@ -15,7 +15,7 @@ namespace net {
 
 struct EnetServerSettings {
   std::string host = "0.0.0.0";
-  int port = 5055;
+  int port = 5055;  // 0: a free port the system picks (listenPort() tells which)
   int maxPeers = 1024;
   int peerTimeoutMs = 10000;  // a silent peer is dropped after this long
 };

@@ -75,6 +75,8 @@ class ServerTransport {
   virtual uint64_t bytesReceived() const = 0;
   // Datagrams put on the wire so far (0 where there are none: the loopback).
   virtual uint64_t datagramsSent() const { return 0; }
+  // The port the transport listens on (0 where there is none: the loopback).
+  virtual int listenPort() const { return 0; }
 };
 
 // A client's side: one connection to one address.

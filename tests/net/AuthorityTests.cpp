@@ -126,7 +126,7 @@ TEST(Authority, MalformedBytesDropThePeerAndTheServerCarriesOn) {
   LoopbackRoom net;
   TestPeer& a = net.InRoom("A", "R");
   auto raw = net.network.CreateClient();
-  raw->Connect("loop-eu");
+  raw->Connect(net.serverAddress);
   net.RunFor(0.1);
   std::vector<TransportEvent> events;
   raw->Poll(events, 0);
@@ -147,7 +147,8 @@ TEST(Authority, MalformedBytesDropThePeerAndTheServerCarriesOn) {
 TEST(Authority, AClientThatCreatesTooManyRoomsIsRefused) {
   ServerConfig config = LoopbackRoom::DefaultConfig();
   config.limits.maxRoomsPerClient = 1;
-  LoopbackRoom net({20.0, 0.0, 0.0, false, 1}, config);
+  // The count is a connection's, and rooms of other names live on other shards: one shard.
+  LoopbackRoom net({20.0, 0.0, 0.0, false, 1}, config, 1);
   TestPeer& a = net.InRoom("A", "First");
   net.InRoom("B", "First");
   a.client->LeaveRoom();

@@ -78,7 +78,7 @@ TEST(Client, AClientCutOffInTheMiddleOfAJoinCanConnectAndJoinAgain) {
   net.serverTransport.reset();
   ASSERT_TRUE(net.RunUntil([&] { return b.client->state() == ClientState::Disconnected; }));
   EXPECT_EQ(b.recorder.lines.back(), "disconnected: server closed");
-  net.serverTransport = net.network.Listen("loop-eu");
+  net.serverTransport = net.network.Listen(net.serverAddress);
   net.server = std::make_unique<RoomServer>(*net.serverTransport, net.clock, LoopbackRoom::DefaultConfig());
   b.client->ConnectToRegion("eu", LoopbackRoom::kVersion);
   ASSERT_TRUE(net.RunUntil([&] { return b.client->isConnected(); }));

@@ -11,13 +11,14 @@ namespace {
 // A bare connection that speaks the protocol by hand.
 std::unique_ptr<ClientTransport> RawHello(LoopbackRoom& net, const std::string& nickname) {
   auto raw = net.network.CreateClient();
-  raw->Connect("loop-eu");
+  raw->Connect(net.serverAddress);
   raw->Send(Encode(HelloMsg{LoopbackRoom::kVersion, "eu", nickname, 0, ""}), Delivery::Reliable);
   return raw;
 }
 
 TEST(HostileUse, ALongRoomListWithLargeListedValuesReachesTheLobbyWhole) {
-  LoopbackRoom net;
+  // Raw peers speak the protocol to the first shard only: one shard.
+  LoopbackRoom net({20.0, 0.0, 0.0, false, 1}, LoopbackRoom::DefaultConfig(), 1);
   std::vector<std::unique_ptr<ClientTransport>> creators;
   const std::string big(200, 'x');
   for (int i = 0; i < 600; ++i) {
@@ -38,7 +39,7 @@ TEST(HostileUse, ALongRoomListWithLargeListedValuesReachesTheLobbyWhole) {
 TEST(HostileUse, AConnectionThatNeverSaysHelloIsDroppedWithAReason) {
   LoopbackRoom net;
   auto silent = net.network.CreateClient();
-  silent->Connect("loop-eu");
+  silent->Connect(net.serverAddress);
   engine::ScopedLogCapture log;
   net.RunFor(6.0);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "reason=HelloTimeout"));
@@ -151,7 +152,7 @@ TEST(HostileUse, AServerShutdownReachesTheClientAsSuchAndAfterARestartItRejoinsB
   EXPECT_FALSE(a.recorder.Has("left")) << "the game keeps its room";
   EXPECT_TRUE(a.client->isConnected());
   EXPECT_EQ(a.client->currentRoom()->name(), "R");
-  EXPECT_EQ(net.server->stats().rooms, 1u);
+  EXPECT_EQ(net.RoomCount(), 1u);
   // A client in the lobby hears the shutdown as the reason of its disconnect.
   EXPECT_EQ(lobby.recorder.lines.back(), "disconnected: ServerShutdown: server shutting down");
 }
@@ -173,7 +174,8 @@ TEST(HostileUse, AConnectionBeyondMaxPeersIsToldTheServerIsFull) {
 TEST(HostileUse, AReaderThatCannotKeepUpIsDroppedAndItsQueueStaysBounded) {
   ServerConfig config = LoopbackRoom::DefaultConfig();
   config.limits.maxSendQueueBytes = 32768;
-  LoopbackRoom net({20.0, 0.0, 0.0, false, 1}, config);
+  // Raw peers speak the protocol to the first shard only: one shard.
+  LoopbackRoom net({20.0, 0.0, 0.0, false, 1}, config, 1);
   TestPeer& a = net.InRoom("A", "R");
   auto slow = RawHello(net, "Slow");
   slow->Send(Encode(JoinRoomMsg{JoinMode::Join, "R", {}}), Delivery::Reliable);
@@ -322,7 +324,8 @@ TEST(HostileUse, ARoomWithoutAPlayerLimitStopsAtTheMembersOneReplyCanName) {
 }
 
 TEST(HostileUse, ACallTooLargeToRelayIsRefusedWithAReasonNotDroppedSilently) {
-  LoopbackRoom net;
+  // Raw peers speak the protocol to the first shard only: one shard.
+  LoopbackRoom net({20.0, 0.0, 0.0, false, 1}, LoopbackRoom::DefaultConfig(), 1);
   net.InRoom("A", "R");
   TestPeer& b = net.InRoom("B", "R");
   net.RunFor(0.3);

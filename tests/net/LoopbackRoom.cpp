@@ -2,6 +2,7 @@
 #include "LoopbackRoom.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 
 namespace net::test {
@@ -44,18 +45,44 @@ ServerConfig LoopbackRoom::DefaultConfig() {
   return config;
 }
 
-LoopbackRoom::LoopbackRoom(LinkConditions conditions, ServerConfig config) : network(clock, conditions) {
+int LoopbackRoom::DefaultShards() {
+  const char* text = std::getenv("VANTORQ_TEST_SHARDS");
+  return text != nullptr ? std::max(1, std::atoi(text)) : 1;
+}
+
+std::string LoopbackRoom::ShardAddress(int shard) const {
+  return shardCount > 1 ? "loop-eu:" + std::to_string(kFirstShardPort + shard) : std::string("loop-eu");
+}
+
+LoopbackRoom::LoopbackRoom(LinkConditions conditions, ServerConfig config, int shards)
+    : network(clock, conditions), shardCount(shards) {
   clock.Set(1000000);
-  serverTransport = network.Listen("loop-eu");
-  serverConfig = config;
-  server = std::make_unique<RoomServer>(*serverTransport, clock, std::move(config));
+  serverConfig = std::move(config);
+  serverAddress = ShardAddress(0);
+  StartShards();
   prefsFolder = std::filesystem::temp_directory_path() / ("vantorq-net-test-" + std::to_string(std::random_device{}()));
   prefs = std::make_unique<engine::Prefs>(prefsFolder);
   regionStore = std::make_unique<PrefsRegionStore>(*prefs);
 }
 
+void LoopbackRoom::StartShards() {
+  std::vector<int> ports;
+  if (shardCount > 1) {
+    for (int i = 0; i < shardCount; ++i) ports.push_back(kFirstShardPort + i);
+    exchange = std::make_unique<ShardExchange>(shardCount);
+  }
+  serverTransport = network.Listen(ShardAddress(0));
+  server = std::make_unique<RoomServer>(*serverTransport, clock, serverConfig, ShardLink{0, ports, exchange.get()});
+  for (int i = 1; i < shardCount; ++i) {
+    shardTransports.push_back(network.Listen(ShardAddress(i)));
+    shardServers.push_back(std::make_unique<RoomServer>(*shardTransports.back(), clock, serverConfig,
+                                                        ShardLink{i, ports, exchange.get()}));
+  }
+}
+
 LoopbackRoom::~LoopbackRoom() {
   peers.clear();
+  shardServers.clear();
   server.reset();
   std::error_code ignored;
   std::filesystem::remove_all(prefsFolder, ignored);
@@ -65,6 +92,9 @@ TestPeer& LoopbackRoom::AddPeer(const std::string& nickname, std::vector<RegionA
   auto peer = std::make_unique<TestPeer>();
   peer->engine = std::make_unique<engine::Engine>();
   ClientSettings settings;
+  for (auto& region : regions) {
+    if (region.address == "loop-eu") region.address = serverAddress;
+  }
   settings.regions = std::move(regions);
   settings.transportFactory = [this, nickname] { return network.CreateClient(nickname); };
   settings.regionStore = regionStore.get();
@@ -92,17 +122,27 @@ TestPeer& LoopbackRoom::InRoom(const std::string& nickname, const std::string& r
 
 void LoopbackRoom::RestartServer(double downSeconds) {
   server->Shutdown();
+  for (auto& shard : shardServers) shard->Shutdown();
   RunFor(0.2);
+  shardServers.clear();
+  shardTransports.clear();
   server.reset();
   serverTransport.reset();
+  exchange.reset();
   RunFor(downSeconds);
-  serverTransport = network.Listen("loop-eu");
-  server = std::make_unique<RoomServer>(*serverTransport, clock, serverConfig);
+  StartShards();
+}
+
+size_t LoopbackRoom::RoomCount() const {
+  size_t rooms = server ? server->stats().rooms : 0;
+  for (const auto& shard : shardServers) rooms += shard->stats().rooms;
+  return rooms;
 }
 
 void LoopbackRoom::Step(double seconds) {
   clock.AdvanceSeconds(seconds);
   if (server) server->Service();
+  for (auto& shard : shardServers) shard->Service();
   for (auto& peer : peers) peer->engine->Frame(seconds);
 }
 

@@ -15,6 +15,7 @@
 #include "net/client/NetClient.h"
 #include "net/client/NetView.h"
 #include "net/server/RoomServer.h"
+#include "net/server/ShardExchange.h"
 #include "net/transport/LoopbackNetwork.h"
 
 namespace net::test {
@@ -89,10 +90,18 @@ struct TestPeer {
 class LoopbackRoom {
  public:
   static constexpr const char* kVersion = "vantorqV1m";
-  explicit LoopbackRoom(LinkConditions conditions = {20.0, 0.0, 0.0, false, 1}, ServerConfig config = DefaultConfig());
+  static constexpr int kFirstShardPort = 5055;
+  explicit LoopbackRoom(LinkConditions conditions = {20.0, 0.0, 0.0, false, 1}, ServerConfig config = DefaultConfig(),
+                        int shards = DefaultShards());
   ~LoopbackRoom();
 
   static ServerConfig DefaultConfig();
+  // The server's shard count: VANTORQ_TEST_SHARDS when set (the suite runs once
+  // with one shard and once with several), else 1.
+  static int DefaultShards();
+  // The loopback address of a shard: "loop-eu" for a single shard, else
+  // "loop-eu:<port>" (the redirect names the port).
+  std::string ShardAddress(int shard) const;
   // A client in its own engine, with the test templates registered.
   TestPeer& AddPeer(const std::string& nickname, std::vector<RegionAddress> regions = {{"eu", "loop-eu"}});
   // A peer connected to region eu (runs frames until it is).
@@ -104,6 +113,9 @@ class LoopbackRoom {
   // (after downSeconds without a server).
   void RestartServer(double downSeconds);
 
+  // The rooms of every shard.
+  size_t RoomCount() const;
+
   void Step(double seconds = 1.0 / 60.0);
   // Steps until done() or the time runs out; returns done().
   bool RunUntil(const std::function<bool()>& done, double maxSeconds = 10.0);
@@ -111,13 +123,22 @@ class LoopbackRoom {
 
   engine::ManualClock clock;
   LoopbackNetwork network;
-  std::unique_ptr<ServerTransport> serverTransport;
-  std::unique_ptr<RoomServer> server;
+  std::unique_ptr<ServerTransport> serverTransport;  // shard 0's
+  std::unique_ptr<RoomServer> server;                // shard 0, where clients connect first
+  std::string serverAddress;                         // shard 0's address: what "loop-eu" stands for
+  int shardCount = 1;
+  // Shards 1.. of a server of several, and the queues between them.
+  std::unique_ptr<ShardExchange> exchange;
+  std::vector<std::unique_ptr<ServerTransport>> shardTransports;
+  std::vector<std::unique_ptr<RoomServer>> shardServers;
   ServerConfig serverConfig;
   std::vector<std::unique_ptr<TestPeer>> peers;
   std::filesystem::path prefsFolder;
   std::unique_ptr<engine::Prefs> prefs;
   std::unique_ptr<PrefsRegionStore> regionStore;
+
+ private:
+  void StartShards();
 };
 
 }  // namespace net::test

@@ -55,7 +55,8 @@ TEST(Rooms, AFullRoomRefusesTheJoinWithTheServicesCodeAndMessage) {
 }
 
 TEST(Rooms, TheRoomListShowsEachRoomWithLobbyPropertiesInTheirDeclaredOrder) {
-  LoopbackRoom net;
+  // Several shards list their rooms shard by shard; this one checks creation order.
+  LoopbackRoom net({20.0, 0.0, 0.0, false, 1}, LoopbackRoom::DefaultConfig(), 1);
   net.InRoom("A", "Nine", MatchOptions());
   RoomOptions tdm = MatchOptions();
   tdm.customProperties.Set("GameMode", Value("TDM"));

@@ -55,6 +55,8 @@ TEST(ServerConfig, TheShippedDefaultConfigLoads) {
   EXPECT_EQ(config.writeRules.roomAtCreationOnly.size(), 8u);
   EXPECT_EQ(config.writeRules.memberByMaster.at("PlayerHP"), std::vector<Value>{Value(-1)});
   EXPECT_EQ(config.writeRules.memberByOwnerOnly.size(), 5u);
+  EXPECT_EQ(config.maxShards, 8);
+  EXPECT_EQ(config.shardPortBase, 0) << "shards after the first on free ports";
 }
 
 TEST(ServerConfig, UnknownKeysAndValuesThatCannotBeServedAreErrorsAndChangeNothing) {
@@ -67,6 +69,8 @@ TEST(ServerConfig, UnknownKeysAndValuesThatCannotBeServedAreErrorsAndChangeNothi
       {R"({"port": 0})", "port 0 is outside 1-65535"},
       {R"({"regions": []})", "the region list is empty"},
       {R"({"limits": {"maxPeers": 0}})", "limits.maxPeers must be at least 1"},
+      {R"({"maxShards": 0})", "maxShards must be in 1-64"},
+      {R"({"shardPortBase": 65535})", "shardPortBase must be 0 (free ports)"},
       {R"({"writeRules": {"memberByMaster": {"Kills": [[1]]}}})", "write-rule value"},
       {R"([1, 2])", "must be an object"},
   };

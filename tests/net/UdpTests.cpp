@@ -107,10 +107,16 @@ std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-TEST(Udp, OneServerAndTwoClientProcessesExchangePropertiesCallsAndStreams) {
+// Two client processes meet in room "udp" on a server of shards room shards; of
+// three, the room is on the third, so both are sent there from the first.
+void ExchangeThroughServer(int shards) {
+  testing_support::TempFolder folder("vantorq-udp-exchange");
+  const auto serverLog = folder.path() / "server.txt";
   const int port = FreeUdpPort();
-  const pid_t server = Spawn({VANTORQ_SERVER_BINARY, "--config", VANTORQ_SERVER_CONFIG, "--address", "127.0.0.1",
-                              "--port", std::to_string(port), "--region", "eu", "--max-seconds", "110"});
+  const pid_t server =
+      Spawn({VANTORQ_SERVER_BINARY, "--config", VANTORQ_SERVER_CONFIG, "--address", "127.0.0.1", "--port",
+             std::to_string(port), "--region", "eu", "--max-seconds", "110", "--shards", std::to_string(shards)},
+            serverLog.string());
   ASSERT_TRUE(WaitUntilListening(server, port, 30.0)) << "the server did not come up on port " << port;
   const std::string address = "127.0.0.1:" + std::to_string(port);
   const std::string version = "vantorqV1m-udp-" + std::to_string(port);
@@ -125,7 +131,15 @@ TEST(Udp, OneServerAndTwoClientProcessesExchangePropertiesCallsAndStreams) {
   Stop(server);
   EXPECT_EQ(codeA, 0);
   EXPECT_EQ(codeB, 0);
+  const std::string log = ReadFile(serverLog);
+  if (shards > 1) {
+    EXPECT_NE(log.find("room=\"udp\" shard=2"), std::string::npos) << log;
+  }
 }
+
+TEST(Udp, OneServerAndTwoClientProcessesExchangePropertiesCallsAndStreams) { ExchangeThroughServer(1); }
+
+TEST(Udp, TwoClientProcessesMeetInARoomOnAnotherShardOfTheServer) { ExchangeThroughServer(3); }
 
 TEST(Udp, APacketAboveTheLimitDropsItsSenderWithAReasonInsteadOfStallingIt) {
   const int port = FreeUdpPort();
@@ -143,16 +157,18 @@ TEST(Udp, APacketAboveTheLimitDropsItsSenderWithAReasonInsteadOfStallingIt) {
 // A client process stopped for longer than both ends' link time-outs (as an
 // application in the background is) comes back to its seat by itself. The
 // server's link time-out is shortened to 2 s here, so the stop can be short and
-// still certainly outlast it.
-TEST(Udp, AClientStoppedPastTheLinkTimeOutReturnsToItsSeat) {
+// still certainly outlast it. Of three shards, the seat (room "hold") is on the
+// second, which the client returns to.
+void StopPastTheLinkTimeOutAndReturn(int shards) {
   testing_support::TempFolder folder("vantorq-udp-resume");
   const auto config = folder.path() / "short-timeout.json";
   std::ofstream(config) << R"({"peerTimeoutMs": 2000})";
   const int port = FreeUdpPort();
   const auto serverLog = folder.path() / "server.txt";
-  const pid_t server = Spawn({VANTORQ_SERVER_BINARY, "--config", config.string(), "--address", "127.0.0.1", "--port",
-                              std::to_string(port), "--region", "eu", "--max-seconds", "90"},
-                             serverLog.string());
+  const pid_t server =
+      Spawn({VANTORQ_SERVER_BINARY, "--config", config.string(), "--address", "127.0.0.1", "--port",
+             std::to_string(port), "--region", "eu", "--max-seconds", "90", "--shards", std::to_string(shards)},
+            serverLog.string());
   ASSERT_TRUE(WaitUntilListening(server, port, 30.0)) << "the server did not come up on port " << port;
   const auto peerLog = folder.path() / "peer.txt";
   const pid_t peer = Spawn({NET_UDP_PEER_BINARY, "--server", "127.0.0.1:" + std::to_string(port), "--resume",
@@ -180,6 +196,10 @@ TEST(Udp, AClientStoppedPastTheLinkTimeOutReturnsToItsSeat) {
   EXPECT_NE(log.find("room-server: hold "), std::string::npos) << log;
   EXPECT_NE(log.find("room-server: resume "), std::string::npos) << log;
 }
+
+TEST(Udp, AClientStoppedPastTheLinkTimeOutReturnsToItsSeat) { StopPastTheLinkTimeOutAndReturn(1); }
+
+TEST(Udp, AClientStoppedPastTheLinkTimeOutReturnsToItsSeatOnAnotherShard) { StopPastTheLinkTimeOutAndReturn(3); }
 
 // The transport has slots beyond maxPeers, so a connection over the limit is told
 // the server is full rather than left without an answer.

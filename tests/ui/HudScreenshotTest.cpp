@@ -1,6 +1,7 @@
 // The heads-up display in a real window (under Xvfb in the tests): the pixels of
 // a scripted match frame show the crosshair with its gap, the health and cash
-// texts, the red hit flash and the scope overlay over the 3D view. With
+// texts, the red hit flash and the scope overlay over the 3D view, at 1280 x 720 and
+// on a phone-sized 2000 x 1000 window. With
 // VANTORQ_SCREENSHOT_DIR set, the frames are also written there as PNG files.
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ class HudUnderADisplay : public ::testing::Test {
     GameSettings::currentFOV = GameSettings::defaultFOV;
     GameSettings::currentScopeTexture.clear();
     engine::Prefs::UseGlobalFolder(folder_.path());
-    renderer_ = engine::Renderer::Open(engine_, {"hud test", kWidth, kHeight, false, false});
+    renderer_ = engine::Renderer::Open(engine_, {"hud test", width_, height_, false, false});
     if (renderer_ == nullptr) GTEST_SKIP() << "no display: run under xvfb-run";
     engine::RenderWorld::Of(engine_).settings.skyColor = kSky;
     BuildScene();
@@ -113,13 +114,47 @@ class HudUnderADisplay : public ::testing::Test {
     return frame;
   }
 
+  int width_ = kWidth;  // the window; a phone case sets its own before SetUp
+  int height_ = kHeight;
   testing_support::TempFolder folder_{"vantorq-hud"};
   engine::Engine engine_;
   engine::Renderer* renderer_ = nullptr;
   RoomController* rc_ = nullptr;
 };
 
+// A landscape phone whose short side is 1000 pixels: the interface scales with
+// the width from its 1280 x 720 design.
+class HudOnAPhone : public HudUnderADisplay {
+ protected:
+  HudOnAPhone() {
+    width_ = 2000;
+    height_ = 1000;
+  }
+};
+
 }  // namespace
+
+TEST_F(HudOnAPhone, TheTextsGrowWithTheScreenAndTheCrosshairKeepsItsPixels) {
+  const auto frame = Capture("hud-phone");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->width(), 2000);
+  const float scale = 2000.0f / 1280.0f;
+  auto scaled = [&](int units) { return static_cast<int>(units * scale); };
+  const int cx = 1000, cy = 500;
+  auto isWhite = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+  const Pixel hud = Bytes(GameSettings::HUDColor);
+  auto isHud = [&](Pixel p) { return Near(p, hud, 40); };
+  // The health "100": as many more lit pixels as the area grows (at 1280 x 720 it lights over 60).
+  EXPECT_GT(Count(*frame, cx - scaled(250), scaled(16), cx - scaled(50), scaled(64), isWhite), 60 * 2)
+      << "the health text, scaled";
+  EXPECT_GT(Count(*frame, scaled(16), 1000 - scaled(50), scaled(150), 1000 - scaled(10), isHud), 60 * 2)
+      << "the cash text, scaled";
+  // The crosshair is drawn in screen pixels (its gap is the spread in pixels):
+  // the same 7-pixel bars at the same 12-pixel gap as at 1280 x 720.
+  EXPECT_GE(Count(*frame, cx - 2, cy + 12, cx + 3, cy + 19, isHud), 5) << "top bar";
+  EXPECT_GE(Count(*frame, cx - 2, cy - 19, cx + 3, cy - 12, isHud), 5) << "bottom bar";
+  EXPECT_EQ(Count(*frame, cx - 6, cy - 6, cx + 7, cy + 7, isHud), 0) << "the gap";
+}
 
 TEST_F(HudUnderADisplay, TheCrosshairHealthAndCashShowOverTheView) {
   const auto frame = Capture("hud-fight");

@@ -1,0 +1,134 @@
+// NetClient: following the server to the shard that holds a room. A join sent to
+// one shard may be answered with a Redirect; the client then connects to that
+// shard beside the connection it has, says Hello there, and once welcomed drops
+// the old connection and sends the join on. The game sees only the join's outcome.
+// A resume token presented to the wrong shard is redirected the same way.
+#include "engine/core/Log.h"
+#include "net/client/NetClient.h"
+#include "net/protocol/TextCheck.h"
+
+namespace net {
+namespace {
+
+// The shard is on the host this client reached the server at, at another port.
+std::string WithPort(const std::string& address, int port) {
+  const size_t colon = address.rfind(':');
+  return (colon == std::string::npos ? address : address.substr(0, colon)) + ":" + std::to_string(port);
+}
+
+}  // namespace
+
+void NetClient::Adopt(Connection connection, const std::string& address) {
+  connection_ = std::move(connection);
+  address_ = address;
+  ++connectionSerial_;
+}
+
+// Every other attempt goes to the region's address, in case the room's shard
+// moved (a restart on other ports): it sends a token of another shard there.
+std::string NetClient::ReconnectAddress() const {
+  const RegionAddress* region = FindRegion(region_);
+  const std::string regionAddress = region != nullptr ? region->address : std::string();
+  if (roomAddress_.empty() || reconnectAttempts_ % 2 == 1) return regionAddress;
+  return roomAddress_;
+}
+
+void NetClient::Handle(const RedirectMsg& msg) {
+  if (state_ == ClientState::Reconnecting) return FollowResumeRedirect(msg);
+  if (!joining_ || hop_ || !lastJoin_ || lastJoin_->roomName != msg.roomName || msg.port == 0) {
+    engine::Log::Warning("net: redirect for room \"" + EscapeForLog(msg.roomName) + "\" not asked for; ignored");
+    return;
+  }
+  StartHop(msg);
+}
+
+void NetClient::StartHop(const RedirectMsg& msg) {
+  hopAddress_ = WithPort(address_, msg.port);
+  hop_ = settings_.transportFactory ? settings_.transportFactory() : nullptr;
+  if (!hop_ || !hop_->Connect(hopAddress_)) return FailHop("cannot start a connection to " + hopAddress_);
+  hopStartMicros_ = now();
+  engine::Log::Info("net: room \"" + EscapeForLog(msg.roomName) + "\" is on shard " + std::to_string(msg.shard) +
+                    " at " + hopAddress_);
+}
+
+// The seat is on another shard: the attempt goes on there with the same token.
+void NetClient::FollowResumeRedirect(const RedirectMsg& msg) {
+  const std::string address = WithPort(address_, msg.port);
+  Connection connection = settings_.transportFactory ? settings_.transportFactory() : nullptr;
+  if (!connection || !connection->Connect(address)) {
+    connection_.reset();  // the next attempt follows in its time
+    return;
+  }
+  if (connection_) {
+    connection_->Disconnect();
+    connection_->Flush();
+  }
+  Adopt(std::move(connection), address);
+  engine::Log::Info("net: the seat is on shard " + std::to_string(msg.shard) + "; reconnecting to " + address);
+}
+
+void NetClient::PollHop() {
+  if (!hop_) return;
+  std::vector<TransportEvent> events;
+  hop_->Poll(events, 0);
+  const uint32_t serial = connectionSerial_;
+  for (auto& event : events) {
+    if (connectionSerial_ != serial) {  // it became the connection: what follows the Welcome is the room's
+      OnTransportEvent(event);
+    } else if (hop_) {
+      OnHopEvent(event);
+    }
+  }
+}
+
+void NetClient::OnHopEvent(TransportEvent& event) {
+  switch (event.kind) {
+    case TransportEvent::Kind::Connected:
+      hop_->Send(Encode(HelloMsg{appVersion_, region_, nickname_, now(), ""}), Delivery::Reliable);
+      return;
+    case TransportEvent::Kind::Disconnected: return FailHop(event.reason);
+    case TransportEvent::Kind::Received: break;
+  }
+  auto decoded = DecodeServerMessage(event.bytes);
+  if (decoded.error != DecodeError::None) return FailHop("malformed message from the room's shard");
+  if (const auto* kick = std::get_if<KickMsg>(&*decoded.message)) {
+    return FailHop(std::string(ToString(kick->reason)) + ": " + kick->detail);
+  }
+  if (const auto* welcome = std::get_if<WelcomeMsg>(&*decoded.message)) {
+    TakeClockSample(welcome->echoClientTimeMicros, welcome->serverTimeMicros);
+    FinishHop();
+  }
+}
+
+// Welcomed by the room's shard: it becomes the connection, the join goes on there.
+void NetClient::FinishHop() {
+  if (connection_) {
+    connection_->Disconnect();
+    connection_->Flush();
+  }
+  Adopt(std::move(hop_), hopAddress_);
+  if (!roomListFilter_.match.empty() || roomListFilter_.joinableOnly) Send(roomListFilter_);
+  joining_ = Send(*lastJoin_);
+}
+
+// The join fails as any join does; the client stays where it was.
+void NetClient::FailHop(const std::string& why) {
+  hop_.reset();
+  engine::Log::Warning("net: the room's shard at " + hopAddress_ + " did not take the join: " + EscapeForLog(why));
+  const JoinMode mode = lastJoin_ ? lastJoin_->mode : JoinMode::JoinOrCreate;
+  const std::string room = lastJoin_ ? lastJoin_->roomName : std::string();
+  queue_.push_back({ServerMessage{JoinFailedMsg{mode, mode == JoinMode::Create, JoinErrorCode::ShardUnreachable,
+                                                "ShardUnreachable: room \"" + room + "\" (" + why + ")"}},
+                    false,
+                    {},
+                    connectionSerial_,
+                    {}});
+}
+
+void NetClient::CheckHopTimeout() {
+  if (hop_ && now() - hopStartMicros_ > static_cast<int64_t>(settings_.connectTimeoutSeconds * 1e6)) {
+    FailHop("no answer within " + std::to_string(static_cast<int>(settings_.connectTimeoutSeconds)) + " s");
+  }
+}
+
+}  // namespace net

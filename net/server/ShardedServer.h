@@ -1,0 +1,45 @@
+// ShardedServer: the room server as N room shards over UDP, one thread each, each
+// with its own socket, port, event loop and rooms. The first shard listens on the
+// config's port; a client asking any shard for a room held by another is sent
+// there, and every shard lists the rooms of all (ShardExchange carries the lists).
+// One shard is the single-loop server.
+//
+// Threading: Listen and Run on one thread; Run serves on one thread per shard
+// until stop is set, then says goodbye to every client and returns.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/server/ServerConfig.h"
+#include "net/server/ShardExchange.h"
+#include "net/transport/Transport.h"
+
+namespace net {
+
+class ShardedServer {
+ public:
+  // The shard count to run when none is asked for: one per core, at most maxShards.
+  static int DefaultShardCount(const ServerConfig& config);
+  // Binds every shard's port; none (and error) when one cannot be bound.
+  static std::unique_ptr<ShardedServer> Listen(const ServerConfig& config, int shardCount, std::string& error);
+
+  // Serves until stop; a stats line per shard every statsSeconds (0: only at the end).
+  void Run(const std::atomic<bool>& stop, double statsSeconds);
+
+  const std::vector<int>& ports() const { return ports_; }
+  int shardCount() const { return static_cast<int>(ports_.size()); }
+
+ private:
+  ShardedServer(ServerConfig config, std::vector<std::unique_ptr<ServerTransport>> transports, std::vector<int> ports);
+  void Serve(int shard, const std::atomic<bool>& stop, double statsSeconds);
+
+  ServerConfig config_;
+  std::vector<std::unique_ptr<ServerTransport>> transports_;
+  std::vector<int> ports_;
+  ShardExchange exchange_;
+};
+
+}  // namespace net
