@@ -15,7 +15,7 @@ ServerCore::ServerCore(ServerTransport& transport, const engine::Clock& clock, S
 
 namespace {
 // A tick is flushed in slices of about this long, each flushing the peers of its
-// part (peer id modulo the slices): every peer is still flushed once a tick, with
+// part (ServerTransport::FlushPart): every peer is still flushed once a tick, with
 // all that tick's messages, but a tick's sends are spread over it. Flushed all at
 // once, the last peers of a long flush waited for every send before theirs.
 constexpr int64_t kFlushSliceMicros = 1000;

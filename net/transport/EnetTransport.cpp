@@ -189,18 +189,29 @@ class EnetServer : public ServerTransport {
     waiting_.clear();
     enet_host_flush(host_);
   }
-  // What else ENet has queued goes too (acknowledgements, pings, a kick).
+  // A part is a run of the walked slots. ENet's flush walks host_->peers up to
+  // peerCount; narrowed to the part's slots, a tick's flushes walk each slot once
+  // in all. Nothing on ENet's send path finds a peer by its slot, and the others'
+  // acknowledgements and pings go at the next service round.
   void FlushPart(uint32_t part, uint32_t parts) override {
+    const size_t walked = host_->peerCount;
+    const size_t first = walked * part / parts;
+    const size_t last = walked * (part + 1) / parts;
     size_t kept = 0;
     for (PeerId peer : waiting_) {
-      if (peer % parts == part) {
+      if (peer - 1 >= first && peer - 1 < last) {
         HandOver(peer);
       } else {
         waiting_[kept++] = peer;
       }
     }
     waiting_.resize(kept);
+    ENetPeer* const peers = host_->peers;
+    host_->peers = peers + first;
+    host_->peerCount = last - first;
     enet_host_flush(host_);
+    host_->peers = peers;
+    host_->peerCount = walked;
   }
   uint64_t bytesSent() const override { return host_->totalSentData; }
   uint64_t bytesReceived() const override { return host_->totalReceivedData; }

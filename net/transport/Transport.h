@@ -66,9 +66,9 @@ class ServerTransport {
   // sent packets until then (ENet does, so that the packets of one flush to one
   // peer share datagrams); Poll never sends them.
   virtual void Flush() = 0;
-  // Flush for the peers of one part (peer id modulo parts) only; the others' sent
-  // packets keep waiting, so flushing parts 0..parts-1 in turn flushes every peer
-  // once. By default everything is flushed.
+  // Flush for the peers of one part only (the transport splits its peers in
+  // parts); the others' sent packets keep waiting, so flushing parts 0..parts-1
+  // in turn flushes every peer once. By default everything is flushed.
   virtual void FlushPart(uint32_t /*part*/, uint32_t /*parts*/) { Flush(); }
   // Bytes sent and received so far, payload and transport overhead.
   virtual uint64_t bytesSent() const = 0;

@@ -205,19 +205,19 @@ TEST(EnetTransport, StatesWaitingForTheFlushShedTheOlderOfTheirStreamAndTheOldes
 }
 
 // A tick's flush comes in parts: a part puts on the wire only what waits for its
-// own peers (peer id modulo the parts), in one datagram each.
+// own peers, a run of the slots (on a host of two, one slot each).
 TEST(EnetTransport, AFlushOfOnePartSendsOnlyToThePeersOfThatPart) {
-  Link link(2);
+  Link link(2, 2);
   ASSERT_EQ(link.peers.size(), 2u);
-  ASSERT_NE(link.peers[0] % 2, link.peers[1] % 2);
+  const auto partOf = [](PeerId peer) { return static_cast<uint32_t>(peer - 1); };
   for (size_t i = 0; i < 2; ++i) {
     for (uint8_t n = 0; n < 5; ++n) link.server->Send(link.peers[i], Message(n), Delivery::Unreliable);
   }
-  link.server->FlushPart(link.peers[0] % 2, 2);
+  link.server->FlushPart(partOf(link.peers[0]), 2);
   EXPECT_EQ(link.server->PendingBytes(link.peers[1]), 5u * 33u);
   ASSERT_TRUE(link.Receive(0, 5));
   for (auto& e : link.got[1]) EXPECT_NE(e.kind, TransportEvent::Kind::Received);
-  link.server->FlushPart(link.peers[1] % 2, 2);
+  link.server->FlushPart(partOf(link.peers[1]), 2);
   ASSERT_TRUE(link.Receive(1, 5));
 }
 
