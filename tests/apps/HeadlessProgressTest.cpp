@@ -22,23 +22,12 @@
 #include <vector>
 
 #include "engine/prefs/Prefs.h"
+#include "tests/support/FreePort.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-// A UDP port that was free a moment ago.
-int FreeUdpPort() {
-  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  close(fd);
-  return ntohs(address.sin_port);
-}
+using testing_support::FreeUdpPort;
 
 // True once a socket of this machine is bound to the UDP port: the server is listening.
 bool UdpPortBound(int port) {

@@ -11,22 +11,12 @@
 #include <functional>
 
 #include "net/transport/EnetTransport.h"
+#include "tests/support/FreePort.h"
 
 namespace net {
 namespace {
 
-// A UDP port of 127.0.0.1 that was free a moment ago.
-int FreeUdpPort() {
-  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  close(fd);
-  return ntohs(address.sin_port);
-}
+using testing_support::FreeUdpPort;
 
 struct Link {
   std::unique_ptr<ServerTransport> server;

@@ -14,21 +14,12 @@
 #include "net/protocol/Messages.h"
 #include "net/server/RoomServer.h"
 #include "net/transport/EnetTransport.h"
+#include "tests/support/FreePort.h"
 
 namespace net {
 namespace {
 
-int FreeUdpPort() {
-  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  close(fd);
-  return ntohs(address.sin_port);
-}
+using testing_support::FreeUdpPort;
 
 // A client that speaks the protocol itself and keeps what it was sent.
 struct Member {

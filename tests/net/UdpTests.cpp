@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/FreePort.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -42,13 +43,7 @@ int PortOf(int fd) {
   return ntohs(address.sin_port);
 }
 
-// A UDP port that was free a moment ago.
-int FreeUdpPort() {
-  const int fd = BindUdp(0);
-  const int port = PortOf(fd);
-  close(fd);
-  return port;
-}
+using testing_support::FreeUdpPort;
 
 // Starts a program; its standard error (and output) go to errorFile when given.
 pid_t Spawn(std::vector<std::string> args, const std::string& errorFile = {}) {
