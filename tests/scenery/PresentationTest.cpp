@@ -368,10 +368,15 @@ TEST(PresentationScripts, TheMenuStageFiguresIdleAndTheGuardsFlashPlaysTheRecoil
     const float before = animator->currentNormalizedTime();
     const engine::Vector3 hipsBefore = hips->localPosition();
     const engine::Quaternion turnBefore = hips->localRotation();
-    RunFor(engine, 0.3, 0.02);
+    // The sway eases in and out of its turns, and the start is random: the hips are
+    // watched for a second, frame by frame, so a start beside a turn sees it too.
+    bool moved = false;
+    for (int frame = 0; frame < 50; ++frame) {
+      engine.Frame(0.02);
+      moved = moved || engine::math::Magnitude(hips->localPosition() - hipsBefore) > 1e-5f ||
+              engine::math::Angle(hips->localRotation(), turnBefore) > 1e-3f;
+    }
     EXPECT_GT(animator->currentNormalizedTime(), before) << figure.name;
-    const bool moved = engine::math::Magnitude(hips->localPosition() - hipsBefore) > 1e-5f ||
-                       engine::math::Angle(hips->localRotation(), turnBefore) > 1e-3f;
     EXPECT_TRUE(moved) << figure.name;
   };
   for (size_t i = 0; i < 2; ++i) {
