@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "bots/BotDifficulty.h"
-#include "bots/BotState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Math.h"
+#include "rules/BotDifficulty.h"
+#include "rules/BotState.h"
 
 class FPSControllerDriver;
 class NavMesh;

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "bots/BotDifficulty.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "rules/BotDifficulty.h"
 
 class BotPilot;
 class NavMesh;

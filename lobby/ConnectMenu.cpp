@@ -10,14 +10,14 @@
 #include "engine/core/Random.h"
 #include "engine/input/Screen.h"
 #include "engine/prefs/Prefs.h"
-#include "lobby/LobbyRules.h"
 #include "lobby/ServerTime.h"
 #include "net/client/NetClient.h"
 #include "profile/DeviceClock.h"
 #include "profile/GameController.h"
 #include "profile/OnlineServices.h"
-#include "settings/GameSettings.h"
-#include "settings/OptionsSettings.h"
+#include "rules/GameSettings.h"
+#include "rules/LobbyRules.h"
+#include "ui/OptionsSettings.h"
 
 namespace {
 constexpr float kErrorBannerSeconds = 2.5f;

@@ -29,9 +29,9 @@
 #include "engine/ui/Toggle.h"
 #include "lobby/AvailableMaps.h"
 #include "lobby/CurrentWindow.h"
-#include "lobby/ProfanityFilter.h"
 #include "net/client/NetBehaviour.h"
 #include "net/protocol/Messages.h"
+#include "rules/ProfanityFilter.h"
 
 class OptionsSettings;
 class RoomController;

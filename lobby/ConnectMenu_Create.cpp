@@ -5,12 +5,12 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "lobby/ConnectMenu.h"
-#include "lobby/LobbyRules.h"
 #include "lobby/MatchSceneWiring.h"
 #include "lobby/RoomSettings.h"
-#include "match/MatchKeys.h"
 #include "net/client/NetClient.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
+#include "rules/LobbyRules.h"
+#include "rules/MatchKeys.h"
 
 namespace {
 constexpr float kConnectedSettleSeconds = 0.5f;

@@ -8,9 +8,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "lobby/ConnectMenu.h"
-#include "lobby/DailyReward.h"
+#include "lobby/TreasureChest.h"
 #include "profile/GameController.h"
-#include "scenery/TreasureChest.h"
+#include "rules/DailyReward.h"
 
 namespace {
 constexpr float kChestRayLength = 1000.0f;

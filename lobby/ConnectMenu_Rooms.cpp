@@ -5,11 +5,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "lobby/ConnectMenu.h"
-#include "lobby/LobbyRules.h"
-#include "match/MatchKeys.h"
+#include "lobby/RoomButtonClick.h"
 #include "net/client/NetClient.h"
-#include "scenery/RoomButtonClick.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
+#include "rules/LobbyRules.h"
+#include "rules/MatchKeys.h"
 
 namespace {
 constexpr float kConnectedSettleSeconds = 0.75f;

@@ -3,8 +3,8 @@
 
 #include "engine/core/Random.h"
 #include "lobby/ConnectMenu.h"
-#include "lobby/LobbyRules.h"
 #include "profile/GameController.h"
+#include "rules/LobbyRules.h"
 
 namespace {
 void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {

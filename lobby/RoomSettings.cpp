@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "match/MatchKeys.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
+#include "rules/MatchKeys.h"
 
 net::RoomOptions RoomSettings::ToRoomOptions() const {
   net::RoomOptions options;

@@ -22,11 +22,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Color.h"
-#include "match/ActionReport.h"
-#include "match/ArmsRaceLadder.h"
-#include "match/HitDirection.h"
-#include "match/RoundStatus.h"
 #include "net/client/NetBehaviour.h"
+#include "rules/ActionReport.h"
+#include "rules/ArmsRaceLadder.h"
+#include "rules/HitDirection.h"
+#include "rules/RoundStatus.h"
 
 namespace engine {
 class AudioSource;

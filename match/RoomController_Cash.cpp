@@ -10,10 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "match/MatchCash.h"
 #include "match/RoomController.h"
 #include "profile/GameController.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
+#include "rules/MatchCash.h"
 #include "ui/BuyMenu.h"
 
 namespace {

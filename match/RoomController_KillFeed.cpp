@@ -1,11 +1,11 @@
 // Kill feed lines and the damage-direction indicator. The feed's rules are
 // KillFeed's; this file keeps the controller's list and the fade routine.
 #include "engine/core/Engine.h"
-#include "match/KillFeed.h"
-#include "match/MatchKeys.h"
 #include "match/RoomController.h"
 #include "net/client/NetView.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
+#include "rules/KillFeed.h"
+#include "rules/MatchKeys.h"
 
 void RoomController::PostActivityRemote(const std::string& leftText, const std::string& middleText,
                                         const std::string& rightText, int leftColorRef, int rightColorRef) {

@@ -2,12 +2,12 @@
 // ping republished every 3.5 seconds.
 #include <algorithm>
 
-#include "match/KillFeed.h"
-#include "match/MatchKeys.h"
 #include "match/RoomController.h"
 #include "net/client/NetClient.h"
 #include "profile/GameController.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
+#include "rules/KillFeed.h"
+#include "rules/MatchKeys.h"
 
 int RoomController::SortPlayers(const net::NetPlayer& a, const net::NetPlayer& b) {
   return b.customProperties().GetInt(keys::kKills).value_or(0) - a.customProperties().GetInt(keys::kKills).value_or(0);

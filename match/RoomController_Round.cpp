@@ -5,18 +5,18 @@
 // ArmsRaceLadder; this file wires them to the room.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "match/GameMode.h"
-#include "match/MatchCash.h"
-#include "match/MatchKeys.h"
 #include "match/RoomController.h"
-#include "match/RoundClock.h"
-#include "match/RoundRules.h"
-#include "match/WinReward.h"
 #include "net/client/NetClient.h"
 #include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
 #include "profile/GameController.h"
-#include "settings/GameSettings.h"
+#include "rules/GameMode.h"
+#include "rules/GameSettings.h"
+#include "rules/MatchCash.h"
+#include "rules/MatchKeys.h"
+#include "rules/RoundClock.h"
+#include "rules/RoundRules.h"
+#include "rules/WinReward.h"
 
 namespace {
 constexpr float kMasterChangeRearmSeconds = 10.0f;

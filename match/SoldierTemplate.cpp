@@ -19,9 +19,9 @@
 #include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
 #include "player/SoldierAnimationSetup.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
+#include "rules/WeaponCatalogue.h"
 #include "weapons/PlayerWeapons.h"
-#include "weapons/WeaponCatalogue.h"
 #include "weapons/WeaponLoadout.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/math/Color.h"
-#include "match/Politicians.h"
+#include "rules/Politicians.h"
 
 namespace engine {
 class Engine;

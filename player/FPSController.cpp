@@ -16,7 +16,7 @@
 #include "engine/render/Camera.h"
 #include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
 
 using engine::Vector3;
 namespace math = engine::math;

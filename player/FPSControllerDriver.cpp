@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "player/FPSController.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
 
 using engine::Vector3;
 namespace math = engine::math;

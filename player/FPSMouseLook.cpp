@@ -3,7 +3,7 @@
 #include "player/FPSMouseLook.h"
 
 #include "engine/core/Time.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
 
 #if defined(VANTORQ_GAME_HAS_PHYSICS)
 #include "engine/physics/Rigidbody.h"

@@ -1,8 +1,8 @@
 // Hit zones: the hit direction and the hand-over to the soldier.
 #include "player/HitBox.h"
 
-#include "match/HitDirection.h"
 #include "player/PlayerNetwork.h"
+#include "rules/HitDirection.h"
 
 void HitBox::AssignVariables(PlayerNetwork* pn, BodyPart bp) {
   playerNetwork = pn;

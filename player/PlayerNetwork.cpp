@@ -14,8 +14,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "match/GameMode.h"
-#include "match/MatchKeys.h"
 #include "match/RoomController.h"
 #include "net/client/NetClient.h"
 #include "net/client/NetPlayer.h"
@@ -25,7 +23,9 @@
 #include "player/HitBox.h"
 #include "player/SoldierAnimation.h"
 #include "profile/GameController.h"
-#include "settings/GameSettings.h"
+#include "rules/GameMode.h"
+#include "rules/GameSettings.h"
+#include "rules/MatchKeys.h"
 #include "weapons/PlayerWeapons.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Networked soldier: the remote calls it sends and the handlers it registers.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "match/MatchKeys.h"
 #include "net/client/NetClient.h"
 #include "net/client/NetView.h"
 #include "player/PlayerNetwork.h"
+#include "rules/MatchKeys.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
 

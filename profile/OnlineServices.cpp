@@ -5,10 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
-#include "profile/AchievementsScreen.h"
 #include "profile/GameController.h"
-#include "profile/HouseAdPanel.h"
-#include "profile/LeaderboardScreen.h"
+#include "ui/AchievementsScreen.h"
+#include "ui/HouseAdPanel.h"
+#include "ui/LeaderboardScreen.h"
 
 namespace {
 constexpr const char* kDeviceKeyKey = "servicesDeviceKey";

@@ -2,9 +2,9 @@
 #include "scenery/GameScenes.h"
 
 #include "engine/core/Engine.h"
+#include "rules/ContentPaths.h"
 #include "scenery/MainMenuScene.h"
 #include "scenery/MapScene.h"
-#include "settings/ContentPaths.h"
 
 void RegisterGameScenes(engine::Engine& engine, bool menuFullScreen) {
   RegisterMenuTemplates(engine);

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "lobby/ConnectMenu.h"
-#include "scenery/MenuWidgets.h"
+#include "ui/MenuWidgets.h"
 
 struct MainMenuBuild {
   engine::Engine& engine;

@@ -6,12 +6,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "match/MatchTemplates.h"
+#include "lobby/RoomButtonClick.h"
+#include "rules/ContentPaths.h"
 #include "scenery/MainMenuBuild.h"
 #include "scenery/MapPreview.h"
-#include "scenery/RoomButtonClick.h"
-#include "settings/ContentPaths.h"
-#include "settings/OptionsSettings.h"
+#include "scenery/MatchTemplates.h"
+#include "ui/OptionsSettings.h"
 
 namespace {
 

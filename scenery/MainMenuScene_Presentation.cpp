@@ -8,12 +8,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "scenery/FullScreenButton.h"
 #include "scenery/LightBehaviorAuto.h"
 #include "scenery/MainMenuBuild.h"
-#include "scenery/MusicButton.h"
 #include "scenery/Rotate.h"
 #include "scenery/SmoothSineMovement.h"
+#include "ui/FullScreenButton.h"
+#include "ui/MusicButton.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
-#include "match/Politicians.h"
+#include "lobby/TreasureChest.h"
+#include "rules/Politicians.h"
 #include "scenery/AnimationsMenu.h"
 #include "scenery/AnimatorSpeed.h"
 #include "scenery/MainMenuBuild.h"
 #include "scenery/PlayAnimation.h"
-#include "scenery/TreasureChest.h"
 
 namespace {
 

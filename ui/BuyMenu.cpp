@@ -3,10 +3,10 @@
 
 #include "match/RoomController.h"
 #include "player/PlayerNetwork.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
+#include "rules/WeaponCatalogue.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
-#include "weapons/WeaponCatalogue.h"
 
 namespace {
 

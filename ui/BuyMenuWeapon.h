@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "weapons/WeaponEntry.h"
+#include "rules/WeaponEntry.h"
 
 struct BuyMenuWeapon {
   WeaponEntry record;

@@ -10,9 +10,9 @@
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "scenery/MenuWidgets.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
 #include "ui/BuyMenu.h"
+#include "ui/MenuWidgets.h"
 #include "ui/WeaponBuy.h"
 #include "ui/WeaponPictures.h"
 

@@ -5,10 +5,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/RoomController.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
+#include "rules/ScoreboardRules.h"
 #include "ui/BuyMenu.h"
 #include "ui/BuyMenuWidgets.h"
-#include "ui/ScoreboardRules.h"
 #include "ui/WeaponBuy.h"
 #include "ui/WeaponPictures.h"
 

@@ -9,8 +9,8 @@
 #include "engine/input/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "match/RoomController.h"
-#include "settings/GameSettings.h"
-#include "settings/OptionsSettings.h"
+#include "rules/GameSettings.h"
+#include "ui/OptionsSettings.h"
 
 using engine::CursorLockMode;
 using engine::Input;

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "match/ActionReport.h"
-#include "settings/GameSettings.h"
+#include "rules/ActionReport.h"
+#include "rules/GameSettings.h"
 #include "weapons/WeaponSet.h"
 
 namespace {

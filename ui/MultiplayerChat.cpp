@@ -6,10 +6,10 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
-#include "match/GameMode.h"
 #include "match/RoomController.h"
 #include "net/client/NetPlayer.h"
-#include "settings/GameSettings.h"
+#include "rules/GameMode.h"
+#include "rules/GameSettings.h"
 
 namespace {
 std::string Upper(std::string text) {

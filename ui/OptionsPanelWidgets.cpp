@@ -10,10 +10,10 @@
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "scenery/FullScreenButton.h"
-#include "scenery/MusicButton.h"
-#include "settings/GameSettings.h"
-#include "settings/OptionsSettings.h"
+#include "rules/GameSettings.h"
+#include "ui/FullScreenButton.h"
+#include "ui/MusicButton.h"
+#include "ui/OptionsSettings.h"
 
 using engine::Vector2;
 

@@ -7,7 +7,7 @@
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
 #include "ui/RoomUI.h"
 
 using engine::Vector2;

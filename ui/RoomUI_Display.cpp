@@ -13,7 +13,7 @@
 #include "match/RoomController.h"
 #include "net/client/NetClient.h"
 #include "player/PlayerNetwork.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
 #include "ui/HudTexts.h"
 #include "ui/RoomUI.h"
 #include "ui/ScopeSprites.h"

@@ -10,10 +10,10 @@
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "match/Politicians.h"
 #include "match/RoomController.h"
-#include "scenery/MenuWidgets.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
+#include "rules/Politicians.h"
+#include "ui/MenuWidgets.h"
 #include "ui/Scoreboard.h"
 
 using engine::TextAnchor;

@@ -4,8 +4,8 @@
 #include "match/RoomController.h"
 #include "net/client/NetClient.h"
 #include "profile/GameController.h"
+#include "rules/ScoreboardRules.h"
 #include "ui/Scoreboard.h"
-#include "ui/ScoreboardRules.h"
 
 namespace {
 

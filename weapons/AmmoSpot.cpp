@@ -3,10 +3,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "match/MatchCash.h"
 #include "match/RoomController.h"
 #include "player/PlayerNetwork.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
+#include "rules/MatchCash.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
 

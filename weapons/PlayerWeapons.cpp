@@ -4,11 +4,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "match/MatchKeys.h"
 #include "match/RoomController.h"
 #include "net/client/NetClient.h"
 #include "net/client/NetRoom.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
+#include "rules/MatchKeys.h"
 #include "weapons/FPSWeapon.h"
 
 void PlayerWeapons::QuickSetup(bool isLocal) {

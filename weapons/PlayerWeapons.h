@@ -19,8 +19,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Math.h"
-#include "weapons/AimType.h"
-#include "weapons/FireType.h"
+#include "rules/AimType.h"
+#include "rules/FireType.h"
 #include "weapons/WeaponSet.h"
 
 namespace engine {

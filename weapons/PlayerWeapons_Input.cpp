@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "player/FPSController.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
 

@@ -3,9 +3,9 @@
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Engine.h"
+#include "rules/WeaponCatalogue.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
-#include "weapons/WeaponCatalogue.h"
 #include "weapons/WeaponModel.h"
 #include "weapons/WeaponTemplates.h"
 

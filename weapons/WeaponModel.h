@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
-#include "weapons/WeaponEntry.h"
+#include "rules/WeaponEntry.h"
 
 namespace engine {
 class Engine;

@@ -12,9 +12,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
-#include "settings/GameSettings.h"
-#include "weapons/AimType.h"
-#include "weapons/FireType.h"
+#include "rules/AimType.h"
+#include "rules/FireType.h"
+#include "rules/GameSettings.h"
 
 class FPSWeapon;
 

@@ -13,11 +13,11 @@
 #include "engine/ui/UiSystem.h"
 #include "lobby/ConnectMenu.h"
 #include "lobby/RoomSettings.h"
-#include "match/MatchTemplates.h"
+#include "lobby/TreasureChest.h"
 #include "match/RoomController.h"
 #include "profile/GameController.h"
 #include "scenery/GameScenes.h"
-#include "scenery/TreasureChest.h"
+#include "scenery/MatchTemplates.h"
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;

@@ -8,7 +8,7 @@
 
 #include "BotOptions.h"
 #include "MovementOrders.h"
-#include "weapons/WeaponCatalogue.h"
+#include "rules/WeaponCatalogue.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include "engine/core/Random.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
-#include "match/MatchTemplates.h"
 #include "match/RoomController.h"
 #include "net/client/NetClient.h"
 #include "net/transport/EnetTransport.h"
 #include "profile/GameController.h"
 #include "scenery/GameScenes.h"
+#include "scenery/MatchTemplates.h"
 
 namespace {
 

@@ -14,18 +14,18 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "lobby/MatchSceneWiring.h"
-#include "match/MatchKeys.h"
-#include "match/MatchTemplates.h"
 #include "match/RoomController.h"
 #include "net/client/NetClient.h"
 #include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
 #include "profile/GameController.h"
-#include "settings/GameSettings.h"
+#include "rules/FireType.h"
+#include "rules/GameSettings.h"
+#include "rules/MatchKeys.h"
+#include "rules/WeaponCatalogue.h"
+#include "scenery/MatchTemplates.h"
 #include "weapons/FPSWeapon.h"
-#include "weapons/FireType.h"
 #include "weapons/PlayerWeapons.h"
-#include "weapons/WeaponCatalogue.h"
 
 namespace {
 constexpr const char* kAppVersion = "vantorqV1m";

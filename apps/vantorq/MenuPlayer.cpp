@@ -9,10 +9,10 @@
 #include "engine/ui/Text.h"
 #include "match/RoomController.h"
 #include "player/PlayerNetwork.h"
+#include "rules/ScoreboardRules.h"
+#include "rules/WeaponCatalogue.h"
 #include "ui/BuyMenu.h"
 #include "ui/Scoreboard.h"
-#include "ui/ScoreboardRules.h"
-#include "weapons/WeaponCatalogue.h"
 
 namespace {
 

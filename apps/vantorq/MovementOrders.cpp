@@ -11,7 +11,7 @@
 #include "player/FPSController.h"
 #include "player/FPSControllerDriver.h"
 #include "player/PlayerNetwork.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
 
 namespace {
 

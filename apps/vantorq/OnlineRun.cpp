@@ -10,8 +10,8 @@
 #include "lobby/ServerTime.h"
 #include "profile/GameController.h"
 #include "profile/GameServiceIds.h"
-#include "profile/LeaderboardScreen.h"
 #include "profile/OnlineServices.h"
+#include "ui/LeaderboardScreen.h"
 
 namespace {
 // Delivers completions (which may send further requests) until none is left.

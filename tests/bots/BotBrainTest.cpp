@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "bots/BotAim.h"
-#include "bots/BotBrain.h"
 #include "bots/BotSeat.h"
+#include "rules/BotBrain.h"
 
 namespace {
 

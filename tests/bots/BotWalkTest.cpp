@@ -15,8 +15,8 @@
 #include "player/FPSControllerDriver.h"
 #include "player/FPSMouseLook.h"
 #include "player/LadderScript.h"
+#include "rules/GameSettings.h"
 #include "scenery/GameScenes.h"
-#include "settings/GameSettings.h"
 
 using engine::Vector3;
 

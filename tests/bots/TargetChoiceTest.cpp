@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "bots/LineOfSight.h"
-#include "bots/TargetChoice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "rules/TargetChoice.h"
 
 using engine::Vector3;
 

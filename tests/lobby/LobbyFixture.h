@@ -23,12 +23,12 @@
 #include "engine/ui/UiSystem.h"
 #include "lobby/ConnectMenu.h"
 #include "lobby/RoomSettings.h"
-#include "match/MatchTemplates.h"
 #include "net/client/NetClient.h"
 #include "net/server/RoomServer.h"
 #include "net/transport/LoopbackNetwork.h"
+#include "rules/GameSettings.h"
 #include "scenery/GameScenes.h"
-#include "settings/GameSettings.h"
+#include "scenery/MatchTemplates.h"
 #include "tests/support/TestSupport.h"
 
 class LobbyFixture : public ::testing::Test {

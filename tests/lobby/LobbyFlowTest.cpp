@@ -3,10 +3,10 @@
 // the banner.
 #include "LobbyFixture.h"
 #include "engine/ui/ScrollView.h"
-#include "match/MatchKeys.h"
+#include "lobby/RoomButtonClick.h"
 #include "match/RoomController.h"
 #include "profile/GameController.h"
-#include "scenery/RoomButtonClick.h"
+#include "rules/MatchKeys.h"
 
 namespace {
 bool InMatch(engine::Engine& game) {

@@ -6,12 +6,12 @@
 
 #include "LobbyFixture.h"
 #include "lobby/LeaderShopTab.h"
-#include "profile/AchievementsScreen.h"
 #include "profile/GameController.h"
 #include "profile/GameServiceIds.h"
-#include "profile/LeaderboardScreen.h"
 #include "profile/OnlineServices.h"
 #include "tests/support/ServicesProcess.h"
+#include "ui/AchievementsScreen.h"
+#include "ui/LeaderboardScreen.h"
 
 class LobbyOnline : public LobbyFixture {
  protected:

@@ -1,8 +1,8 @@
 // The lobby's pure rules, by tables.
 #include <gtest/gtest.h>
 
-#include "lobby/LobbyRules.h"
-#include "match/MatchKeys.h"
+#include "rules/LobbyRules.h"
+#include "rules/MatchKeys.h"
 
 namespace {
 net::RoomInfo RoomOf(const std::string& name, int limit, int count) {

@@ -2,9 +2,9 @@
 // data reset and the weapon-restriction toggles.
 #include "LobbyFixture.h"
 #include "engine/anim/PanelAnimator.h"
-#include "lobby/LobbyRules.h"
-#include "lobby/ProfanityFilter.h"
 #include "profile/GameController.h"
+#include "rules/LobbyRules.h"
+#include "rules/ProfanityFilter.h"
 
 TEST_F(LobbyFixture, AFirstRunMakesAGuestNameAndTakesTheFirstMapAndMode) {
   ConnectMenu& menu = StartGame();

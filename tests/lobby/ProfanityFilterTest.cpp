@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "lobby/ProfanityFilter.h"
+#include "rules/ProfanityFilter.h"
 
 namespace {
 const ProfanityFilter& Lists() {

@@ -4,8 +4,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "lobby/LeaderShopTab.h"
+#include "lobby/TreasureChest.h"
 #include "profile/GameController.h"
-#include "scenery/TreasureChest.h"
 
 namespace {
 LeaderShopTab& EntryOf(engine::GameObject& page, int column) {

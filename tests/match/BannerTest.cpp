@@ -1,7 +1,7 @@
 // The round result banner: texts, colours, sounds and the scoreboard it opens.
 #include "MatchFixture.h"
 #include "engine/audio/AudioSource.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
 #include "ui/MultiplayerChat.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Match cash: kill rewards, refills, the colour animation and rate-limited saves.
 #include "MatchFixture.h"
 #include "profile/GameController.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
 
 namespace {
 // The colour animation takes its first step at once, in the frame of the change.

@@ -1,6 +1,6 @@
 // The kill feed and the damage-direction indicator.
 #include "MatchFixture.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
 
 TEST_F(MatchFixture, TheFeedKeepsTheFiveNewestLinesInTheirColours) {
   for (const char* name : {"p0", "p1", "p2", "p3", "p4", "p5"}) rc->PostActivityRemote(name, " [Rifle] ", "v", 2, 1);

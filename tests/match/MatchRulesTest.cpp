@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "match/ArmsRaceLadder.h"
-#include "match/GameMode.h"
-#include "match/HitDirection.h"
-#include "match/KillFeed.h"
-#include "match/MatchCash.h"
-#include "match/RoundRules.h"
-#include "match/RoundStatus.h"
-#include "match/SpawnChoice.h"
-#include "match/WinReward.h"
-#include "settings/GameSettings.h"
+#include "rules/ArmsRaceLadder.h"
+#include "rules/GameMode.h"
+#include "rules/GameSettings.h"
+#include "rules/HitDirection.h"
+#include "rules/KillFeed.h"
+#include "rules/MatchCash.h"
+#include "rules/RoundRules.h"
+#include "rules/RoundStatus.h"
+#include "rules/SpawnChoice.h"
+#include "rules/WinReward.h"
 
 TEST(RoundRules, ATimeOutEndsByTeamScoreInTeamModeAndIsDecidedInFreeForAll) {
   struct Case {

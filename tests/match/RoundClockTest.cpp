@@ -1,8 +1,8 @@
 // The round clock text and the win-streak rewards.
 #include <gtest/gtest.h>
 
-#include "match/RoundClock.h"
-#include "match/WinReward.h"
+#include "rules/RoundClock.h"
+#include "rules/WinReward.h"
 
 TEST(RoundClock, TheClockShowsTheTimeLeftRoundedUpToWholeSeconds) {
   struct Case {

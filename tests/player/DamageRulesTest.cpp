@@ -2,8 +2,8 @@
 // the master's plausibility check and the playback buffer.
 #include <gtest/gtest.h>
 
-#include "player/DamageRules.h"
 #include "player/StateBuffer.h"
+#include "rules/DamageRules.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // forged-killer mend and the master's plausibility checks; the arms race.
 #include "SoldierRoom.h"
 #include "engine/prefs/Prefs.h"
-#include "match/MatchKeys.h"
 #include "net/client/NetRoom.h"
 #include "net/client/NetView.h"
+#include "rules/MatchKeys.h"
 
 namespace {
 int RoomInt(const MatchPeer& peer, const char* key) {

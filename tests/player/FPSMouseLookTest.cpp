@@ -7,7 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "player/FPSMouseLook.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
 
 using engine::Engine;
 using engine::GameObject;

@@ -11,12 +11,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "match/MatchTemplates.h"
-#include "match/Politicians.h"
 #include "player/FPSController.h"
 #include "player/FPSMouseLook.h"
 #include "player/SoldierAnimation.h"
 #include "player/SoldierAnimationSetup.h"
+#include "rules/Politicians.h"
+#include "scenery/MatchTemplates.h"
 
 using engine::Vector3;
 namespace math = engine::math;

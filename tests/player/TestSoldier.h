@@ -12,7 +12,7 @@
 #include "player/FPSController.h"
 #include "player/FPSMouseLook.h"
 #include "player/LadderScript.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
 
 namespace testing_support {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "OnlineFixture.h"
-#include "profile/AchievementsScreen.h"
 #include "profile/GameServiceIds.h"
-#include "profile/LeaderboardScreen.h"
+#include "ui/AchievementsScreen.h"
+#include "ui/LeaderboardScreen.h"
 
 TEST_F(OnlineFixture, TheFirstKillUnlocksFirstBloodAndRevealsTwentyKillsOnTheService) {
   ASSERT_TRUE(SignInProfile());

@@ -4,7 +4,7 @@
 
 #include "OnlineFixture.h"
 #include "profile/HouseAd.h"
-#include "profile/HouseAdPanel.h"
+#include "ui/HouseAdPanel.h"
 
 namespace {
 struct Ads : OnlineFixture {

@@ -4,9 +4,9 @@
 
 #include "OnlineFixture.h"
 #include "engine/core/Random.h"
-#include "lobby/DailyReward.h"
 #include "lobby/ServerTime.h"
 #include "profile/DeviceClock.h"
+#include "rules/DailyReward.h"
 
 namespace {
 struct UtcZone {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
 
 TEST(GameSettings, ColorToHexGivesSixUpperCaseDigitsWithoutAlpha) {
   EXPECT_EQ(GameSettings::ColorToHex(GameSettings::teamAColor), "3F81BA");

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "lobby/ConnectMenu.h"
 #include "match/RoomController.h"
-#include "settings/OptionsSettings.h"
+#include "ui/OptionsSettings.h"
 
 using engine::Engine;
 using engine::GameObject;

@@ -6,8 +6,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "rules/WeaponCatalogue.h"
 #include "weapons/PlayerWeapons.h"
-#include "weapons/WeaponCatalogue.h"
 #include "weapons/WeaponLoadout.h"
 
 namespace testing_support {

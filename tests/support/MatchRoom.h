@@ -19,15 +19,15 @@
 #include "engine/prefs/Prefs.h"
 #include "lobby/MatchSceneWiring.h"
 #include "lobby/RoomSettings.h"
-#include "match/MatchKeys.h"
-#include "match/MatchTemplates.h"
 #include "match/RoomController.h"
 #include "net/client/NetClient.h"
 #include "net/server/RoomServer.h"
 #include "net/transport/LoopbackNetwork.h"
 #include "profile/GameController.h"
+#include "rules/GameSettings.h"
+#include "rules/MatchKeys.h"
 #include "scenery/GameScenes.h"
-#include "settings/GameSettings.h"
+#include "scenery/MatchTemplates.h"
 #include "tests/support/TestSupport.h"
 
 struct MatchPeer {

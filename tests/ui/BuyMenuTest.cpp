@@ -7,13 +7,13 @@
 #include "engine/ui/Text.h"
 #include "player/PlayerNetwork.h"
 #include "profile/GameController.h"
+#include "rules/ScoreboardRules.h"
+#include "rules/WeaponCatalogue.h"
 #include "tests/support/MatchRoom.h"
 #include "ui/BuyMenu.h"
-#include "ui/ScoreboardRules.h"
 #include "ui/WeaponBuy.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
-#include "weapons/WeaponCatalogue.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
-#include "match/MatchKeys.h"
 #include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
+#include "rules/MatchKeys.h"
 #include "tests/support/MatchRoom.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"

@@ -17,10 +17,10 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
-#include "match/MatchTemplates.h"
 #include "match/RoomController.h"
 #include "player/PlayerNetwork.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
+#include "scenery/MatchTemplates.h"
 #include "tests/support/TestSupport.h"
 #include "ui/RoomUI.h"
 

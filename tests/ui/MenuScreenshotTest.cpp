@@ -14,7 +14,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 #include "player/PlayerNetwork.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
 #include "tests/support/MatchRoom.h"
 #include "ui/BuyMenu.h"
 #include "ui/Scoreboard.h"

@@ -8,11 +8,11 @@
 #include "engine/input/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
-#include "match/MatchTemplates.h"
 #include "match/RoomController.h"
-#include "settings/GameSettings.h"
-#include "settings/OptionsSettings.h"
+#include "rules/GameSettings.h"
+#include "scenery/MatchTemplates.h"
 #include "tests/support/TestSupport.h"
+#include "ui/OptionsSettings.h"
 
 TEST(MatchOptionsPanel, EscapeOpensItAndItsTogglesSwitchSoundAndScreen) {
   testing_support::TempFolder folder{"vantorq-options"};

@@ -11,7 +11,7 @@
 #include "engine/input/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "match/RoomController.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
 #include "tests/support/TestSupport.h"
 #include "ui/RoomUI.h"
 #include "ui/RoomUIWidgets.h"

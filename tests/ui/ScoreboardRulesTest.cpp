@@ -1,7 +1,7 @@
 // The scoreboard's decisions and texts, by tables.
 #include <gtest/gtest.h>
 
-#include "ui/ScoreboardRules.h"
+#include "rules/ScoreboardRules.h"
 
 TEST(ScoreboardRules, APlayerJoinsOnlyTheSmallerTeamOrEitherWhenLevelAndTeamless) {
   struct Case {

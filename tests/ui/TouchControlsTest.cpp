@@ -7,8 +7,8 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Image.h"
+#include "rules/TouchRules.h"
 #include "tests/ui/RoomUIFixture.h"
-#include "ui/TouchRules.h"
 
 using engine::Vector2;
 

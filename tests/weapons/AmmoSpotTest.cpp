@@ -2,7 +2,7 @@
 // soldier's reach, refills are bought once a second while the refill is held.
 #include "match/RoomController.h"
 #include "player/PlayerNetwork.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
 #include "tests/support/MatchRoom.h"
 #include "weapons/AmmoSpot.h"
 #include "weapons/FPSWeapon.h"

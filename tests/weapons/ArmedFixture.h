@@ -13,11 +13,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
-#include "settings/GameSettings.h"
+#include "rules/GameSettings.h"
+#include "rules/WeaponCatalogue.h"
 #include "tests/support/ArmedSoldierRig.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
-#include "weapons/WeaponCatalogue.h"
 #include "weapons/WeaponLoadout.h"
 #include "weapons/WeaponTemplates.h"
 

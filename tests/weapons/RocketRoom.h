@@ -8,8 +8,8 @@
 
 #include "engine/math/Rotation.h"
 #include "engine/physics/BoxCollider.h"
-#include "match/MatchKeys.h"
 #include "player/PlayerNetwork.h"
+#include "rules/MatchKeys.h"
 #include "tests/support/MatchRoom.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"

@@ -3,9 +3,9 @@
 
 #include <fstream>
 
-#include "settings/ContentPaths.h"
+#include "rules/ContentPaths.h"
+#include "rules/WeaponCatalogue.h"
 #include "tests/support/TestSupport.h"
-#include "weapons/WeaponCatalogue.h"
 
 namespace {
 int Count(const std::vector<WeaponEntry>& list, FireType type) {

@@ -1,0 +1,24 @@
+// Options panel: in and out through the panel animator.
+#include "ui/OptionsSettings.h"
+
+#include "engine/anim/PanelAnimator.h"
+#include "lobby/ConnectMenu.h"
+#include "match/RoomController.h"
+
+void OptionsSettings::OnButtonOptionsClick() {
+  if (!options) return;
+  options->SetActive(true);
+  engine::PanelAnimator::MoveIn(*options, true);
+}
+
+void OptionsSettings::OnButtonOptionsClose() {
+  if (options) engine::PanelAnimator::MoveOut(*options, true);
+  if (cm) cm->currentWindow = CurrentWindow::Main;
+  if (rc) rc->ShowScoreboard();
+}
+
+void OptionsSettings::Start() { SetEnabled(false); }
+
+void OptionsSettings::OnDisable() {
+  if (options) engine::PanelAnimator::MoveOut(*options, true);
+}
