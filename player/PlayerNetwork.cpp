@@ -260,6 +260,8 @@ void PlayerNetwork::Update() {
 }
 
 void PlayerNetwork::OnDestroy() {
+  weaponEvents_.clear();
+  hitZoneEvents_.clear();
   if (labelCanvas_) engine().Destroy(labelCanvas_.Get());
   if (MatchView* match = MatchOf(*this)) match->RemoveRemoteSoldier(gameObject());
 }
