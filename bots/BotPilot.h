@@ -17,15 +17,15 @@
 #include "engine/math/Math.h"
 #include "rules/BotDifficulty.h"
 #include "rules/BotState.h"
+#include "rules/MatchView.h"
 
 class FPSControllerDriver;
 class NavMesh;
 class PlayerNetwork;
-class RoomController;
 
 class BotPilot : public engine::Component {
  public:
-  engine::Handle<RoomController> rc;
+  MatchViewHandle rc;  // the match the soldier plays in
   engine::Handle<FPSControllerDriver> driver;
   const NavMesh* navMesh = nullptr;  // owned by the bot player, lives as long as the map
   BotSkill skill;

@@ -13,7 +13,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "match/RoomController.h"
 #include "net/client/NetClient.h"
 #include "net/client/NetPlayer.h"
 #include "net/client/NetRoom.h"
@@ -36,15 +35,16 @@ void BotPlayer::Awake() {
 
 void BotPlayer::Update() {
   if (!rc_) {
-    rc_ = engine().FindObjectOfType<RoomController>();
+    rc_ = MatchViewHandle::Find(engine());
     if (!rc_) return;
     // Made now, after the touch controls and before any soldier (see BotInputRelay.h).
     engine().CreateObject("BotInputRelay")->AddComponent<BotInputRelay>();
   }
-  if (!rc_->doneSetup) return;
+  if (!rc_->isSetUp()) return;
   if (!navMesh_ && !navFailed_) BuildNavMesh();
   CheckSeat();
-  PlayerNetwork* soldier = rc_->ourPlayer.Get();
+  engine::GameObject* object = rc_->localSoldier();
+  PlayerNetwork* soldier = object != nullptr ? object->GetComponent<PlayerNetwork>() : nullptr;
   if (soldier != nullptr && soldier != piloted_.Get()) Pilot(*soldier);
 }
 

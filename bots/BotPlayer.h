@@ -13,11 +13,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "rules/BotDifficulty.h"
+#include "rules/MatchView.h"
 
 class BotPilot;
 class NavMesh;
 class PlayerNetwork;
-class RoomController;
 namespace net {
 class NetClient;
 }
@@ -41,7 +41,7 @@ class BotPlayer : public engine::Component {
   void CheckSeat();
   void ReportTraffic(const net::NetClient& client);
 
-  engine::Handle<RoomController> rc_;
+  MatchViewHandle rc_;
   engine::Handle<PlayerNetwork> piloted_;
   std::unique_ptr<NavMesh> navMesh_;
   bool navFailed_ = false;

@@ -26,6 +26,7 @@
 #include "rules/ActionReport.h"
 #include "rules/ArmsRaceLadder.h"
 #include "rules/HitDirection.h"
+#include "rules/MatchView.h"
 #include "rules/RoundStatus.h"
 
 namespace engine {
@@ -43,8 +44,30 @@ class PlayerNetwork;
 class RoomUI;
 class Scoreboard;
 
-class RoomController : public net::NetBehaviour {
+class RoomController : public net::NetBehaviour, public MatchView {
  public:
+  // The face the actors see (rules/MatchView.h; RoomController_View.cpp) ------------------
+  bool isSetUp() const override;
+  engine::GameObject* localSoldier() const override;
+  std::vector<engine::GameObject*> remoteSoldiers() const override;
+  int localTeam() const override;
+  std::string gameMode() const override;
+  bool isArmsRace() const override;
+  bool weaponsRestricted() const override;
+  ArmsRaceLadder armsRace() const override;
+  int cash() const override;
+  bool atBuySpot() const override;
+  void SetAtBuySpot(bool inside) override;
+  void PayForRefill() override;
+  void CreditOwnKill(const std::string& victimName, const std::string& weaponText, int victimTeam,
+                     int bodyPart) override;
+  void StepArmsRace() override;
+  void OnLocalSoldierKilled(int killerActor) override;
+  void ShowHitFrom(HitDirection direction) override;
+  void OpenCrosshair(float gap) override;
+  void AddRemoteSoldier(engine::GameObject& soldier) override;
+  void RemoveRemoteSoldier(engine::GameObject& soldier) override;
+
   static constexpr int kViewId = 100;
 
   // Scene content ------------------------------------------------------------

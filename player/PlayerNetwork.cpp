@@ -14,18 +14,18 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "match/RoomController.h"
 #include "net/client/NetClient.h"
 #include "net/client/NetPlayer.h"
 #include "net/client/NetView.h"
 #include "player/FPSController.h"
 #include "player/FPSMouseLook.h"
-#include "player/HitBox.h"
 #include "player/SoldierAnimation.h"
 #include "profile/GameController.h"
 #include "rules/GameMode.h"
 #include "rules/GameSettings.h"
 #include "rules/MatchKeys.h"
+#include "rules/MatchView.h"
+#include "weapons/HitBox.h"
 #include "weapons/PlayerWeapons.h"
 
 namespace {
@@ -34,8 +34,6 @@ constexpr float kLabelHeight = 2.6f;
 constexpr float kLabelDistanceScale = 50.0f;
 }  // namespace
 
-// The match controller of this soldier's own engine: the one GameSettings::rc
-// names in the game, and the right one when a test runs several clients at once.
 // The scene's main camera; without one (a spectator's welcome camera is not
 // tagged), the frontmost camera that draws.
 static engine::Camera* ViewingCamera(engine::Engine& engine) {
@@ -47,9 +45,9 @@ static engine::Camera* ViewingCamera(engine::Engine& engine) {
   return frontmost;
 }
 
-static RoomController* MatchOf(const PlayerNetwork& soldier) {
-  return soldier.engine().FindObjectOfType<RoomController>();
-}
+// The match of this soldier's own engine: the right one when a test runs several
+// clients at once.
+static MatchView* MatchOf(const PlayerNetwork& soldier) { return MatchView::Of(soldier.engine()); }
 
 int PlayerNetwork::playerID() const {
   const net::NetView* view = ViewOf(*this);
@@ -125,10 +123,8 @@ void PlayerNetwork::StartWiring(bool mine) {
   }
   if (!soldierAnimation) soldierAnimation = gameObject().GetComponentInChildren<SoldierAnimation>(true);
   if (PlayerWeapons* weapons = playerWeapons.Get()) {
-    weapons->playerNetwork = this;
-    weapons->soldierAnimation = soldierAnimation;
-    weapons->fpsController = fpsController;
     weapons->QuickSetup(mine);
+    WireWeapons(*weapons);
   }
   if (const net::NetPlayer* member = owner()) gameObject().name = member->nickname();
   playerKilled = false;
@@ -176,7 +172,7 @@ void PlayerNetwork::StartAsRemote() {
     nameLabelTransform->transform().SetParent(&canvas->transform(), false);
     labelCanvas_ = canvas;
   }
-  if (RoomController* rc = MatchOf(*this)) rc->otherPlayers.push_back(this);
+  if (MatchView* match = MatchOf(*this)) match->AddRemoteSoldier(gameObject());
 }
 
 // The body shows what the inventory holds, in its pose, aimed along the owner's eyes.
@@ -230,9 +226,9 @@ void PlayerNetwork::ApplyTeamLook() {
 
 void PlayerNetwork::UpdateNameLabel() {
   if (!nameLabelTransform) return;
-  const RoomController* rc = MatchOf(*this);
-  const int ourTeam = rc != nullptr ? rc->ourTeam : GameSettings::ourTeam;
-  const std::string& mode = rc != nullptr ? rc->currentGameMode : GameSettings::currentGameMode;
+  const MatchView* match = MatchOf(*this);
+  const int ourTeam = match != nullptr ? match->localTeam() : GameSettings::ourTeam;
+  const std::string mode = match != nullptr ? match->gameMode() : GameSettings::currentGameMode;
   const bool teammate = playerTeam == ourTeam && mode != GameMode::kFreeForAll;
   const bool shown = !playerKilled && (teammate || ourTeam == 0);
   if (nameLabelTransform->activeSelf() != shown) nameLabelTransform->SetActive(shown);
@@ -264,8 +260,8 @@ void PlayerNetwork::Update() {
 }
 
 void PlayerNetwork::OnDestroy() {
+  weaponEvents_.clear();
+  hitZoneEvents_.clear();
   if (labelCanvas_) engine().Destroy(labelCanvas_.Get());
-  RoomController* rc = MatchOf(*this);
-  if (rc == nullptr) return;
-  std::erase_if(rc->otherPlayers, [this](const auto& handle) { return !handle || handle.Get() == this; });
+  if (MatchView* match = MatchOf(*this)) match->RemoveRemoteSoldier(gameObject());
 }

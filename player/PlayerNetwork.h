@@ -14,7 +14,8 @@
 //
 // Split by aspect: PlayerNetwork.cpp (start step, identity, label, team look),
 // _Stream.cpp (stream and playback), _Calls.cpp (remote calls sent and
-// received), _Damage.cpp (hits, kills, falls, voice), _Sounds.cpp (footsteps).
+// received), _Damage.cpp (hits, kills, falls, voice), _Sounds.cpp (footsteps),
+// _Weapons.cpp (what its weapons' events make of it).
 // Frame thread only; the network delivers calls and stream messages between frames.
 #pragma once
 
@@ -25,11 +26,13 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Math.h"
 #include "net/client/NetObserved.h"
 #include "player/StateBuffer.h"
+#include "weapons/FPSWeapon.h"
 
 namespace engine {
 class AudioSource;
@@ -48,8 +51,6 @@ class FPSController;
 class FPSMouseLook;
 class PlayerWeapons;
 class SoldierAnimation;
-
-inline constexpr const char* kRocketTemplate = "rocketLunched";
 
 class PlayerNetwork : public engine::Component, public net::NetObserved {
  public:
@@ -156,6 +157,8 @@ class PlayerNetwork : public engine::Component, public net::NetObserved {
 
  private:
   void StartWiring(bool mine);
+  void WireWeapons(PlayerWeapons& weapons);
+  void OnOwnShot(const FPSWeapon::Shot& shot);
   void StartAsLocal();
   void StartAsRemote();
   void ShowTitleBadge();
@@ -181,4 +184,6 @@ class PlayerNetwork : public engine::Component, public net::NetObserved {
   bool startDone_ = false;                            // nothing is streamed before the start step ran
   engine::Handle<engine::GameObject> labelCanvas_;    // the root canvas that carries the label
   std::vector<std::pair<int, int64_t>> lastDropLog_;  // sender actor, time of the last logged drop
+  std::vector<engine::Subscription> weaponEvents_;    // to this soldier's weapons
+  std::vector<engine::Subscription> hitZoneEvents_;   // to this soldier's hit zones
 };

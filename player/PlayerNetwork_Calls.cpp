@@ -7,6 +7,7 @@
 #include "rules/MatchKeys.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
+#include "weapons/WeaponTemplates.h"
 
 void PlayerNetwork::RegisterCalls(net::NetView& view) {
   view.RegisterTypedCall<>(keys::kFireRemoteRPC, [this](const net::MessageInfo&) {

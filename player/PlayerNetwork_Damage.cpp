@@ -8,14 +8,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
-#include "match/RoomController.h"
 #include "net/client/NetClient.h"
 #include "net/client/NetPlayer.h"
 #include "net/client/NetRoom.h"
 #include "net/client/NetView.h"
 #include "player/FPSController.h"
 #include "player/FPSMouseLook.h"
-#include "player/HitBox.h"
 #include "player/PlayerNetwork.h"
 #include "player/SoldierAnimation.h"
 #include "profile/GameController.h"
@@ -23,7 +21,9 @@
 #include "rules/GameMode.h"
 #include "rules/HitDirection.h"
 #include "rules/MatchKeys.h"
+#include "rules/MatchView.h"
 #include "weapons/FPSWeapon.h"
+#include "weapons/HitBox.h"
 #include "weapons/PlayerWeapons.h"
 
 namespace {
@@ -31,7 +31,11 @@ constexpr float kHitSlowDown = 0.5f;
 constexpr float kTalkDelaySeconds = 0.3f;
 constexpr int64_t kDropLogIntervalMicroseconds = 1'000'000;
 
-RoomController* MatchOf(const PlayerNetwork& soldier) { return soldier.engine().FindObjectOfType<RoomController>(); }
+MatchView* MatchOf(const PlayerNetwork& soldier) { return MatchView::Of(soldier.engine()); }
+
+PlayerNetwork* SoldierOf(engine::GameObject* object) {
+  return object != nullptr ? object->GetComponent<PlayerNetwork>() : nullptr;
+}
 
 int LocalActor(const engine::Engine& engine) {
   const net::NetClient* client = net::NetClient::Of(engine);
@@ -52,24 +56,32 @@ std::string FormatUnits(float distance) {
 }  // namespace
 
 int PlayerNetwork::GetDMG(int weaponIndex, int bodyPart) const {
-  static const std::vector<WeaponSetPtr> kNone;
-  return DamageRules::HitDamage(playerWeapons ? playerWeapons->totalWeapons : kNone, weaponIndex, bodyPart);
+  std::vector<DamageRules::WeaponDamage> catalogue;
+  if (playerWeapons) {
+    for (const WeaponSetPtr& record : playerWeapons->totalWeapons) {
+      catalogue.push_back({record->fireType, record->headDamage, record->torsoDamage, record->limbsDamage});
+    }
+  }
+  return DamageRules::HitDamage(catalogue, weaponIndex, bodyPart);
 }
 
 void PlayerNetwork::SetupBoxes(const std::vector<engine::Handle<engine::Collider>>& tmpBoxes, int bp) {
   for (const auto& box : tmpBoxes) {
     if (!box) continue;
     box->SetIsTrigger(true);
-    box->gameObject().AddComponent<HitBox>()->AssignVariables(this, static_cast<HitBox::BodyPart>(bp));
+    auto* zone = box->gameObject().AddComponent<HitBox>();
+    zone->AssignVariables(&gameObject(), static_cast<HitBox::BodyPart>(bp));
+    hitZoneEvents_.push_back(
+        zone->hit.Subscribe([this](const std::array<int32_t, 3>& values) { ApplyDamage(values); }));
     box->gameObject().tag = "Body";
   }
 }
 
 void PlayerNetwork::ApplyDamage(const std::array<int32_t, 3>& values) {
   if (playerKilled) return;
-  const RoomController* rc = MatchOf(*this);
-  const int localTeam = rc != nullptr ? rc->ourTeam : GameSettings::ourTeam;
-  const std::string& mode = rc != nullptr ? rc->currentGameMode : GameSettings::currentGameMode;
+  const MatchView* match = MatchOf(*this);
+  const int localTeam = match != nullptr ? match->localTeam() : GameSettings::ourTeam;
+  const std::string mode = match != nullptr ? match->gameMode() : GameSettings::currentGameMode;
   if (DamageRules::BlocksFriendlyFire(playerTeam, localTeam, isMine(), mode)) return;
   net::NetView* view = gameObject().GetComponent<net::NetView>();
   if (view == nullptr) return;
@@ -85,9 +97,9 @@ void PlayerNetwork::OnDamageRemote(const std::vector<int32_t>& rawValues, int32_
     return;
   }
   const std::array<int32_t, 3> values{rawValues[0], rawValues[1], rawValues[2]};
-  RoomController* rc = MatchOf(*this);
+  MatchView* match = MatchOf(*this);
   if (isMine()) {
-    if (rc != nullptr) rc->DoHitDetector(HitDirectionFromWire(values[2]));
+    if (match != nullptr) match->ShowHitFrom(HitDirectionFromWire(values[2]));
     if (fpsController) fpsController->fallSlowDown = kHitSlowDown;
     PlayHitSound();
   } else if (soldierAnimation) {
@@ -95,7 +107,8 @@ void PlayerNetwork::OnDamageRemote(const std::vector<int32_t>& rawValues, int32_
   }
   if (playerKilled) return;
   if (killerID == LocalActor(engine())) {
-    const PlayerWeapons* own = rc != nullptr && rc->ourPlayer ? rc->ourPlayer->playerWeapons.Get() : nullptr;
+    const PlayerNetwork* ours = match != nullptr ? SoldierOf(match->localSoldier()) : nullptr;
+    const PlayerWeapons* own = ours != nullptr ? ours->playerWeapons.Get() : nullptr;
     lastWeaponName = own != nullptr && own->currentSelectedWeapon ? own->currentSelectedWeapon->weaponName : "";
     lastBodyPart = values[1];
   }
@@ -104,12 +117,14 @@ void PlayerNetwork::OnDamageRemote(const std::vector<int32_t>& rawValues, int32_
 }
 
 bool PlayerNetwork::MasterAcceptsHit(const std::array<int32_t, 3>& values, int /*killerID*/, int senderActor) {
-  const RoomController* rc = MatchOf(*this);
+  const MatchView* match = MatchOf(*this);
   bool senderAlive = false;
-  if (rc != nullptr) {
-    if (rc->ourPlayer && rc->ourPlayer->playerID() == senderActor) senderAlive = !rc->ourPlayer->playerKilled;
-    for (const auto& other : rc->otherPlayers) {
-      if (other && other->playerID() == senderActor && !other->playerKilled) senderAlive = true;
+  if (match != nullptr) {
+    const PlayerNetwork* ours = SoldierOf(match->localSoldier());
+    if (ours != nullptr && ours->playerID() == senderActor) senderAlive = !ours->playerKilled;
+    for (engine::GameObject* object : match->remoteSoldiers()) {
+      const PlayerNetwork* other = SoldierOf(object);
+      if (other != nullptr && other->playerID() == senderActor && !other->playerKilled) senderAlive = true;
     }
   }
   const int catalogueSize = playerWeapons ? static_cast<int>(playerWeapons->totalWeapons.size()) : 0;
@@ -155,19 +170,21 @@ void PlayerNetwork::OnKillPlayer(int32_t killerID, const net::MessageInfo& /*inf
 }
 
 void PlayerNetwork::TakeArmsRaceStepAndTaunt(int killerID) {
-  RoomController* rc = MatchOf(*this);
-  if (rc == nullptr || !rc->ourPlayer) return;
-  PlayerNetwork& ours = *rc->ourPlayer;
+  MatchView* match = MatchOf(*this);
+  PlayerNetwork* ourSoldier = match != nullptr ? SoldierOf(match->localSoldier()) : nullptr;
+  if (ourSoldier == nullptr) return;
+  PlayerNetwork& ours = *ourSoldier;
   if (killerID == ours.playerID()) {
     ours.PlayTalk();
-    if (rc->isArms) {
-      rc->AdvanceArmsRace();
+    if (match->isArmsRace()) {
+      match->StepArmsRace();
       if (ours.playerWeapons) ours.playerWeapons->SwitchWeaponArmsRace();
     }
     return;
   }
-  for (const auto& other : rc->otherPlayers) {
-    if (other && other->playerID() == killerID) return other->PlayTalk();
+  for (engine::GameObject* object : match->remoteSoldiers()) {
+    PlayerNetwork* other = SoldierOf(object);
+    if (other != nullptr && other->playerID() == killerID) return other->PlayTalk();
   }
 }
 
@@ -180,7 +197,7 @@ void PlayerNetwork::DieLocally(int killerID) {
     weapons->isFiring = false;
   }
   GameController::Instance().FirstDeathAchievement();
-  if (RoomController* rc = MatchOf(*this)) rc->PrepareRespawn(-killerID, false, -1);
+  if (MatchView* match = MatchOf(*this)) match->OnLocalSoldierKilled(killerID);
 }
 
 void PlayerNetwork::CreditKillOnMaster(int killerID) {
@@ -192,9 +209,9 @@ void PlayerNetwork::CreditKillOnMaster(int killerID) {
   net::NetPlayer* killer = client != nullptr ? client->FindPlayer(killerID) : nullptr;
   if (killer == nullptr) return;
   killer->SetCustomProperties({{keys::kKills, killer->customProperties().GetInt(keys::kKills).value_or(0) + 1}});
-  const RoomController* rc = MatchOf(*this);
+  const MatchView* match = MatchOf(*this);
   net::NetRoom* room = client->currentRoom();
-  if (rc == nullptr || !GameMode::IsTeamMode(rc->currentGameMode) || room == nullptr) return;
+  if (match == nullptr || !GameMode::IsTeamMode(match->gameMode()) || room == nullptr) return;
   const int team = killer->customProperties().GetInt(keys::kTeam).value_or(0);
   const char* key = team == 1 ? keys::kTeamAScore : team == 2 ? keys::kTeamBScore : nullptr;
   if (key == nullptr) return;
@@ -202,13 +219,12 @@ void PlayerNetwork::CreditKillOnMaster(int killerID) {
 }
 
 void PlayerNetwork::ReportOwnKill() {
-  RoomController* rc = MatchOf(*this);
-  if (rc == nullptr) return;
+  MatchView* match = MatchOf(*this);
+  if (match == nullptr) return;
   const net::NetPlayer* victim = owner();
   const DamageRules::KillLine line = DamageRules::KillLineFor(
       lastWeaponName, lastBodyPart, victim != nullptr ? victim->nickname() : gameObject().name, Team());
-  rc->ReportKill(line.victimName, line.weaponText, line.victimTeam);
-  rc->AddKillCash(lastBodyPart);
+  match->CreditOwnKill(line.victimName, line.weaponText, line.victimTeam, lastBodyPart);
 }
 
 void PlayerNetwork::FallingDamageAlert(float fallDistance) {

@@ -5,9 +5,9 @@
 
 #include "rules/GameMode.h"
 
-int DamageRules::HitDamage(const std::vector<WeaponSetPtr>& catalogue, int weaponIndex, int bodyPart) {
+int DamageRules::HitDamage(const std::vector<WeaponDamage>& catalogue, int weaponIndex, int bodyPart) {
   if (weaponIndex < 0 || weaponIndex >= static_cast<int>(catalogue.size())) return std::abs(weaponIndex);
-  const WeaponSet& record = *catalogue[static_cast<size_t>(weaponIndex)];
+  const WeaponDamage& record = catalogue[static_cast<size_t>(weaponIndex)];
   const int zone = bodyPart == 0 ? record.headDamage : bodyPart == 1 ? record.torsoDamage : record.limbsDamage;
   return record.fireType == FireType::Shotgun ? zone / 5 : zone;
 }

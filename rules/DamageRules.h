@@ -6,16 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "weapons/WeaponSet.h"
+#include "rules/FireType.h"
 
 struct DamageRules {
   static constexpr int kFallBodyPart = -35;
   static constexpr int kFallDirection = -1;
 
+  // What a hit by one catalogue weapon costs, zone by zone.
+  struct WeaponDamage {
+    FireType fireType = FireType::MachineGun;
+    int headDamage = 0;
+    int torsoDamage = 0;
+    int limbsDamage = 0;
+  };
+
   // The damage of one hit by catalogue index: the zone's value (head 0, torso 1,
   // anything else limbs), a fifth for shotgun pellets; an index outside the
   // catalogue is a raw amount, its absolute value.
-  static int HitDamage(const std::vector<WeaponSetPtr>& catalogue, int weaponIndex, int bodyPart);
+  static int HitDamage(const std::vector<WeaponDamage>& catalogue, int weaponIndex, int bodyPart);
 
   // True when a hit must not be announced: a teammate outside free-for-all. The
   // reporter's own soldier (falls) always passes.

@@ -6,7 +6,6 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
 #include "rules/ContentPaths.h"
 
@@ -14,13 +13,12 @@ using nlohmann::json;
 
 namespace {
 
-bool KnownSound(const std::string& name) {
-  const auto names = engine::ClipSynth::Names();
-  return std::find(names.begin(), names.end(), name) != names.end();
+bool KnownSound(const std::vector<std::string_view>& names, const std::string& name) {
+  return names.empty() || std::find(names.begin(), names.end(), name) != names.end();
 }
 
 // One row; throws json errors for missing or mistyped fields, runtime_error for bad names.
-WeaponEntry ReadEntry(const json& row) {
+WeaponEntry ReadEntry(const json& row, const std::vector<std::string_view>& knownSounds) {
   WeaponEntry entry;
   entry.name = row.at("name").get<std::string>();
   entry.model = row.at("model").get<std::string>();
@@ -48,16 +46,17 @@ WeaponEntry ReadEntry(const json& row) {
   entry.reloadSound = row.at("reloadSound").get<std::string>();
   entry.takeInSound = row.at("takeInSound").get<std::string>();
   for (const std::string* sound : {&entry.fireSound, &entry.reloadSound, &entry.takeInSound}) {
-    if (!KnownSound(*sound)) throw std::runtime_error(entry.name + ": unknown sound \"" + *sound + "\"");
+    if (!KnownSound(knownSounds, *sound)) throw std::runtime_error(entry.name + ": unknown sound \"" + *sound + "\"");
   }
   entry.doubleShoot = row.value("doubleShoot", false);
   entry.secondFlash = row.value("secondFlash", false);
   return entry;
 }
 
-std::vector<WeaponEntry> ReadList(const json& table, const char* key) {
+std::vector<WeaponEntry> ReadList(const json& table, const char* key,
+                                  const std::vector<std::string_view>& knownSounds) {
   std::vector<WeaponEntry> list;
-  for (const json& row : table.at(key)) list.push_back(ReadEntry(row));
+  for (const json& row : table.at(key)) list.push_back(ReadEntry(row, knownSounds));
   return list;
 }
 
@@ -91,7 +90,8 @@ std::string BrokenPosition(const WeaponCatalogue& c) {
 
 }  // namespace
 
-std::optional<WeaponCatalogue> WeaponCatalogue::Load(const std::filesystem::path& file, std::string* error) {
+std::optional<WeaponCatalogue> WeaponCatalogue::Load(const std::filesystem::path& file, std::string* error,
+                                                     const std::vector<std::string_view>& knownSounds) {
   std::ifstream in(file);
   if (!in) {
     if (error != nullptr) *error = "cannot open " + file.string();
@@ -100,9 +100,9 @@ std::optional<WeaponCatalogue> WeaponCatalogue::Load(const std::filesystem::path
   WeaponCatalogue catalogue;
   try {
     const json table = json::parse(in);
-    catalogue.primary = ReadList(table, "primary");
-    catalogue.secondary = ReadList(table, "secondary");
-    catalogue.special = ReadList(table, "special");
+    catalogue.primary = ReadList(table, "primary", knownSounds);
+    catalogue.secondary = ReadList(table, "secondary", knownSounds);
+    catalogue.special = ReadList(table, "special", knownSounds);
   } catch (const std::exception& e) {
     if (error != nullptr) *error = file.string() + ": " + e.what();
     return std::nullopt;

@@ -1,6 +1,6 @@
 // AmmoSpot: an ammunition spot at one of the map's buy spots, for the local player
-// only. While the local soldier stands within reach it raises the match's shared
-// `eneteredBuySpot` (the HUD shows the refill hint from it); while the refill area
+// only. While the local soldier stands within reach it tells the match, which
+// keeps one shared buy-spot flag (the HUD shows the refill hint from it); while the refill area
 // is held there it buys one clip's worth of reserve for 100 cash, then pauses 1 s.
 // Nothing is charged with no weapon, under 100 cash or with a full reserve.
 #pragma once
@@ -8,8 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "rules/MatchView.h"
 
-class RoomController;
 namespace engine {
 class Transform;
 }
@@ -19,7 +19,7 @@ class AmmoSpot : public engine::Component {
   static constexpr float distanceToBuyLimit = 1.8f;  // reach, world units
   static constexpr float kPauseSeconds = 1.0f;
 
-  engine::Handle<RoomController> rc;
+  MatchViewHandle rc;                  // the match, set by the map's wiring
   engine::Transform* thisT = nullptr;  // the spot's own transform
   float distance = -1.0f;              // to the local soldier; -1 with none
   bool isInside = false;               // the local soldier is within reach

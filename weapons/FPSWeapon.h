@@ -5,6 +5,13 @@
 // calls and its hits deal damage. A third-person instance repeats another
 // player's shots for sound, animation, flash and impacts only.
 //
+// The weapon tells the floors above it what happened through its events, raised
+// on both instances: `fired` for every shot, `reloadStarted` when a reload begins
+// (the owner's, or another client's shown on the third-person instance) and
+// `rocketLaunched` when the owner's launcher lets a rocket go. The soldier
+// subscribes (the per-shot and reload calls, the view kick and recoil, the
+// body's fire and reload moves, the crosshair); the weapon knows none of them.
+//
 // Split by aspect: FPSWeapon.cpp (deploy, take-in, routines), _Fire.cpp (fire
 // clock, shots, rays, spread), _Ammo.cpp (reload, refill). Frame thread only;
 // times in seconds of game time. The four ammunition counts are held masked
@@ -15,6 +22,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Math.h"
@@ -24,11 +32,9 @@ namespace engine {
 class Animation;
 class AudioSource;
 class MeshRenderer;
+class Transform;
 }  // namespace engine
-class FPSController;
-class PlayerNetwork;
 class PlayerWeapons;
-class SoldierAnimation;
 
 class FPSWeapon : public engine::Component {
  public:
@@ -50,15 +56,25 @@ class FPSWeapon : public engine::Component {
   engine::Handle<engine::GameObject> rocketOnWeapon;  // the rocket mounted on a launcher
   engine::Handle<engine::GameObject> projectilePos;   // where rockets leave
 
+  // One shot, as the floors above see it.
+  struct Shot {
+    const FPSWeapon* weapon = nullptr;
+    bool sentPerShot = false;   // a single-shot weapon: the owner sends each shot (an automatic streams its trigger)
+    float crosshairGap = 0.0f;  // how far the crosshair opens after the owner's shot
+    float viewKick = 0.0f;      // degrees the owner's view jumps, before the stance halves it
+  };
+
+  // Events (see the top of this file).
+  engine::Event<const Shot&> fired;
+  engine::Event<const FPSWeapon&> reloadStarted;
+  engine::Event<const engine::Transform&> rocketLaunched;  // where the rocket leaves
+
   // Set by the inventory.
   WeaponSetPtr wSettings;
   bool isThirdPerson = false;
   engine::Handle<engine::AudioSource> audioSource;
   engine::Handle<PlayerWeapons> playerWeapons;
-  engine::Handle<PlayerNetwork> playerNetwork;
-  engine::Handle<SoldierAnimation> soldierAnimation;  // third-person: the body that fires and reloads
-  engine::Handle<FPSController> fpsController;        // first-person: the movement that takes the view kick
-  int weaponIndex = 0;                                // catalogue index of a first-person instance; sent with every hit
+  int weaponIndex = 0;  // catalogue index of a first-person instance; sent with every hit
 
   // State.
   std::string weaponName;  // the object's name, from the first deploy
@@ -104,7 +120,7 @@ class FPSWeapon : public engine::Component {
   void FirstDeploySetup();
   void FireOneShot();
   void ShootBullet(const engine::Vector3& firePoint, const engine::Vector3& fireDirection);
-  void KickView();
+  float ViewKick() const;
   void CreateImpact(const std::string& surfaceTag, const engine::Vector3& point, const engine::Vector3& normal);
   void WriteBackCounts();
   void StartReload(bool extraDelay);

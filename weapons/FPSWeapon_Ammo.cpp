@@ -2,8 +2,6 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "player/PlayerNetwork.h"
-#include "player/SoldierAnimation.h"
 #include "weapons/FPSWeapon.h"
 
 namespace {
@@ -27,7 +25,7 @@ engine::Routine FPSWeapon::Reload(bool extraDelay) {
   if (record->fireType == FireType::Rocket) {
     StartRoutine("RocketReappear", RocketReappear(kRocketShownAfterReloadStartSeconds));
   }
-  if (!isThirdPerson && playerNetwork) playerNetwork->DoReload();
+  if (!isThirdPerson) reloadStarted.Raise(*this);
   PlaySound(record->reloadSound);
   co_await engine::Seconds(record->reloadTime);
 
@@ -51,7 +49,7 @@ engine::Routine FPSWeapon::Reload(bool extraDelay) {
 
 void FPSWeapon::ReloadNetworkSync() {
   if (!wSettings) return;
-  if (soldierAnimation) soldierAnimation->PlayReloadAnimation(wSettings->reloadTime);
+  reloadStarted.Raise(*this);
   if (wSettings->fireType == FireType::Rocket) {
     StartRoutine("RocketReappear",
                  RocketReappear(std::max(0.0f, wSettings->reloadTime - kRocketShownAfterReloadStartSeconds)));

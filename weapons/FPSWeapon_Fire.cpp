@@ -3,13 +3,8 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "match/RoomController.h"
-#include "player/FPSController.h"
-#include "player/FPSMouseLook.h"
-#include "player/HitBox.h"
-#include "player/PlayerNetwork.h"
-#include "player/SoldierAnimation.h"
 #include "weapons/FPSWeapon.h"
+#include "weapons/HitBox.h"
 #include "weapons/PlayerWeapons.h"
 
 namespace {
@@ -43,17 +38,8 @@ void FPSWeapon::Fire() {
 
 void FPSWeapon::FireOneShot() {
   const WeaponSet& record = *wSettings;
-  if (!isThirdPerson) {
-    if (record.fireType != FireType::MachineGun && playerNetwork) playerNetwork->FireSingleRemote();
-    PlayClip(fpsAnimations.fire, doubleShoot ? 2.2f : 1.0f);
-    if (RoomController* rc = engine().FindObjectOfType<RoomController>()) rc->distance = kCrosshairGapAfterShot;
-    if (playerWeapons && playerWeapons->playerCamera) {
-      if (auto* look = playerWeapons->playerCamera->GetComponent<FPSMouseLook>()) look->Recoil();
-    }
-    KickView();
-  } else if (soldierAnimation) {
-    soldierAnimation->PlayFireAnimation();
-  }
+  if (!isThirdPerson) PlayClip(fpsAnimations.fire, doubleShoot ? 2.2f : 1.0f);
+  fired.Raise({this, record.fireType != FireType::MachineGun, kCrosshairGapAfterShot, ViewKick()});
   PlaySound(record.fireSound);
   if (doubleShoot) StartRoutine("SecondShot", SecondShot(kDoubleShotDelaySeconds));
   if (!isThirdPerson && record.fireType != FireType::Knife) {
@@ -87,21 +73,17 @@ void FPSWeapon::FireOneShot() {
   if (!isThirdPerson && clip() <= 0 && reserve() > 0) StartReload(true);
 }
 
-// Heavy single shots kick the view harder; crouching or walking slowly halves it.
-void FPSWeapon::KickView() {
-  FPSController* movement = fpsController.Get();
-  if (movement == nullptr) return;
+// Heavy single shots kick the view harder.
+float FPSWeapon::ViewKick() const {
   const FireType type = wSettings->fireType;
-  float kick = type == FireType::Shotgun || type == FireType::SniperRifle ? 1.95f : 0.41f;
-  if (movement->isCrouching || movement->isSprintingSlowly) kick *= 0.5f;
-  movement->firstPersonViewRotation = {-kick, kick, 0.0f};
+  return type == FireType::Shotgun || type == FireType::SniperRifle ? 1.95f : 0.41f;
 }
 
 void FPSWeapon::ShootBullet(const engine::Vector3& firePoint, const engine::Vector3& fireDirection) {
   const FireType type = wSettings->fireType;
   if (type == FireType::Rocket) {
     if (rocketOnWeapon) rocketOnWeapon->SetActive(false);
-    if (!isThirdPerson && playerNetwork && projectilePos) playerNetwork->DoRocketLunch(projectilePos->transform());
+    if (!isThirdPerson && projectilePos) rocketLaunched.Raise(projectilePos->transform());
     return;
   }
   const float range = static_cast<float>(type == FireType::Knife ? knifeRange : bulletRange);

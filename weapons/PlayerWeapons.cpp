@@ -4,11 +4,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "match/RoomController.h"
 #include "net/client/NetClient.h"
 #include "net/client/NetRoom.h"
 #include "rules/GameSettings.h"
 #include "rules/MatchKeys.h"
+#include "rules/MatchView.h"
 #include "weapons/FPSWeapon.h"
 
 void PlayerWeapons::QuickSetup(bool isLocal) {
@@ -37,8 +37,6 @@ void PlayerWeapons::PrepareWepaons(std::vector<WeaponSetPtr>& list) {
       fp->playerWeapons = this;
       fp->wSettings = record;
       fp->audioSource = firstPersonAudioSource;
-      fp->playerNetwork = playerNetwork;
-      fp->fpsController = fpsController;
       fp->isThirdPerson = false;
       fp->gameObject().SetActive(false);
     }
@@ -46,8 +44,6 @@ void PlayerWeapons::PrepareWepaons(std::vector<WeaponSetPtr>& list) {
       tp->playerWeapons = this;
       tp->wSettings = record;
       tp->audioSource = thirdPersonAudioSource;
-      tp->playerNetwork = playerNetwork;
-      tp->soldierAnimation = soldierAnimation;
       tp->isThirdPerson = true;
       tp->gameObject().SetActive(false);
     }
@@ -63,14 +59,15 @@ void PlayerWeapons::GetWeaponToSelect(int type) {
   } else if (isPistolOnly) {
     return EquipFrom(secondaryWeapons, selectedSecondary);
   } else if (isArms) {
-    const RoomController* rc = engine().FindObjectOfType<RoomController>();
-    const int stage = rc != nullptr ? rc->stepArms : 0;
+    const MatchView* match = MatchView::Of(engine());
+    const ArmsRaceLadder ladder = match != nullptr ? match->armsRace() : ArmsRaceLadder{};
+    const int stage = ladder.stepArms;
     if (stage == 0) {
-      selectedPrimary = rc != nullptr ? rc->selectedPrimary : 0;
+      selectedPrimary = ladder.selectedPrimary;
       return EquipFrom(primaryWeapons, selectedPrimary);
     }
     if (stage == 1) {
-      selectedSecondary = rc != nullptr ? rc->selectedSecondary : 0;
+      selectedSecondary = ladder.selectedSecondary;
       return EquipFrom(secondaryWeapons, selectedSecondary);
     }
     if (stage == 2) return EquipFrom(specialWeapons, selectedSpecial);

@@ -13,6 +13,7 @@
 // aiming, sway). Frame thread only.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -27,10 +28,7 @@ namespace engine {
 class AudioSource;
 class Camera;
 }  // namespace engine
-class FPSController;
 class FPSWeapon;
-class PlayerNetwork;
-class SoldierAnimation;
 
 class PlayerWeapons : public engine::Component {
  public:
@@ -65,9 +63,6 @@ class PlayerWeapons : public engine::Component {
   engine::Handle<FPSWeapon> currentSelectedWeapon;
   int globalWeaponIndex = -1;  // catalogue index of the equipped first-person weapon; streamed
   bool isFiring = false;       // an automatic weapon is firing; streamed
-  engine::Handle<PlayerNetwork> playerNetwork;
-  engine::Handle<SoldierAnimation> soldierAnimation;
-  engine::Handle<FPSController> fpsController;
   engine::Handle<engine::Camera> mainPlayerCamera;
   bool isAimed = false;
   bool isRpgOnly = false;
@@ -75,6 +70,15 @@ class PlayerWeapons : public engine::Component {
   bool isPistolOnly = false;
   bool isArms = false;
   int previousWeaponIndex = 0;  // the last GameSettings::switchWeaponIndex acted upon
+
+  // The soldier's movement as the sway reads it every physics step; handed in by
+  // the soldier. Without it the holder rests as on standing ground.
+  struct Stride {
+    bool isMoving = false;
+    bool isGrounded = true;
+    float speed = 0.0f;
+  };
+  std::function<Stride()> stride;
 
   // Once, by the soldier at creation, with its is-mine flag.
   void QuickSetup(bool isLocal);
@@ -86,8 +90,8 @@ class PlayerWeapons : public engine::Component {
   void SwitchWeaponRemote();
   // Fires the equipped weapon once (for the streamed firing flag and "FireRemoteRPC").
   void FireRemote();
-  // The sway of the first-person holder, one physics step: the movement
-  // controller reports whether the soldier moves on the ground and how fast.
+  // The sway of the first-person holder, one physics step: whether the soldier
+  // moves on the ground and how fast.
   void DoWeaponBobbing(bool isMoving, bool isGrounded, float speed);
 
   // The equipped weapon's record, or none.

@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "player/FPSController.h"
 #include "rules/GameSettings.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
@@ -77,9 +76,8 @@ void PlayerWeapons::EaseAim(FPSWeapon& weapon, const WeaponSet& record) {
 }
 
 void PlayerWeapons::FixedUpdate() {
-  const FPSController* movement = fpsController.Get();
-  DoWeaponBobbing(movement != nullptr && movement->isMoving, movement == nullptr || movement->isGrounded,
-                  movement != nullptr ? movement->speed : 0.0f);
+  const Stride now = stride ? stride() : Stride{};
+  DoWeaponBobbing(now.isMoving, now.isGrounded, now.speed);
 }
 
 void PlayerWeapons::DoWeaponBobbing(bool isMoving, bool isGrounded, float speed) {

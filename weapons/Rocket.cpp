@@ -11,7 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "net/client/NetClient.h"
 #include "net/client/NetView.h"
-#include "player/HitBox.h"
+#include "weapons/HitBox.h"
 
 void Rocket::Start() {
   // An ordinary force over one physics step: the launch speed is the force times

@@ -7,8 +7,8 @@
 #include "engine/anim/WeaponClips.h"
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
-#include "scenery/RotateIFVisible.h"
 #include "weapons/FPSWeapon.h"
+#include "weapons/RotateIFVisible.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "net/client/NetView.h"
-#include "player/PlayerNetwork.h"
 #include "weapons/BulletAutoDestroy.h"
 #include "weapons/ExplosionForce.h"
 #include "weapons/Rocket.h"

@@ -9,6 +9,7 @@ class Engine;
 inline constexpr const char* kImpactConcreteTemplate = "ImpactConcrete";
 inline constexpr const char* kImpactMetalTemplate = "ImpactMetal";
 inline constexpr const char* kImpactWoodTemplate = "ImpactWood";
+inline constexpr const char* kRocketTemplate = "rocketLunched";  // networked: made by name on every client
 inline constexpr const char* kRocketExplosionTemplate = "RocketExplosion";
 // Rockets fly on their own layer, which passes through other rockets.
 inline constexpr int kRocketLayer = 8;

@@ -7,19 +7,12 @@
 #include "tests/support/TestSupport.h"
 
 namespace {
-WeaponSetPtr Record(FireType type, int head, int torso, int limbs) {
-  auto record = std::make_shared<WeaponSet>(nullptr, nullptr);
-  record->fireType = type;
-  record->headDamage = head;
-  record->torsoDamage = torso;
-  record->limbsDamage = limbs;
-  return record;
-}
+DamageRules::WeaponDamage Record(FireType type, int head, int torso, int limbs) { return {type, head, torso, limbs}; }
 }  // namespace
 
 TEST(DamageRules, AHitCostsItsZoneValueAPelletAFifthAndARawAmountItsMagnitude) {
-  const std::vector<WeaponSetPtr> catalogue = {Record(FireType::MachineGun, 50, 24, 14),
-                                               Record(FireType::Shotgun, 60, 24, 30)};
+  const std::vector<DamageRules::WeaponDamage> catalogue = {Record(FireType::MachineGun, 50, 24, 14),
+                                                            Record(FireType::Shotgun, 60, 24, 30)};
   const struct {
     int weapon, bodyPart, damage;
   } cases[] = {{0, 0, 50}, {0, 1, 24},     {0, 2, 14},     {0, 7, 14}, {1, 1, 4},  {1, 0, 12},

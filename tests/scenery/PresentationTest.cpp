@@ -30,7 +30,6 @@
 #include "scenery/LightBehaviorAuto.h"
 #include "scenery/PlayAnimation.h"
 #include "scenery/Rotate.h"
-#include "scenery/RotateIFVisible.h"
 #include "scenery/ScrollDrah.h"
 #include "scenery/SmoothSineMovement.h"
 #include "tests/support/TestSupport.h"
@@ -38,6 +37,7 @@
 #include "ui/MusicButton.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
+#include "weapons/RotateIFVisible.h"
 #include "weapons/WeaponModel.h"
 
 namespace {

@@ -1,13 +1,11 @@
 // Firing, spread, impacts, reloads and refills of the weapon behaviour.
 #include "ArmedFixture.h"
-#include "player/HitBox.h"
-#include "player/PlayerNetwork.h"
+#include "weapons/HitBox.h"
 
 namespace {
 // A hit zone in front of the camera; its last hit point shows whether a ray reached it.
 HitBox& Target(engine::Engine& engine, float z) {
   engine::GameObject* soldier = engine.CreateObject("Victim");
-  auto* network = soldier->AddComponent<PlayerNetwork>();
   engine::GameObject* zone = engine.CreateObject("Torso", &soldier->transform());
   zone->tag = "Body";
   zone->transform().SetPosition({0.0f, 1.7f, z});
@@ -15,7 +13,7 @@ HitBox& Target(engine::Engine& engine, float z) {
   box->SetSize({1.0f, 1.0f, 0.4f});
   box->SetIsTrigger(true);
   auto* hit = zone->AddComponent<HitBox>();
-  hit->AssignVariables(network, HitBox::BodyPart::Torso);
+  hit->AssignVariables(soldier, HitBox::BodyPart::Torso);
   hit->cameraRelative = {9.0f, 9.0f, 9.0f};
   return *hit;
 }

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "engine/audio/ClipSynth.h"
 #include "rules/ContentPaths.h"
 #include "rules/WeaponCatalogue.h"
 #include "tests/support/TestSupport.h"
@@ -16,7 +17,7 @@ int Count(const std::vector<WeaponEntry>& list, FireType type) {
 
 TEST(WeaponCatalogue, TheShippedTableHoldsTheLadderTheRoomWeaponsThePistolsAndTheKnife) {
   std::string error;
-  const auto catalogue = WeaponCatalogue::Load(ContentPath("weapons/weapons.json"), &error);
+  const auto catalogue = WeaponCatalogue::Load(ContentPath("weapons/weapons.json"), &error, engine::ClipSynth::Names());
   ASSERT_TRUE(catalogue) << error;
   ASSERT_GE(catalogue->primary.size(), 7u);
   EXPECT_EQ(catalogue->primary[2].fireType, FireType::SniperRifle);
@@ -60,7 +61,7 @@ TEST(WeaponCatalogue, ABrokenTableIsRefusedWithItsReason) {
     const auto file = folder.path() / "weapons.json";
     std::ofstream(file) << c.table;
     std::string error;
-    EXPECT_FALSE(WeaponCatalogue::Load(file, &error)) << c.what;
+    EXPECT_FALSE(WeaponCatalogue::Load(file, &error, engine::ClipSynth::Names())) << c.what;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
   }
   std::string error;

@@ -1,10 +1,9 @@
 // Rotary barrel.
-#include "scenery/RotateIFVisible.h"
+#include "weapons/RotateIFVisible.h"
 
 #include "engine/anim/RotationTween.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "player/SoldierAnimation.h"
 #include "weapons/PlayerWeapons.h"
 
 void RotateIFVisible::OnEnable() {
@@ -24,8 +23,7 @@ void RotateIFVisible::OnEnable() {
 
 bool RotateIFVisible::WeaponFiring() {
   if (isThridPerson) {
-    if (!soldierAnimation) soldierAnimation = gameObject().GetComponentInParent<SoldierAnimation>();
-    return soldierAnimation && soldierAnimation->isFiring;
+    return bodyFiring && bodyFiring();
   }
   if (!playerWeapons) playerWeapons = gameObject().GetComponentInParent<PlayerWeapons>();
   return playerWeapons && playerWeapons->isFiring;

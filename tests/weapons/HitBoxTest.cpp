@@ -4,20 +4,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/Rotation.h"
-#include "player/HitBox.h"
-#include "player/PlayerNetwork.h"
 #include "tests/support/TestSupport.h"
+#include "weapons/HitBox.h"
 
 TEST(HitBox, TheHitPointIsTakenInTheVictimsOwnFrame) {
   engine::Engine engine;
   engine::GameObject* soldier = engine.CreateObject("Victim");
   soldier->transform().SetPosition({5.0f, 0.0f, 5.0f});
   soldier->transform().SetRotation(engine::math::Euler(0.0f, 90.0f, 0.0f));  // facing +X
-  auto* network = soldier->AddComponent<PlayerNetwork>();
   engine::GameObject* zone = engine.CreateObject("Torso", &soldier->transform());
   auto* box = zone->AddComponent<HitBox>();
-  box->AssignVariables(network, HitBox::BodyPart::Torso);
-  EXPECT_EQ(box->playerNetwork.Get(), network);
+  box->AssignVariables(soldier, HitBox::BodyPart::Torso);
+  EXPECT_EQ(box->soldier.Get(), soldier);
   EXPECT_EQ(box->bodyPart, HitBox::BodyPart::Torso);
 
   box->Damage({0, 1, 0}, {6.0f, 1.2f, 5.0f});  // straight in front of him
