@@ -3,8 +3,11 @@
 
 #include "engine/anim/PanelAnimator.h"
 #include "engine/core/Engine.h"
+#include "engine/prefs/Prefs.h"
 #include "lobby/ConnectMenu.h"
 #include "match/RoomController.h"
+#include "profile/PrefsFile.h"
+#include "tests/support/TestSupport.h"
 #include "ui/OptionsSettings.h"
 
 using engine::Engine;
@@ -14,12 +17,14 @@ using engine::Vector3;
 namespace {
 
 struct OptionsFixture : ::testing::Test {
+  testing_support::TempFolder folder;  // a lobby stores its nickname on start
   Engine engine;
   GameObject* panel = nullptr;
   GameObject* button = nullptr;
   OptionsSettings* os = nullptr;
 
   void SetUp() override {
+    engine::Prefs::OpenGlobal(folder.path(), kPrefsFileName);
     panel = engine.CreateObject("OptionsPanel");
     panel->transform().SetLocalPosition({0, 0, 0});
     button = engine.CreateObject("CloseButton", &panel->transform());

@@ -3,6 +3,7 @@
 #include "ArmedFixture.h"
 #include "engine/prefs/Prefs.h"
 #include "match/RoomController.h"
+#include "profile/PrefsFile.h"
 #include "tests/support/TestSupport.h"
 
 TEST_F(ArmedFixture, ThreeTapsOfTheSwitchCycleSecondarySpecialPrimary) {
@@ -49,7 +50,7 @@ TEST_F(ArmedFixture, RestrictedRoomsEquipTheirWeaponWhateverTheSlot) {
 
 TEST_F(ArmedFixture, TheArmsRaceEquipsTheLadderAndStageThreeKeepsTheKnife) {
   testing_support::TempFolder folder("vantorq-arms");
-  engine::Prefs::UseGlobalFolder(folder.path());
+  engine::Prefs::OpenGlobal(folder.path(), kPrefsFileName);
   auto* rc = engine.CreateObject("RoomController")->AddComponent<RoomController>();
   weapons->QuickSetup(true);
   weapons->isArms = true;
