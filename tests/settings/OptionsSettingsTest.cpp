@@ -39,7 +39,9 @@ struct OptionsFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(OptionsFixture, TheComponentDisablesItselfOnStartAndKeepsThePanelOut) {
+using OptionsPanel = OptionsFixture;
+
+TEST_F(OptionsPanel, TheComponentDisablesItselfOnStartAndKeepsThePanelOut) {
   Run(1.0);
   EXPECT_FALSE(os->enabled());
   auto* animator = panel->GetComponent<engine::PanelAnimator>();
@@ -48,7 +50,7 @@ TEST_F(OptionsFixture, TheComponentDisablesItselfOnStartAndKeepsThePanelOut) {
   EXPECT_NE(panel->transform().localPosition(), Vector3(0, 0, 0));
 }
 
-TEST_F(OptionsFixture, OpeningActivatesThePanelAndMovesItAndItsChildrenIn) {
+TEST_F(OptionsPanel, OpeningActivatesThePanelAndMovesItAndItsChildrenIn) {
   Run(1.0);
   panel->SetActive(false);
   os->OnButtonOptionsClick();
@@ -59,7 +61,7 @@ TEST_F(OptionsFixture, OpeningActivatesThePanelAndMovesItAndItsChildrenIn) {
   EXPECT_TRUE(button->GetComponent<engine::PanelAnimator>()->isIn());
 }
 
-TEST_F(OptionsFixture, ClosingInTheLobbyReturnsToTheMainWindow) {
+TEST_F(OptionsPanel, ClosingInTheLobbyReturnsToTheMainWindow) {
   auto* cm = engine.CreateObject("Lobby")->AddComponent<ConnectMenu>();
   cm->currentWindow = CurrentWindow::Options;
   os->cm = cm;
@@ -72,7 +74,7 @@ TEST_F(OptionsFixture, ClosingInTheLobbyReturnsToTheMainWindow) {
   EXPECT_FALSE(button->GetComponent<engine::PanelAnimator>()->isIn());
 }
 
-TEST_F(OptionsFixture, ClosingInAMatchTogglesTheScoreboardAndRefreshesOnlyWhenItOpens) {
+TEST_F(OptionsPanel, ClosingInAMatchTogglesTheScoreboardAndRefreshesOnlyWhenItOpens) {
   auto* rc = engine.CreateObject("RoomController")->AddComponent<RoomController>();
   os->rc = rc;
   rc->showOptions = true;
