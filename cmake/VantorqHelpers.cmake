@@ -1,22 +1,11 @@
 # vantorq_add_subdirs(): adds every direct subfolder that has a CMakeLists.txt,
 # in name order, so new folders join the build without editing their parent.
-# Folders named (relative to the root) in VANTORQ_SKIP_DIRS are left out, so one
-# can build while a neighbouring folder is half-way through a change.
-set(VANTORQ_SKIP_DIRS "" CACHE STRING "Folders to leave out of the build, e.g. engine/physics;tests/engine/physics")
 function(vantorq_add_subdirs)
   file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   list(SORT children)
-  file(RELATIVE_PATH here ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   foreach(child ${children})
     get_filename_component(dir ${child} DIRECTORY)
-    if(here)
-      set(path "${here}/${dir}")
-    else()
-      set(path "${dir}")
-    endif()
-    if(NOT path IN_LIST VANTORQ_SKIP_DIRS)
-      add_subdirectory(${dir})
-    endif()
+    add_subdirectory(${dir})
   endforeach()
 endfunction()
 

@@ -3,11 +3,8 @@
 #include "player/FPSMouseLook.h"
 
 #include "engine/core/Time.h"
-#include "rules/GameSettings.h"
-
-#if defined(VANTORQ_GAME_HAS_PHYSICS)
 #include "engine/physics/Rigidbody.h"
-#endif
+#include "rules/GameSettings.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -27,10 +24,8 @@ float FPSMouseLook::ClampAngle(float angle, float min, float max) {
 }
 
 void FPSMouseLook::Start() {
-#if defined(VANTORQ_GAME_HAS_PHYSICS)
   // The look owns the rotation; the simulation must not spin the object.
   if (auto* body = gameObject().GetComponent<engine::Rigidbody>()) body->freezeRotation = true;
-#endif
   originalRotation = transform().localRotation();
 }
 

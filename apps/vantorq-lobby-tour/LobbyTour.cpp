@@ -16,6 +16,7 @@
 #include "lobby/TreasureChest.h"
 #include "match/RoomController.h"
 #include "profile/GameController.h"
+#include "profile/PrefsFile.h"
 #include "scenery/GameScenes.h"
 #include "scenery/MatchTemplates.h"
 
@@ -238,7 +239,7 @@ int LobbyTour::Run() {
   std::filesystem::create_directories(outFolder_, ignored);
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "vantorq-lobby-tour";
   std::filesystem::remove_all(data, ignored);
-  engine::Prefs::UseGlobalFolder(data);  // a first run, whatever this machine has saved
+  engine::Prefs::OpenGlobal(data, kPrefsFileName);  // a first run, whatever this machine has saved
   engine::Prefs::Global().SetString("PlayerName", "Ada Lovelace");
   engine::Prefs::Global().SetInt("leaderPoints", 1200);
   if (!Open()) return 1;

@@ -4,6 +4,8 @@
 
 #include "ClientOptions.h"
 #include "HeadlessRun.h"
+#include "engine/prefs/Prefs.h"
+#include "profile/PrefsFile.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
   ClientOptions options;
   if (const std::optional<int> exitCode = ParseClientOptions(argc, argv, options)) return *exitCode;
 
+  engine::Prefs::OpenGlobal(engine::Prefs::DefaultFolder(), kPrefsFileName);
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 

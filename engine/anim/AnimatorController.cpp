@@ -6,6 +6,20 @@
 #include "engine/anim/AnimatorHash.h"
 
 namespace engine {
+namespace {
+
+AnimatorController::Transition& AppendTransition(std::vector<AnimatorController::Transition>& list, int toState,
+                                                 std::vector<AnimatorController::Condition> conditions,
+                                                 float durationSeconds) {
+  AnimatorController::Transition transition;
+  transition.toState = toState;
+  transition.conditions = std::move(conditions);
+  transition.durationSeconds = durationSeconds;
+  list.push_back(std::move(transition));
+  return list.back();
+}
+
+}  // namespace
 
 AnimatorController::AnimatorController() { layers_.push_back(Layer{"Base Layer", 1.0f, {}, {}, {}, 0}); }
 
@@ -36,40 +50,24 @@ AnimatorController::Transition& AnimatorController::AddTransition(int layer, int
                                                                   float durationSeconds) {
   // A transition without conditions or exit time would fire every frame.
   assert(!conditions.empty());
-  Transition transition;
-  transition.toState = toState;
-  transition.conditions = std::move(conditions);
-  transition.durationSeconds = durationSeconds;
-  auto& list = state(layer, fromState).transitions;
-  list.push_back(std::move(transition));
-  return list.back();
+  return AppendTransition(state(layer, fromState).transitions, toState, std::move(conditions), durationSeconds);
 }
 
 AnimatorController::Transition& AnimatorController::AddExitTransition(int layer, int fromState, int toState,
                                                                       float exitTime, float durationSeconds,
                                                                       std::vector<Condition> conditions) {
-  Transition transition;
-  transition.toState = toState;
-  transition.conditions = std::move(conditions);
-  transition.durationSeconds = durationSeconds;
+  Transition& transition =
+      AppendTransition(state(layer, fromState).transitions, toState, std::move(conditions), durationSeconds);
   transition.hasExitTime = true;
   transition.exitTime = exitTime;
-  auto& list = state(layer, fromState).transitions;
-  list.push_back(std::move(transition));
-  return list.back();
+  return transition;
 }
 
 AnimatorController::Transition& AnimatorController::AddAnyStateTransition(int layer, int toState,
                                                                           std::vector<Condition> conditions,
                                                                           float durationSeconds) {
   assert(!conditions.empty());
-  Transition transition;
-  transition.toState = toState;
-  transition.conditions = std::move(conditions);
-  transition.durationSeconds = durationSeconds;
-  auto& list = layers_.at(layer).anyStateTransitions;
-  list.push_back(std::move(transition));
-  return list.back();
+  return AppendTransition(layers_.at(layer).anyStateTransitions, toState, std::move(conditions), durationSeconds);
 }
 
 const AnimatorController::Parameter* AnimatorController::FindParameter(int hash) const {

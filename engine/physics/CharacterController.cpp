@@ -1,4 +1,4 @@
-// CharacterController settings; the motion itself is the world's (PhysicsWorld_Bodies.cpp).
+// CharacterController: the capsule size settings; the motion itself is the world's (PhysicsWorld_Character.cpp).
 #include "engine/physics/CharacterController.h"
 
 #include <cmath>

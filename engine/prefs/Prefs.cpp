@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -257,10 +258,12 @@ std::filesystem::path Prefs::DefaultFolder() {
 
 Prefs& Prefs::Global() {
   auto& slot = GlobalSlot();
-  if (!slot) slot = std::make_unique<Prefs>(DefaultFolder());
+  assert(slot && "Prefs::OpenGlobal names the game's file before the first use");
   return *slot;
 }
 
-void Prefs::UseGlobalFolder(const std::filesystem::path& folder) { GlobalSlot() = std::make_unique<Prefs>(folder); }
+void Prefs::OpenGlobal(const std::filesystem::path& folder, std::string fileName) {
+  GlobalSlot() = std::make_unique<Prefs>(folder, std::move(fileName));
+}
 
 }  // namespace engine

@@ -17,8 +17,9 @@ namespace engine {
 
 class Prefs {
  public:
-  // Opens the store kept in folder/fileName (the folder is created on save).
-  explicit Prefs(std::filesystem::path folder, std::string fileName = "prefs.json");
+  // Opens the store kept in folder/fileName (the folder is created on save); the
+  // file name is the program's own.
+  Prefs(std::filesystem::path folder, std::string fileName);
 
   int GetInt(std::string_view key, int defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
@@ -36,10 +37,11 @@ class Prefs {
 
   const std::filesystem::path& filePath() const { return path_; }
 
-  // The process-wide store used by the game, in DefaultFolder(). Tests that touch
-  // game code call UseGlobalFolder() with a temporary folder first.
+  // The process-wide store used by the game. The game opens it at start, naming its
+  // file (in DefaultFolder()); tests that touch game code open it in a temporary
+  // folder first. Global() before OpenGlobal() is our bug.
   static Prefs& Global();
-  static void UseGlobalFolder(const std::filesystem::path& folder);
+  static void OpenGlobal(const std::filesystem::path& folder, std::string fileName);
   // $VANTORQ_DATA_DIR, else $XDG_DATA_HOME/vantorq, else ~/.local/share/vantorq.
   static std::filesystem::path DefaultFolder();
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Utf8.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine {
 

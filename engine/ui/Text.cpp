@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Shadow.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine {
 

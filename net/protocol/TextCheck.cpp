@@ -3,36 +3,15 @@
 
 #include <cstdint>
 
+#include "engine/core/Utf8.h"
+
 namespace net {
 namespace {
 
-// The length of the valid UTF-8 sequence at text[i], or 0 when it is not one.
+// The length of the well-formed UTF-8 sequence at text[i], or 0 when it is not one.
 size_t Utf8Length(std::string_view text, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-  const uint8_t lead = byte(i);
-  if (lead < 0x80) return 1;
-  size_t length = 0;
-  uint32_t code = 0;
-  if ((lead & 0xe0) == 0xc0) {
-    length = 2;
-    code = lead & 0x1f;
-  } else if ((lead & 0xf0) == 0xe0) {
-    length = 3;
-    code = lead & 0x0f;
-  } else if ((lead & 0xf8) == 0xf0) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xc0) != 0x80) return 0;
-    code = (code << 6) | (byte(i + k) & 0x3f);
-  }
-  static constexpr uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kShortest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
-  return length;
+  const engine::utf8::Sequence sequence = engine::utf8::Decode(text, i);
+  return sequence.wellFormed ? sequence.length : 0;
 }
 
 bool IsControl(uint8_t c) { return c < 0x20 || c == 0x7f; }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/prefs/Prefs.h"
+#include "profile/PrefsFile.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/TestSupport.h"
 
@@ -126,7 +127,7 @@ struct Progress {
 };
 
 Progress StoredProgress(const std::filesystem::path& dataFolder) {
-  const engine::Prefs prefs(dataFolder);
+  const engine::Prefs prefs(dataFolder, kPrefsFileName);
   return {prefs.GetInt("leaderPoints"), prefs.GetInt("totalFFAWins")};
 }
 

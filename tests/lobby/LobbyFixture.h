@@ -26,6 +26,7 @@
 #include "net/client/NetClient.h"
 #include "net/server/RoomServer.h"
 #include "net/transport/LoopbackNetwork.h"
+#include "profile/PrefsFile.h"
 #include "rules/GameSettings.h"
 #include "scenery/GameScenes.h"
 #include "scenery/MatchTemplates.h"
@@ -38,7 +39,7 @@ class LobbyFixture : public ::testing::Test {
   LobbyFixture() : network(clock, net::LinkConditions{10.0, 0.0, 0.0, false, 1}) {}
 
   void SetUp() override {
-    engine::Prefs::UseGlobalFolder(folder.path());
+    engine::Prefs::OpenGlobal(folder.path(), kPrefsFileName);
     clock.Set(1'000'000);
     serverTransport = network.Listen("loop-local");
     net::ServerConfig config;

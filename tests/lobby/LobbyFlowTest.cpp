@@ -15,7 +15,9 @@ bool InMatch(engine::Engine& game) {
 }
 }  // namespace
 
-TEST_F(LobbyFixture, APlayerPicksARegionCreatesARoomAndLandsInTheMatch) {
+using LobbyFlow = LobbyFixture;
+
+TEST_F(LobbyFlow, APlayerPicksARegionCreatesARoomAndLandsInTheMatch) {
   ConnectMenu& menu = StartGame();
   EXPECT_TRUE(Shown("PlayFirstScreen"));
   Press("PlayButton");
@@ -51,7 +53,7 @@ TEST_F(LobbyFixture, APlayerPicksARegionCreatesARoomAndLandsInTheMatch) {
   EXPECT_TRUE(client->isMessageQueueRunning());
 }
 
-TEST_F(LobbyFixture, TheRoomListShowsNearlyFullRoomsFirstAndJoinsTheSelectedRow) {
+TEST_F(LobbyFlow, TheRoomListShowsNearlyFullRoomsFirstAndJoinsTheSelectedRow) {
   RoomSettings pistols = Room("Island", "TDM", 4);
   pistols.pistolOnly = true;
   OpenRoom("Quiet Corner", Room("City", "TDM", 10));
@@ -102,7 +104,7 @@ TEST_F(LobbyFixture, TheRoomListShowsNearlyFullRoomsFirstAndJoinsTheSelectedRow)
   EXPECT_EQ(client->currentRoom()->playerCount(), 2);
 }
 
-TEST_F(LobbyFixture, QuickPlayJoinsARoomWithFreePlacesOrCreatesARandomOne) {
+TEST_F(LobbyFlow, QuickPlayJoinsARoomWithFreePlacesOrCreatesARandomOne) {
   OpenRoom("Full House", Room("City", "TDM", 1), "us");
   OpenRoom("Open Door", Room("Halloween", "FFA", 6), "us");
   OpenRoom("Elsewhere", Room("Island", "FFA", 6), "eu");  // another region's lobby
@@ -117,7 +119,7 @@ TEST_F(LobbyFixture, QuickPlayJoinsARoomWithFreePlacesOrCreatesARandomOne) {
   EXPECT_EQ(game->scenes().activeScene().name, "Halloween");
 }
 
-TEST_F(LobbyFixture, QuickPlayWithOnlyFullRoomsCreatesANewRoom) {
+TEST_F(LobbyFlow, QuickPlayWithOnlyFullRoomsCreatesANewRoom) {
   OpenRoom("Full House", Room("City", "TDM", 1));
   ConnectMenu& menu = StartGame();
   OpenRoomBrowser(menu, 4);
@@ -127,7 +129,7 @@ TEST_F(LobbyFixture, QuickPlayWithOnlyFullRoomsCreatesANewRoom) {
   EXPECT_EQ(client->currentRoom()->playerCount(), 1);
 }
 
-TEST_F(LobbyFixture, QuickPlayWithNoRoomsCreatesARandomRoomOfTheOfferedSettings) {
+TEST_F(LobbyFlow, QuickPlayWithNoRoomsCreatesARandomRoomOfTheOfferedSettings) {
   ConnectMenu& menu = StartGame();
   OpenRoomBrowser(menu, 4);
   EXPECT_EQ(menu.totalRooms, 0);
@@ -146,7 +148,7 @@ TEST_F(LobbyFixture, QuickPlayWithNoRoomsCreatesARandomRoomOfTheOfferedSettings)
   EXPECT_FALSE(engine::Prefs::Global().HasKey("SelectedMap"));  // quick play stores no choices
 }
 
-TEST_F(LobbyFixture, RoomNamesAreCheckedBeforeAnythingIsSent) {
+TEST_F(LobbyFlow, RoomNamesAreCheckedBeforeAnythingIsSent) {
   ConnectMenu& menu = StartGame();
   OpenRoomBrowser(menu, 4);
   Press("CreateRoomButton");
@@ -178,7 +180,7 @@ TEST_F(LobbyFixture, RoomNamesAreCheckedBeforeAnythingIsSent) {
   EXPECT_EQ(client->currentRoom()->name(), "Debate Night 42");
 }
 
-TEST_F(LobbyFixture, ServiceAndConnectionErrorsReachTheBannerAndEndTheLoading) {
+TEST_F(LobbyFlow, ServiceAndConnectionErrorsReachTheBannerAndEndTheLoading) {
   ConnectMenu& menu = StartGame();
   const struct {
     std::function<void()> cause;
@@ -205,14 +207,14 @@ TEST_F(LobbyFixture, ServiceAndConnectionErrorsReachTheBannerAndEndTheLoading) {
   }
 }
 
-TEST_F(LobbyFixture, AnErrorLeftByTheLastMatchIsShownWhenTheLobbyStarts) {
+TEST_F(LobbyFlow, AnErrorLeftByTheLastMatchIsShownWhenTheLobbyStarts) {
   GameSettings::errorText = "Unable join new room: gone";
   StartGame();
   Step();
   EXPECT_EQ(TextOf("ErrorBanner"), "UNABLE JOIN NEW ROOM: GONE");
 }
 
-TEST_F(LobbyFixture, ARegionTheClientDoesNotKnowFailsTheRefreshWithAMessage) {
+TEST_F(LobbyFlow, ARegionTheClientDoesNotKnowFailsTheRefreshWithAMessage) {
   ConnectMenu& menu = StartGame();
   Press("PlayButton");
   Press("Region6");  // "jp": not in this client's region table
@@ -223,7 +225,7 @@ TEST_F(LobbyFixture, ARegionTheClientDoesNotKnowFailsTheRefreshWithAMessage) {
   EXPECT_TRUE(menu.refreshButton->interactable());
 }
 
-TEST_F(LobbyFixture, ALongRoomListScrollsByWheelAndByDrag) {
+TEST_F(LobbyFlow, ALongRoomListScrollsByWheelAndByDrag) {
   for (int i = 0; i < 12; ++i) OpenRoom("Room " + std::to_string(i), Room("City", "TDM", 2 + i));
   ConnectMenu& menu = StartGame();
   OpenRoomBrowser(menu, 4);
@@ -255,7 +257,7 @@ TEST_F(LobbyFixture, ALongRoomListScrollsByWheelAndByDrag) {
   EXPECT_EQ(menu.selectedRoom, -1);  // a drag is no click on a row
 }
 
-TEST_F(LobbyFixture, LeavingTheMatchReturnsToAFreshLobbyThatAsksForTheRegionAgain) {
+TEST_F(LobbyFlow, LeavingTheMatchReturnsToAFreshLobbyThatAsksForTheRegionAgain) {
   ConnectMenu& first = StartGame();
   OpenRoomBrowser(first, 4);
   Press("QuickPlayButton");

@@ -6,7 +6,9 @@
 #include "rules/LobbyRules.h"
 #include "rules/ProfanityFilter.h"
 
-TEST_F(LobbyFixture, AFirstRunMakesAGuestNameAndTakesTheFirstMapAndMode) {
+using LobbyStart = LobbyFixture;
+
+TEST_F(LobbyStart, AFirstRunMakesAGuestNameAndTakesTheFirstMapAndMode) {
   ConnectMenu& menu = StartGame();
   EXPECT_EQ(menu.playerName.rfind("Guest ", 0), 0u);
   ASSERT_EQ(menu.playerName.size(), 11u);
@@ -26,7 +28,7 @@ TEST_F(LobbyFixture, AFirstRunMakesAGuestNameAndTakesTheFirstMapAndMode) {
   EXPECT_NE(menu.roomName.find(' '), std::string::npos);
 }
 
-TEST_F(LobbyFixture, AStoredNameAndChoicesAreRestoredAndOutOfRangeOnesFallBack) {
+TEST_F(LobbyStart, AStoredNameAndChoicesAreRestoredAndOutOfRangeOnesFallBack) {
   const struct {
     int storedMap;
     int storedMode;
@@ -49,7 +51,7 @@ TEST_F(LobbyFixture, AStoredNameAndChoicesAreRestoredAndOutOfRangeOnesFallBack) 
   EXPECT_EQ(StartGame().playerName.rfind("Guest ", 0), 0u);  // an empty name is replaced
 }
 
-TEST_F(LobbyFixture, TheMenuSizesItsScreenFromTheDevice) {
+TEST_F(LobbyStart, TheMenuSizesItsScreenFromTheDevice) {
   const struct {
     int width, height, menuWidth, menuHeight;
   } screens[] = {{1080, 2340, 461, 1000}, {1920, 1080, 1000, 562}, {1200, 1200, 1000, 1000}};
@@ -64,7 +66,7 @@ TEST_F(LobbyFixture, TheMenuSizesItsScreenFromTheDevice) {
   }
 }
 
-TEST_F(LobbyFixture, TheOptionsPanelSlidesInAndOutAndDeleteAllDataAsksFirst) {
+TEST_F(LobbyStart, TheOptionsPanelSlidesInAndOutAndDeleteAllDataAsksFirst) {
   ConnectMenu& menu = StartGame();
   RunFor(0.5);
   engine::GameObject& panel = *menu.options;
@@ -92,7 +94,7 @@ TEST_F(LobbyFixture, TheOptionsPanelSlidesInAndOutAndDeleteAllDataAsksFirst) {
   EXPECT_FALSE(panel.GetComponent<engine::PanelAnimator>()->isIn());
 }
 
-TEST_F(LobbyFixture, AtMostOneWeaponRestrictionIsOnAndArmsRaceHidesTheKillLimit) {
+TEST_F(LobbyStart, AtMostOneWeaponRestrictionIsOnAndArmsRaceHidesTheKillLimit) {
   ConnectMenu& menu = StartGame();
   OpenRoomBrowser(menu, 4);
   Press("CreateRoomButton");
@@ -123,7 +125,7 @@ TEST_F(LobbyFixture, AtMostOneWeaponRestrictionIsOnAndArmsRaceHidesTheKillLimit)
   EXPECT_EQ(menu.playerModeText->text, "TDM");  // no wrap below the first mode
 }
 
-TEST_F(LobbyFixture, TheSelectorsClampAndAMapChangeClampsThePlayerLimit) {
+TEST_F(LobbyStart, TheSelectorsClampAndAMapChangeClampsThePlayerLimit) {
   ConnectMenu& menu = StartGame();
   menu.CreateNewRoom();
   Step();
@@ -142,7 +144,7 @@ TEST_F(LobbyFixture, TheSelectorsClampAndAMapChangeClampsThePlayerLimit) {
   EXPECT_EQ(menu.playerkillText->text, "100");
 }
 
-TEST_F(LobbyFixture, EveryProposedRoomNamePassesTheRoomNameChecks) {
+TEST_F(LobbyStart, EveryProposedRoomNamePassesTheRoomNameChecks) {
   ConnectMenu& menu = StartGame();
   ASSERT_FALSE(menu.roomsNames.empty());
   const ProfanityFilter filter = ProfanityFilter::FromSources(menu.Sources);

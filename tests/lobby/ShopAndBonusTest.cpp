@@ -13,7 +13,9 @@ LeaderShopTab& EntryOf(engine::GameObject& page, int column) {
 }
 }  // namespace
 
-TEST_F(LobbyFixture, TheShopPagesWrapAroundBothWays) {
+using LeaderShop = LobbyFixture;
+
+TEST_F(LeaderShop, TheShopPagesWrapAroundBothWays) {
   ConnectMenu& menu = StartGame();
   Press("LeaderShopButton");
   EXPECT_TRUE(Shown("LeaderShop"));
@@ -29,7 +31,7 @@ TEST_F(LobbyFixture, TheShopPagesWrapAroundBothWays) {
   EXPECT_FALSE(Shown("LeaderShop"));
 }
 
-TEST_F(LobbyFixture, BuyingNeedsEnoughPointsAndAnOwnedEntryShowsItsOwnedButton) {
+TEST_F(LeaderShop, BuyingNeedsEnoughPointsAndAnOwnedEntryShowsItsOwnedButton) {
   ConnectMenu& menu = StartGame();
   GameController& profile = GameController::Instance();
   Press("LeaderShopButton");
@@ -58,7 +60,7 @@ TEST_F(LobbyFixture, BuyingNeedsEnoughPointsAndAnOwnedEntryShowsItsOwnedButton) 
   EXPECT_TRUE(Shown("Page1/Entry1/BuyButton"));
 }
 
-TEST_F(LobbyFixture, ThePoliticianChoiceSkipsTheLockedOneUntilItIsBought) {
+TEST_F(LeaderShop, ThePoliticianChoiceSkipsTheLockedOneUntilItIsBought) {
   ConnectMenu& menu = StartGame();
   GameController& profile = GameController::Instance();
   ASSERT_EQ(profile.politicianNr, -1);
@@ -104,7 +106,9 @@ TEST_F(LobbyFixture, ThePoliticianChoiceSkipsTheLockedOneUntilItIsBought) {
   EXPECT_EQ(cycle("PolBack"), (std::vector<int>{3, 2, 1, 0}));
 }
 
-TEST_F(LobbyFixture, TheDailyChestIsDrawnOnceOpenedByAPressAndGrantsOnlyOnce) {
+using DailyChest = LobbyFixture;
+
+TEST_F(DailyChest, TheDailyChestIsDrawnOnceOpenedByAPressAndGrantsOnlyOnce) {
   ConnectMenu& menu = StartGame();
   GameController& profile = GameController::Instance();
   profile.daysPlayed = 0;
@@ -167,7 +171,7 @@ TEST_F(LobbyFixture, TheDailyChestIsDrawnOnceOpenedByAPressAndGrantsOnlyOnce) {
   EXPECT_EQ(profile.rewardValue, reward);
 }
 
-TEST_F(LobbyFixture, AChestCollectedBeforeARestartShowsItsAmountAgain) {
+TEST_F(DailyChest, AChestCollectedBeforeARestartShowsItsAmountAgain) {
   GameController& profile = GameController::Instance();
   profile.dailyBonusCollected = true;
   profile.whichDailyBonus = 1;
@@ -183,7 +187,7 @@ TEST_F(LobbyFixture, AChestCollectedBeforeARestartShowsItsAmountAgain) {
   EXPECT_FALSE(Shown("RewardSound"));  // no sound for an amount shown again
 }
 
-TEST_F(LobbyFixture, AFingerOpensTheChestToo) {
+TEST_F(DailyChest, AFingerOpensTheChestToo) {
   ConnectMenu& menu = StartGame();
   GameController& profile = GameController::Instance();
   Press("DailyBonusButton");  // a finger, like every press of this fixture

@@ -19,7 +19,9 @@ struct BannerFixture : MatchFixture {
 };
 }  // namespace
 
-TEST_F(BannerFixture, TeamResultsShowTheWinnerOrADrawInTheirColours) {
+using RoundBanner = BannerFixture;
+
+TEST_F(RoundBanner, TeamResultsShowTheWinnerOrADrawInTheirColours) {
   struct Case {
     int status;
     int ourTeam;
@@ -50,7 +52,7 @@ TEST_F(BannerFixture, TeamResultsShowTheWinnerOrADrawInTheirColours) {
   }
 }
 
-TEST_F(BannerFixture, AFreeForAllEndWithoutAWinnerShowsNoWinningPlayer) {
+TEST_F(RoundBanner, AFreeForAllEndWithoutAWinnerShowsNoWinningPlayer) {
   rc->currentGameMode = "FFA";
   rc->currentGameStatus = RoundStatus::Decided;
   rc->currentRoundTime = 14.0f;
@@ -60,7 +62,7 @@ TEST_F(BannerFixture, AFreeForAllEndWithoutAWinnerShowsNoWinningPlayer) {
   EXPECT_EQ(audio->clip, chat->lostSound);
 }
 
-TEST_F(BannerFixture, TheScoreboardOpensForThePhaseAndClosesASecondBeforeItsEnd) {
+TEST_F(RoundBanner, TheScoreboardOpensForThePhaseAndClosesASecondBeforeItsEnd) {
   rc->currentGameMode = "TDM";
   rc->currentGameStatus = RoundStatus::TeamOneWon;
   rc->currentRoundTime = 15.0f;
@@ -76,7 +78,7 @@ TEST_F(BannerFixture, TheScoreboardOpensForThePhaseAndClosesASecondBeforeItsEnd)
   EXPECT_TRUE(chat->showScoreOnce);
 }
 
-TEST_F(BannerFixture, ALateArrivalInTheLastTwoSecondsSeesTheBannerButNoSoundOrScoreboard) {
+TEST_F(RoundBanner, ALateArrivalInTheLastTwoSecondsSeesTheBannerButNoSoundOrScoreboard) {
   rc->currentGameMode = "TDM";
   rc->currentGameStatus = RoundStatus::TeamTwoWon;
   rc->currentRoundTime = 1.5f;

@@ -13,7 +13,9 @@ void ExpectNear(const engine::Color& a, const engine::Color& b) {
 }
 }  // namespace
 
-TEST_F(MatchFixture, KillsPayByTheBodyPartOfTheKillingHit) {
+using Cash = MatchFixture;
+
+TEST_F(Cash, KillsPayByTheBodyPartOfTheKillingHit) {
   struct Case {
     int bodyPart;
     int cashAfter;
@@ -33,7 +35,7 @@ TEST_F(MatchFixture, KillsPayByTheBodyPartOfTheKillingHit) {
   EXPECT_NE(rc->totalCash, rc->GetCash());  // never held as itself
 }
 
-TEST_F(MatchFixture, AHeadshotFlashesTheCounterGreenAndItFadesBackToTheHudColour) {
+TEST_F(Cash, AHeadshotFlashesTheCounterGreenAndItFadesBackToTheHudColour) {
   rc->SetCash(300);
   rc->currentTotalCashColor = GameSettings::HUDColor;
   rc->AddKillCash(0);
@@ -49,7 +51,7 @@ TEST_F(MatchFixture, AHeadshotFlashesTheCounterGreenAndItFadesBackToTheHudColour
   EXPECT_EQ(rc->currentAddingCashColor.a, 0.0f);
 }
 
-TEST_F(MatchFixture, ARefillWithTooLittleCashChangesNothingButTheColours) {
+TEST_F(Cash, ARefillWithTooLittleCashChangesNothingButTheColours) {
   rc->SetCash(99);
   rc->SubstractCash(-1);
   EXPECT_EQ(rc->GetCash(), 99);
@@ -66,7 +68,7 @@ TEST_F(MatchFixture, ARefillWithTooLittleCashChangesNothingButTheColours) {
   EXPECT_EQ(audio->clip, rc->buySound);
 }
 
-TEST_F(MatchFixture, ASaveWithinThirtySecondsIsHeldBackAndWrittenWhenTheLimitLifts) {
+TEST_F(Cash, ASaveWithinThirtySecondsIsHeldBackAndWrittenWhenTheLimitLifts) {
   rc->SetCash(300);
   rc->AddKillCash(1);
   Run(10.0);
@@ -85,7 +87,7 @@ TEST_F(MatchFixture, ASaveWithinThirtySecondsIsHeldBackAndWrittenWhenTheLimitLif
   EXPECT_EQ(log.Count("SetData False"), 2) << "nothing pending, nothing written";
 }
 
-TEST_F(MatchFixture, AHeldBackSaveIsWrittenWhenThePlayerLeavesOrTheControllerGoes) {
+TEST_F(Cash, AHeldBackSaveIsWrittenWhenThePlayerLeavesOrTheControllerGoes) {
   for (const bool leaves : {true, false}) {
     rc->AddKillCash(0);
     rc->AddKillCash(0);
@@ -105,7 +107,7 @@ TEST_F(MatchFixture, AHeldBackSaveIsWrittenWhenThePlayerLeavesOrTheControllerGoe
   }
 }
 
-TEST_F(MatchFixture, TheWinnersFlashShowsAZeroGainAfterAShortDelay) {
+TEST_F(Cash, TheWinnersFlashShowsAZeroGainAfterAShortDelay) {
   rc->SetCash(500);
   rc->StartWinnerFlash();
   Run(0.3);

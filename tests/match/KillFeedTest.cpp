@@ -2,7 +2,9 @@
 #include "MatchFixture.h"
 #include "rules/GameSettings.h"
 
-TEST_F(MatchFixture, TheFeedKeepsTheFiveNewestLinesInTheirColours) {
+using KillFeedLines = MatchFixture;
+
+TEST_F(KillFeedLines, TheFeedKeepsTheFiveNewestLinesInTheirColours) {
   for (const char* name : {"p0", "p1", "p2", "p3", "p4", "p5"}) rc->PostActivityRemote(name, " [Rifle] ", "v", 2, 1);
   ASSERT_EQ(rc->actionReports.size(), 5u);
   EXPECT_EQ(rc->actionReports.front().leftText, "p1");
@@ -16,7 +18,7 @@ TEST_F(MatchFixture, TheFeedKeepsTheFiveNewestLinesInTheirColours) {
   EXPECT_EQ(rc->actionReports.back().leftTextColor, GameSettings::HUDColor);
 }
 
-TEST_F(MatchFixture, LinesExpireAfterFifteenSecondsOfPhysicsSteps) {
+TEST_F(KillFeedLines, LinesExpireAfterFifteenSecondsOfPhysicsSteps) {
   rc->PostActivityRemote("", "Guest 1 joined room", "", 0, 0);
   GameSettings::updateActionReports = false;
   for (int step = 0; step < 750; ++step) rc->AgeActionReports(0.02f);  // 15 s
@@ -27,7 +29,9 @@ TEST_F(MatchFixture, LinesExpireAfterFifteenSecondsOfPhysicsSteps) {
   EXPECT_TRUE(GameSettings::updateActionReports);
 }
 
-TEST_F(MatchFixture, AHitFromTheLeftFlashesAndFadesWithinASecondAtCommonFrameRates) {
+using HitIndicator = MatchFixture;
+
+TEST_F(HitIndicator, AHitFromTheLeftFlashesAndFadesWithinASecondAtCommonFrameRates) {
   for (const double fps : {30.0, 60.0}) {
     // The fade takes its first step in the frame of the hit itself.
     rc->DoHitDetector(HitDirection::Left);
@@ -45,7 +49,7 @@ TEST_F(MatchFixture, AHitFromTheLeftFlashesAndFadesWithinASecondAtCommonFrameRat
   }
 }
 
-TEST_F(MatchFixture, AnUndeterminedDirectionOrAFallLightsAllFourIndicators) {
+TEST_F(HitIndicator, AnUndeterminedDirectionOrAFallLightsAllFourIndicators) {
   for (const HitDirection direction : {HitDirection::Undetermined, HitDirection::Fall}) {
     rc->DoHitDetector(direction);
     for (const float fade : {rc->hitTopFade, rc->hitBottomFade, rc->hitLeftFade, rc->hitRightFade}) {

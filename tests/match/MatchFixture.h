@@ -15,12 +15,13 @@
 #include "engine/prefs/Prefs.h"
 #include "match/RoomController.h"
 #include "profile/GameController.h"
+#include "profile/PrefsFile.h"
 #include "tests/support/TestSupport.h"
 
 class MatchFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Prefs::UseGlobalFolder(folder_.path());
+    engine::Prefs::OpenGlobal(folder_.path(), kPrefsFileName);
     GameController::Instance().GetData();     // as every entry point does before a match
     engine::Random::Global().Seed(20261224);  // the same draws every run
     engine::GameObject* object = engine.CreateObject("RoomController");

@@ -2,7 +2,9 @@
 #include "MatchFixture.h"
 #include "profile/GameController.h"
 
-TEST_F(MatchFixture, WinStreaksEarnLeaderPointsAndALossResetsTheStreak) {
+using WinStreak = MatchFixture;
+
+TEST_F(WinStreak, WinStreaksEarnLeaderPointsAndALossResetsTheStreak) {
   GameController& profile = GameController::Instance();
   rc->currentGameMode = "TDM";
   rc->ourTeam = 1;
@@ -24,7 +26,9 @@ TEST_F(MatchFixture, WinStreaksEarnLeaderPointsAndALossResetsTheStreak) {
   EXPECT_EQ(profile.badLuckProtection, 1);
 }
 
-TEST_F(MatchFixture, TheArmsRaceLadderStepsEverySecondKillThroughPistolAndKnife) {
+using ArmsRace = MatchFixture;
+
+TEST_F(ArmsRace, TheArmsRaceLadderStepsEverySecondKillThroughPistolAndKnife) {
   rc->ResetArmsRace();
   std::vector<int> positions;
   for (int kill = 1; kill <= 17; ++kill) {

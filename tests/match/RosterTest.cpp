@@ -3,7 +3,9 @@
 #include "engine/input/Screen.h"
 #include "engine/ui/Text.h"
 
-TEST_F(MatchRoom, MembersAreRankedByKillsAndTheOnesWithoutATeamAreSpectators) {
+using Roster = MatchRoom;
+
+TEST_F(Roster, MembersAreRankedByKillsAndTheOnesWithoutATeamAreSpectators) {
   MatchPeer& a = Join("A", Settings("FFA", 300.0f, 50));
   MatchPeer& b = Join("B", Settings("FFA", 300.0f, 50));
   MatchPeer& c = Join("C", Settings("FFA", 300.0f, 50));
@@ -22,7 +24,7 @@ TEST_F(MatchRoom, MembersAreRankedByKillsAndTheOnesWithoutATeamAreSpectators) {
   EXPECT_EQ(a.rc->ourTeam, 1);
 }
 
-TEST_F(MatchRoom, JoinAndLeaveLinesAreWrittenLocallyAndNeverSent) {
+TEST_F(Roster, JoinAndLeaveLinesAreWrittenLocallyAndNeverSent) {
   MatchPeer& a = Join("A", Settings("TDM"));
   MatchPeer& b = Join("B", Settings("TDM"));
   RunFor(0.5);
@@ -35,7 +37,7 @@ TEST_F(MatchRoom, JoinAndLeaveLinesAreWrittenLocallyAndNeverSent) {
   EXPECT_TRUE(FeedHas(*a.rc, "B left room"));
 }
 
-TEST_F(MatchRoom, PingPoliticianAndTitleAreRepublishedEveryThreeAndAHalfSeconds) {
+TEST_F(Roster, PingPoliticianAndTitleAreRepublishedEveryThreeAndAHalfSeconds) {
   MatchPeer& a = Join("A", Settings("TDM"));
   GameController::Instance().titleNr = 16;
   GameController::Instance().politicianNr = 2;
@@ -45,7 +47,7 @@ TEST_F(MatchRoom, PingPoliticianAndTitleAreRepublishedEveryThreeAndAHalfSeconds)
   EXPECT_GE(a.Prop(keys::kPing), 0);
 }
 
-TEST_F(MatchRoom, AKillShowsTheLeaderPointsPopUpOnTheMatchCanvasForThreeAndAHalfSeconds) {
+TEST_F(Roster, AKillShowsTheLeaderPointsPopUpOnTheMatchCanvasForThreeAndAHalfSeconds) {
   MatchPeer& a = Join("A", Settings("TDM"));
   a.rc->AddKillCash(1);
   RunFor(0.1);

@@ -12,7 +12,9 @@ int RoomInt(const MatchPeer& peer, const char* key) {
 }
 }  // namespace
 
-TEST_F(MatchRoom, ATeamTimeOutIsWonByScoreOrDrawn) {
+using Rounds = MatchRoom;
+
+TEST_F(Rounds, ATeamTimeOutIsWonByScoreOrDrawn) {
   struct Case {
     int scoreA, scoreB, status;
   };
@@ -28,7 +30,7 @@ TEST_F(MatchRoom, ATeamTimeOutIsWonByScoreOrDrawn) {
   }
 }
 
-TEST_F(MatchRoom, TheRoundClockCountsDownFromTheRoundDuration) {
+TEST_F(Rounds, TheRoundClockCountsDownFromTheRoundDuration) {
   MatchPeer& master = Join("A", Settings("TDM", 300.0f));
   ASSERT_TRUE(RunUntil([&] { return master.rc->currentRoundTime > 299.0f; }));
   EXPECT_EQ(master.rc->roundTimeString, "05:00");
@@ -36,7 +38,7 @@ TEST_F(MatchRoom, TheRoundClockCountsDownFromTheRoundDuration) {
   EXPECT_EQ(master.rc->roundTimeString, "04:59");
 }
 
-TEST_F(MatchRoom, TheFreeForAllKillLimitEndsTheRoundOnlyAfterFifteenSeconds) {
+TEST_F(Rounds, TheFreeForAllKillLimitEndsTheRoundOnlyAfterFifteenSeconds) {
   MatchPeer& master = Join("A", Settings("FFA", 300.0f, 25));
   MatchPeer& other = Join("B", Settings("FFA", 300.0f, 25));
   EXPECT_EQ(master.rc->currentKillLimit, 25);
@@ -55,7 +57,7 @@ TEST_F(MatchRoom, TheFreeForAllKillLimitEndsTheRoundOnlyAfterFifteenSeconds) {
   EXPECT_TRUE(other.rc->winningPlayer->isLocal());
 }
 
-TEST_F(MatchRoom, ATeamArmsRaceWithBothTeamsAtSeventeenIsWonByTeamOne) {
+TEST_F(Rounds, ATeamArmsRaceWithBothTeamsAtSeventeenIsWonByTeamOne) {
   RoomSettings settings = Settings("TDM");
   settings.isArms = true;
   MatchPeer& master = Join("A", settings);
@@ -74,7 +76,7 @@ TEST_F(MatchRoom, ATeamArmsRaceWithBothTeamsAtSeventeenIsWonByTeamOne) {
   EXPECT_NEAR(static_cast<float>(clock.NowSeconds()) - endedAt, 14.0f, 0.5f);
 }
 
-TEST_F(MatchRoom, AfterTheResultPhaseTheNewRoundResetsScoresKillsAndDeaths) {
+TEST_F(Rounds, AfterTheResultPhaseTheNewRoundResetsScoresKillsAndDeaths) {
   MatchPeer& master = Join("A", Settings("TDM", 6.0f));
   MatchPeer& other = Join("B", Settings("TDM", 6.0f));
   master.client->currentRoom()->SetCustomProperties({{keys::kTeamAScore, 3}});
@@ -90,7 +92,7 @@ TEST_F(MatchRoom, AfterTheResultPhaseTheNewRoundResetsScoresKillsAndDeaths) {
   EXPECT_GT(other.rc->currentRoundTime, 5.0f);
 }
 
-TEST_F(MatchRoom, AMissingReferenceTimeIsRepairedByTheMaster) {
+TEST_F(Rounds, AMissingReferenceTimeIsRepairedByTheMaster) {
   MatchPeer& master = Join("A", Settings("TDM"));
   master.rc->referenceTime = 0.0f;
   RunFor(0.1);
@@ -99,7 +101,7 @@ TEST_F(MatchRoom, AMissingReferenceTimeIsRepairedByTheMaster) {
   EXPECT_EQ(master.rc->currentGameStatus, RoundStatus::Running);
 }
 
-TEST_F(MatchRoom, AMasterWithBadPingHandsOverAtMostOnceInTenSeconds) {
+TEST_F(Rounds, AMasterWithBadPingHandsOverAtMostOnceInTenSeconds) {
   MatchPeer& a = Join("A", Settings("TDM"));
   MatchPeer& b = Join("B", Settings("TDM"));
   // The ping is measured again every 3.5 s; hold both at a bad value.
@@ -131,7 +133,7 @@ TEST_F(MatchRoom, AMasterWithBadPingHandsOverAtMostOnceInTenSeconds) {
   EXPECT_GE(clock.NowSeconds() - start, 10.0) << "A may hand over again only 10 s after its first hand-over";
 }
 
-TEST_F(MatchRoom, TheMasterEndsATeamArmsRaceRoundOnceWhenChangesArriveBeforeItsStatusComesBack) {
+TEST_F(Rounds, TheMasterEndsATeamArmsRaceRoundOnceWhenChangesArriveBeforeItsStatusComesBack) {
   RoomSettings settings = Settings("TDM");
   settings.isArms = true;
   MatchPeer& master = Join("A", settings);

@@ -7,7 +7,9 @@
 #include "player/PlayerNetwork.h"
 #include "profile/GameController.h"
 
-TEST_F(MatchRoom, ChoosingATeamWhileAliveRespawnsAfterTheFourSecondCountdown) {
+using Spawning = MatchRoom;
+
+TEST_F(Spawning, ChoosingATeamWhileAliveRespawnsAfterTheFourSecondCountdown) {
   MatchPeer& a = Join("A", Settings("TDM"));
   MatchPeer& b = Join("B", Settings("TDM"));
   a.rc->PrepareRespawn(1, true, 0);
@@ -32,7 +34,7 @@ TEST_F(MatchRoom, ChoosingATeamWhileAliveRespawnsAfterTheFourSecondCountdown) {
   EXPECT_TRUE(FeedHas(*b.rc, "A joined", "Team Blue"));
 }
 
-TEST_F(MatchRoom, SpectatingRunsTheCountdownAndStaysOnTheWelcomeCamera) {
+TEST_F(Spawning, SpectatingRunsTheCountdownAndStaysOnTheWelcomeCamera) {
   MatchPeer& a = Join("A", Settings("TDM"));
   a.rc->PrepareRespawn(0, true, -1);
   RunFor(1.5);
@@ -44,7 +46,7 @@ TEST_F(MatchRoom, SpectatingRunsTheCountdownAndStaysOnTheWelcomeCamera) {
   EXPECT_TRUE(FeedHas(*a.rc, "A joined", "Spectators"));
 }
 
-TEST_F(MatchRoom, AChoiceInTheResultPhaseWaitsForTheNextRoundAndSpawnsAtOnceThen) {
+TEST_F(Spawning, AChoiceInTheResultPhaseWaitsForTheNextRoundAndSpawnsAtOnceThen) {
   MatchPeer& a = Join("A", Settings("TDM", 3.0f));
   ASSERT_TRUE(RunUntil([&] { return a.rc->currentGameStatus != RoundStatus::Running; }, 5.0));
   a.rc->PrepareRespawn(1, true, 0);
@@ -57,7 +59,7 @@ TEST_F(MatchRoom, AChoiceInTheResultPhaseWaitsForTheNextRoundAndSpawnsAtOnceThen
   EXPECT_EQ(a.rc->GetCash(), 300) << "every round starts with the start money";
 }
 
-TEST_F(MatchRoom, ASpawnPointNearAnEnemyIsSkippedAndOneNearATeamMateIsTaken) {
+TEST_F(Spawning, ASpawnPointNearAnEnemyIsSkippedAndOneNearATeamMateIsTaken) {
   MatchPeer& a = Join("A", Settings("TDM"));
   MatchPeer& b = Join("B", Settings("TDM"));
   b.rc->PrepareRespawn(2, true, 0);
@@ -78,7 +80,7 @@ TEST_F(MatchRoom, ASpawnPointNearAnEnemyIsSkippedAndOneNearATeamMateIsTaken) {
   EXPECT_TRUE(tookNear);
 }
 
-TEST_F(MatchRoom, TheOwnDyingBodyNoLongerBlocksTheSpawnPointItStoodOn) {
+TEST_F(Spawning, TheOwnDyingBodyNoLongerBlocksTheSpawnPointItStoodOn) {
   MatchPeer& a = Join("A", Settings("FFA", 300.0f, 50));
   MatchPeer& b = Join("B", Settings("FFA", 300.0f, 50));
   b.rc->PrepareRespawn(1, true, 0);
@@ -106,7 +108,7 @@ TEST_F(MatchRoom, TheOwnDyingBodyNoLongerBlocksTheSpawnPointItStoodOn) {
   }
 }
 
-TEST_F(MatchRoom, RestrictedRoomsStartRoundsWithTheirWeaponAndNeverOpenTheBuyMenu) {
+TEST_F(Spawning, RestrictedRoomsStartRoundsWithTheirWeaponAndNeverOpenTheBuyMenu) {
   struct Case {
     bool rpg, sniper;
     int primary;
@@ -125,7 +127,7 @@ TEST_F(MatchRoom, RestrictedRoomsStartRoundsWithTheirWeaponAndNeverOpenTheBuyMen
   }
 }
 
-TEST_F(MatchRoom, FiveLostRoundsInARowPayTheBadLuckBonusAtTheNextRoundStart) {
+TEST_F(Spawning, FiveLostRoundsInARowPayTheBadLuckBonusAtTheNextRoundStart) {
   MatchPeer& a = Join("A", Settings("TDM"));
   GameController::Instance().badLuckProtection = 5;
   a.rc->SpawnPlayer(1, true);
@@ -133,7 +135,9 @@ TEST_F(MatchRoom, FiveLostRoundsInARowPayTheBadLuckBonusAtTheNextRoundStart) {
   EXPECT_EQ(GameController::Instance().badLuckProtection, 0);
 }
 
-TEST_F(MatchFixture, TheFreeForAllFallbackNeverDrawsTheLastPointOfTeamTwo) {
+using SpawnPoints = MatchFixture;
+
+TEST_F(SpawnPoints, TheFreeForAllFallbackNeverDrawsTheLastPointOfTeamTwo) {
   rc->currentGameMode = "FFA";
   std::vector<engine::GameObject*> points;
   for (int i = 0; i < 8; ++i) {
@@ -148,7 +152,7 @@ TEST_F(MatchFixture, TheFreeForAllFallbackNeverDrawsTheLastPointOfTeamTwo) {
   EXPECT_GT(draws[points[6]], 200);
 }
 
-TEST_F(MatchRoom, AfterADeathTheCameraLooksAtTheKillerOrAtTheOwnBodyAndTheCountdownRuns) {
+TEST_F(Spawning, AfterADeathTheCameraLooksAtTheKillerOrAtTheOwnBodyAndTheCountdownRuns) {
   MatchPeer& a = Join("A", Settings("TDM"));
   MatchPeer& b = Join("B", Settings("TDM"));
   a.rc->PrepareRespawn(1, true, 0);

@@ -17,7 +17,9 @@ int SeenProp(const MatchPeer& viewer, const MatchPeer& member, const char* key, 
 }
 }  // namespace
 
-TEST_F(SoldierRoom, AKillIsCreditedByTheMasterAndPostedByTheKiller) {
+using DamageAndDeath = SoldierRoom;
+
+TEST_F(DamageAndDeath, AKillIsCreditedByTheMasterAndPostedByTheKiller) {
   MatchPeer& a = Join("A", Settings("TDM"));  // the master
   MatchPeer& b = Join("B", Settings("TDM"));
   MatchPeer& c = Join("C", Settings("TDM"));
@@ -47,7 +49,7 @@ TEST_F(SoldierRoom, AKillIsCreditedByTheMasterAndPostedByTheKiller) {
   EXPECT_EQ(engine::Prefs::Global().GetInt("FirstBlood_V2", 0), 2) << "the victim's first death is an achievement";
 }
 
-TEST_F(SoldierRoom, FriendlyFireIsFilteredInTeamRoomsOnly) {
+TEST_F(DamageAndDeath, FriendlyFireIsFilteredInTeamRoomsOnly) {
   MatchPeer& a = Join("A", Settings("TDM"));
   MatchPeer& b = Join("B", Settings("TDM"));
   SpawnAll({{&a, 1}, {&b, 1}});
@@ -56,7 +58,7 @@ TEST_F(SoldierRoom, FriendlyFireIsFilteredInTeamRoomsOnly) {
   EXPECT_EQ(a.Prop(keys::kPlayerHP), 100) << "teammates are spared";
 }
 
-TEST_F(SoldierRoom, InFreeForAllASharedTeamNumberDoesNotSpareAnyone) {
+TEST_F(DamageAndDeath, InFreeForAllASharedTeamNumberDoesNotSpareAnyone) {
   MatchPeer& a = Join("A", Settings("FFA"));
   MatchPeer& b = Join("B", Settings("FFA"));
   SpawnAll({{&a, 1}, {&b, 1}});
@@ -65,7 +67,7 @@ TEST_F(SoldierRoom, InFreeForAllASharedTeamNumberDoesNotSpareAnyone) {
   EXPECT_EQ(a.Prop(keys::kPlayerHP), 76);
 }
 
-TEST_F(SoldierRoom, TwoKillingShotsInTheSameInstantKillOnce) {
+TEST_F(DamageAndDeath, TwoKillingShotsInTheSameInstantKillOnce) {
   MatchPeer& a = Join("A", Settings("TDM"));  // the master
   MatchPeer& b = Join("B", Settings("TDM"));
   SpawnAll({{&a, 1}, {&b, 2}});
@@ -78,7 +80,7 @@ TEST_F(SoldierRoom, TwoKillingShotsInTheSameInstantKillOnce) {
   EXPECT_EQ(RoomInt(b, keys::kTeamBScore), 1);
 }
 
-TEST_F(SoldierRoom, AFallCostsItsWholeUnitsAndAFatalFallCountsADeathAndNoKill) {
+TEST_F(DamageAndDeath, AFallCostsItsWholeUnitsAndAFatalFallCountsADeathAndNoKill) {
   MatchPeer& a = Join("A", Settings("TDM"));
   MatchPeer& b = Join("B", Settings("TDM"));
   SpawnAll({{&a, 1}, {&b, 2}});
@@ -98,7 +100,7 @@ TEST_F(SoldierRoom, AFallCostsItsWholeUnitsAndAFatalFallCountsADeathAndNoKill) {
   EXPECT_EQ(b.rc->GetCash(), cash) << "no kill cash for a fall";
 }
 
-TEST_F(SoldierRoom, TheAdvertisementHealthSurvivesUpTo199) {
+TEST_F(DamageAndDeath, TheAdvertisementHealthSurvivesUpTo199) {
   MatchPeer& a = Join("A", Settings("TDM"));
   MatchPeer& b = Join("B", Settings("TDM"));
   b.local()->SetCustomProperties({{keys::kAdRewardHp, true}});
@@ -113,7 +115,7 @@ TEST_F(SoldierRoom, TheAdvertisementHealthSurvivesUpTo199) {
   EXPECT_TRUE(b.rc->ourPlayer->playerKilled);
 }
 
-TEST_F(SoldierRoom, AForgedKillerIsDroppedAndTheStampedSenderIsCredited) {
+TEST_F(DamageAndDeath, AForgedKillerIsDroppedAndTheStampedSenderIsCredited) {
   MatchPeer& a = Join("A", Settings("FFA"));  // the master
   MatchPeer& b = Join("B", Settings("FFA"));
   MatchPeer& c = Join("C", Settings("FFA"));
@@ -132,7 +134,7 @@ TEST_F(SoldierRoom, AForgedKillerIsDroppedAndTheStampedSenderIsCredited) {
   EXPECT_EQ(SeenProp(a, a, keys::kKills), 0);
 }
 
-TEST_F(SoldierRoom, TheMasterDropsHitsFromTheDeadAndRawDamageOnOthersAndLogsOncePerSecond) {
+TEST_F(DamageAndDeath, TheMasterDropsHitsFromTheDeadAndRawDamageOnOthersAndLogsOncePerSecond) {
   MatchPeer& a = Join("A", Settings("FFA"));  // the master
   MatchPeer& b = Join("B", Settings("FFA"));
   MatchPeer& c = Join("C", Settings("FFA"));
@@ -155,7 +157,7 @@ TEST_F(SoldierRoom, TheMasterDropsHitsFromTheDeadAndRawDamageOnOthersAndLogsOnce
   EXPECT_EQ(b.Prop(keys::kPlayerHP), 100);
 }
 
-TEST_F(SoldierRoom, EverySecondArmsRaceKillMovesTheLadderFallsIncluded) {
+TEST_F(DamageAndDeath, EverySecondArmsRaceKillMovesTheLadderFallsIncluded) {
   RoomSettings arms = Settings("FFA");
   arms.isArms = true;
   arms.killLimit = 10;

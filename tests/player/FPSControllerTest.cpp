@@ -47,7 +47,9 @@ struct MovementFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(MovementFixture, FullForwardPlusFullStrafeMovesAtThreeQuartersOfTheWalkSpeedAlongEachAxis) {
+using Movement = MovementFixture;
+
+TEST_F(Movement, FullForwardPlusFullStrafeMovesAtThreeQuartersOfTheWalkSpeedAlongEachAxis) {
   AddGround();
   TestSoldier soldier = BuildTestSoldier(engine, {0.0f, 0.0f, 0.0f});
   Step(10);
@@ -65,7 +67,7 @@ TEST_F(MovementFixture, FullForwardPlusFullStrafeMovesAtThreeQuartersOfTheWalkSp
   EXPECT_NEAR(soldier.capsule->velocity().x, 0.0f, 0.05f);
 }
 
-TEST_F(MovementFixture, TheSlowWalkStateNeedsARunSpeedBelowTheWalkSpeed) {
+TEST_F(Movement, TheSlowWalkStateNeedsARunSpeedBelowTheWalkSpeed) {
   struct Case {
     const char* name;
     float runSpeed;
@@ -93,7 +95,7 @@ TEST_F(MovementFixture, TheSlowWalkStateNeedsARunSpeedBelowTheWalkSpeed) {
   }
 }
 
-TEST_F(MovementFixture, ALandingHurtsOnlyMoreThanTenUnitsBelowTheFallStartAndCostsTheWholeHeight) {
+TEST_F(Movement, ALandingHurtsOnlyMoreThanTenUnitsBelowTheFallStartAndCostsTheWholeHeight) {
   struct Case {
     float dropHeight;
     int expectedDamage;  // 0: no damage call
@@ -128,7 +130,7 @@ TEST_F(MovementFixture, ALandingHurtsOnlyMoreThanTenUnitsBelowTheFallStartAndCos
   }
 }
 
-TEST_F(MovementFixture, AHitsSlowDownRecoversATwelfthOfTheWayEachSixtiethOfASecond) {
+TEST_F(Movement, AHitsSlowDownRecoversATwelfthOfTheWayEachSixtiethOfASecond) {
   AddGround();
   TestSoldier soldier = BuildTestSoldier(engine, {0.0f, 0.0f, 0.0f});
   GameSettings::moveDirection = {0.0f, 1.0f};
@@ -147,7 +149,7 @@ TEST_F(MovementFixture, AHitsSlowDownRecoversATwelfthOfTheWayEachSixtiethOfASeco
   EXPECT_NEAR(soldier.capsule->velocity().z, 9.0f, 0.1f);
 }
 
-TEST_F(MovementFixture, AJumpPressedInTheAirIsCarriedOutOnTheNextGroundedFrame) {
+TEST_F(Movement, AJumpPressedInTheAirIsCarriedOutOnTheNextGroundedFrame) {
   AddGround();
   TestSoldier soldier = BuildTestSoldier(engine, {0.0f, 3.0f, 0.0f});
   Step(3);
@@ -179,7 +181,7 @@ TEST(LadderDirection, ForwardInputClimbsDownOnlyWhileTheCameraLooksBelowOrAtTheT
   }
 }
 
-TEST_F(MovementFixture, ForwardInputOnALadderClimbsUpLookingLevelAndDownLookingDown) {
+TEST_F(Movement, ForwardInputOnALadderClimbsUpLookingLevelAndDownLookingDown) {
   AddGround();
   engine::GameObject* ladder = AddWallWithLadder();
   struct Case {
@@ -212,7 +214,7 @@ TEST_F(MovementFixture, ForwardInputOnALadderClimbsUpLookingLevelAndDownLookingD
   }
 }
 
-TEST_F(MovementFixture, TurningAwayLetsGoOfTheLadderWhichMountsAgainOnlyAfterLeavingItsVolume) {
+TEST_F(Movement, TurningAwayLetsGoOfTheLadderWhichMountsAgainOnlyAfterLeavingItsVolume) {
   AddGround();
   engine::GameObject* ladder = AddWallWithLadder();
   TestSoldier soldier = BuildTestSoldier(engine, {0.0f, 0.0f, 3.2f});
@@ -241,7 +243,7 @@ TEST_F(MovementFixture, TurningAwayLetsGoOfTheLadderWhichMountsAgainOnlyAfterLea
   EXPECT_TRUE(mounted);
 }
 
-TEST_F(MovementFixture, TheJumpKeyOnALadderJumpsUpAndBackOffIt) {
+TEST_F(Movement, TheJumpKeyOnALadderJumpsUpAndBackOffIt) {
   AddGround();
   AddWallWithLadder();
   TestSoldier soldier = BuildTestSoldier(engine, {0.0f, 2.0f, 3.5f});
@@ -257,7 +259,7 @@ TEST_F(MovementFixture, TheJumpKeyOnALadderJumpsUpAndBackOffIt) {
   EXPECT_LT(soldier.position().z, 3.0f);
 }
 
-TEST_F(MovementFixture, ACrouchedSoldierStandsUpOnJumpOnlyWithRoomAboveHim) {
+TEST_F(Movement, ACrouchedSoldierStandsUpOnJumpOnlyWithRoomAboveHim) {
   AddGround();
   TestSoldier soldier = BuildTestSoldier(engine, {0.0f, 0.0f, 0.0f});
   Step(5);
@@ -287,7 +289,7 @@ TEST_F(MovementFixture, ACrouchedSoldierStandsUpOnJumpOnlyWithRoomAboveHim) {
   EXPECT_NEAR(soldier.rig->localPosition().y, 1.7f, 0.011f);
 }
 
-TEST_F(MovementFixture, AnOpenMenuStopsTheInputAndADeadBodyComesToRest) {
+TEST_F(Movement, AnOpenMenuStopsTheInputAndADeadBodyComesToRest) {
   AddGround();
   TestSoldier soldier = BuildTestSoldier(engine, {0.0f, 0.0f, 0.0f});
   GameSettings::moveDirection = {0.0f, 1.0f};
@@ -309,7 +311,7 @@ TEST_F(MovementFixture, AnOpenMenuStopsTheInputAndADeadBodyComesToRest) {
   EXPECT_FALSE(soldier.controller->isMoving);
 }
 
-TEST_F(MovementFixture, ThePlayerCameraDrawsDefaultLayerObjectsOnlyWithin110Units) {
+TEST_F(Movement, ThePlayerCameraDrawsDefaultLayerObjectsOnlyWithin110Units) {
   TestSoldier soldier = BuildTestSoldier(engine, {0.0f, 0.0f, 0.0f});
   Step();
   const auto& distances = soldier.camera->gameObject().GetComponent<engine::Camera>()->layerCullDistances;
@@ -318,7 +320,7 @@ TEST_F(MovementFixture, ThePlayerCameraDrawsDefaultLayerObjectsOnlyWithin110Unit
   EXPECT_EQ(soldier.controller->camerCul, distances);
 }
 
-TEST_F(MovementFixture, WaterLogsTheHeadTipGoingUnderAndComingOutAndNothingElse) {
+TEST_F(Movement, WaterLogsTheHeadTipGoingUnderAndComingOutAndNothingElse) {
   engine::GameObject* water = AddBlock(engine, "Water", {0.0f, -1.5f, 0.0f}, {20.0f, 3.0f, 20.0f});
   water->GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
   water->AddComponent<WaterCheck>();

@@ -68,7 +68,9 @@ TEST(FPSMouseLookClampAngle, WrapsOneTurnBeyondPlusOrMinus360ThenClamps) {
   }
 }
 
-TEST_F(LookFixture, TheLookTurnsByInputTimesSensitivityScaledByTheFieldOfViewWithinItsLimits) {
+using MouseLook = LookFixture;
+
+TEST_F(MouseLook, TheLookTurnsByInputTimesSensitivityScaledByTheFieldOfViewWithinItsLimits) {
   struct Case {
     std::string name;
     Axes axes;
@@ -119,7 +121,7 @@ TEST_F(LookFixture, TheLookTurnsByInputTimesSensitivityScaledByTheFieldOfViewWit
   }
 }
 
-TEST_F(LookFixture, AShotDuringARunningKickRestartsItsRampFromZeroAndTheViewStaysRaised) {
+TEST_F(MouseLook, AShotDuringARunningKickRestartsItsRampFromZeroAndTheViewStaysRaised) {
   FPSMouseLook* camera = AddLook(Axes::MouseY);
   Step();
   camera->Recoil();
@@ -146,7 +148,7 @@ TEST_F(LookFixture, AShotDuringARunningKickRestartsItsRampFromZeroAndTheViewStay
   ExpectSameRotation(camera->transform().localRotation(), math::AngleAxis(-raised, math::kRight));
 }
 
-TEST_F(LookFixture, ASustainedBurstRaisesThePitchUntilTheLimitOf60) {
+TEST_F(MouseLook, ASustainedBurstRaisesThePitchUntilTheLimitOf60) {
   FPSMouseLook* camera = AddLook(Axes::MouseY);
   Step();
   float previous = camera->rotationY;
@@ -184,7 +186,9 @@ struct WelcomeCameraFixture : LookFixture {
 
 }  // namespace
 
-TEST_F(WelcomeCameraFixture, TheCameraFliesStraightBehindTheTargetAt79UnitsPerSecondThenOrbitsIt) {
+using WelcomeCamera = WelcomeCameraFixture;
+
+TEST_F(WelcomeCamera, TheCameraFliesStraightBehindTheTargetAt79UnitsPerSecondThenOrbitsIt) {
   camera->AssignTarget(&sounds->transform());
   EXPECT_FALSE(camera->reachedTarget);
   EXPECT_FLOAT_EQ(camera->rotationX, 90.0f);
@@ -222,7 +226,7 @@ TEST_F(WelcomeCameraFixture, TheCameraFliesStraightBehindTheTargetAt79UnitsPerSe
   ExpectNear(camera->transform().position(), resting);
 }
 
-TEST_F(WelcomeCameraFixture, ATargetDestroyedDuringTheFlightStopsTheCameraWhereItIs) {
+TEST_F(WelcomeCamera, ATargetDestroyedDuringTheFlightStopsTheCameraWhereItIs) {
   camera->AssignTarget(&sounds->transform());
   Step(5);
   engine.Destroy(killer);

@@ -19,7 +19,9 @@ class SoldierPair : public SoldierRoom {
   MatchPeer* b = nullptr;
 };
 
-TEST_F(SoldierPair, EveryClientEquipsTheStreamedWeaponOfEveryOtherSoldier) {
+using NetworkedSoldier = SoldierPair;
+
+TEST_F(NetworkedSoldier, EveryClientEquipsTheStreamedWeaponOfEveryOtherSoldier) {
   SpawnBoth("TDM", 1, 2);
   PlayerNetwork& own = *a->rc->ourPlayer;
   EXPECT_EQ(own.playerWeapons->globalWeaponIndex, 0) << "the first update equips slot 1";
@@ -37,7 +39,7 @@ TEST_F(SoldierPair, EveryClientEquipsTheStreamedWeaponOfEveryOtherSoldier) {
   EXPECT_EQ(copy->previousWeaponIndex, own.playerWeapons->globalWeaponIndex);
 }
 
-TEST_F(SoldierPair, TeamLooksReplaceTheTemplateLookAndTheOwnHandsFollow) {
+TEST_F(NetworkedSoldier, TeamLooksReplaceTheTemplateLookAndTheOwnHandsFollow) {
   SpawnBoth("TDM", 1, 2);
   const PlayerNetwork& copyOfA = *CopyOf(*b, *a);
   const PlayerNetwork& copyOfB = *CopyOf(*a, *b);
@@ -51,13 +53,13 @@ TEST_F(SoldierPair, TeamLooksReplaceTheTemplateLookAndTheOwnHandsFollow) {
   EXPECT_FALSE(copyOfA.firstPersonView->activeSelf());
 }
 
-TEST_F(SoldierPair, EveryFreeForAllSoldierWearsTheFirstTeamsLook) {
+TEST_F(NetworkedSoldier, EveryFreeForAllSoldierWearsTheFirstTeamsLook) {
   SpawnBoth("FFA", 1, 1);
   const PlayerNetwork& copyOfB = *CopyOf(*a, *b);
   for (const auto& body : copyOfB.soldierBodies) EXPECT_EQ(body->material, copyOfB.teamALook);
 }
 
-TEST_F(SoldierPair, ASoldierWithoutATeamKeepsItsTemplateLookAndHands) {
+TEST_F(NetworkedSoldier, ASoldierWithoutATeamKeepsItsTemplateLookAndHands) {
   a = &Join("A", Settings("TDM"));
   b = &Join("B", Settings("TDM"));
   engine::GameObject* soldier = a->client->Instantiate("SoldierVarga", {0.0f, 0.1f, 0.0f}, engine::math::kIdentity);
@@ -73,7 +75,9 @@ TEST_F(SoldierPair, ASoldierWithoutATeamKeepsItsTemplateLookAndHands) {
   EXPECT_EQ(soldier->GetComponent<PlayerNetwork>()->fpsHandMaterial->color, handsBefore);
 }
 
-TEST_F(SoldierRoom, LabelsShowTeammatesInTeamRoomsAndEveryoneToAPlayerStillChoosing) {
+using SoldierLabels = SoldierRoom;
+
+TEST_F(SoldierLabels, LabelsShowTeammatesInTeamRoomsAndEveryoneToAPlayerStillChoosing) {
   MatchPeer& a = Join("A", Settings("TDM"));
   MatchPeer& b = Join("B", Settings("TDM"));
   MatchPeer& c = Join("C", Settings("TDM"));
@@ -86,7 +90,7 @@ TEST_F(SoldierRoom, LabelsShowTeammatesInTeamRoomsAndEveryoneToAPlayerStillChoos
   EXPECT_FALSE(a.rc->ourPlayer->nameLabelTransform->activeSelf()) << "never over one's own soldier";
 }
 
-TEST_F(SoldierRoom, InFreeForAllNoLabelShowsToAPlayerInTheFight) {
+TEST_F(SoldierLabels, InFreeForAllNoLabelShowsToAPlayerInTheFight) {
   MatchPeer& a = Join("A", Settings("FFA"));
   MatchPeer& b = Join("B", Settings("FFA"));
   SpawnAll({{&a, 1}, {&b, 1}});
@@ -94,7 +98,7 @@ TEST_F(SoldierRoom, InFreeForAllNoLabelShowsToAPlayerInTheFight) {
 }
 
 // The profile singleton is shared by the clients of one process: one title for all.
-TEST_F(SoldierPair, TheTitleBadgeShowsTheOwnersTitle) {
+TEST_F(NetworkedSoldier, TheTitleBadgeShowsTheOwnersTitle) {
   GameController::Instance().titleNr = 2;
   SpawnBoth("TDM", 1, 1);
   const PlayerNetwork& copyOfA = *CopyOf(*b, *a);
@@ -103,13 +107,13 @@ TEST_F(SoldierPair, TheTitleBadgeShowsTheOwnersTitle) {
   EXPECT_EQ(copyOfA.charTitleText2->text, GameController::titlesName[2]);
 }
 
-TEST_F(SoldierPair, WithoutATitleTheBadgeIsHidden) {
+TEST_F(NetworkedSoldier, WithoutATitleTheBadgeIsHidden) {
   GameController::Instance().titleNr = -1;
   SpawnBoth("TDM", 1, 1);
   EXPECT_FALSE(CopyOf(*b, *a)->charTitleHolder->activeSelf());
 }
 
-TEST_F(SoldierPair, AnOutOfOrderStreamMessageIsKeptAndReported) {
+TEST_F(NetworkedSoldier, AnOutOfOrderStreamMessageIsKeptAndReported) {
   SpawnBoth("TDM", 1, 2);
   PlayerNetwork& copy = *CopyOf(*b, *a);
   net::NetStream written;
@@ -125,7 +129,7 @@ TEST_F(SoldierPair, AnOutOfOrderStreamMessageIsKeptAndReported) {
   EXPECT_EQ(copy.m_BufferedState.states[0].timestamp, older);
 }
 
-TEST_F(SoldierPair, SingleShotsAndReloadsArePlayedOnTheOtherClients) {
+TEST_F(NetworkedSoldier, SingleShotsAndReloadsArePlayedOnTheOtherClients) {
   SpawnBoth("TDM", 1, 2);
   PlayerWeapons& own = *a->rc->ourPlayer->playerWeapons;
   GameSettings::switchWeaponIndex = 2;  // the pistol
@@ -141,7 +145,9 @@ TEST_F(SoldierPair, SingleShotsAndReloadsArePlayedOnTheOtherClients) {
   EXPECT_EQ(copy.playerWeapons->thirdPersonAudioSource->clip, theirs.wSettings->reloadSound);
 }
 
-TEST_F(SoldierRoom, ARocketOnlyRoomArmsEverySoldierWithTheLauncherAndEveryClientSeesIt) {
+using RoomWeapon = SoldierRoom;
+
+TEST_F(RoomWeapon, ARocketOnlyRoomArmsEverySoldierWithTheLauncherAndEveryClientSeesIt) {
   RoomSettings rockets = Settings("TDM");
   rockets.rpgOnly = true;
   MatchPeer& a = Join("A", rockets);

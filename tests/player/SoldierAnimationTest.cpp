@@ -63,7 +63,9 @@ struct BodyFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(BodyFixture, WalkingAndStrafingSetTheParametersOfTheCurrentMovementState) {
+using SoldierBody = BodyFixture;
+
+TEST_F(SoldierBody, WalkingAndStrafingSetTheParametersOfTheCurrentMovementState) {
   struct Case {
     const char* name;
     int movementState;
@@ -95,7 +97,7 @@ TEST_F(BodyFixture, WalkingAndStrafingSetTheParametersOfTheCurrentMovementState)
   }
 }
 
-TEST_F(BodyFixture, InTheAirOnlyTheJumpIsSetAndOnALadderTheWalkStays) {
+TEST_F(SoldierBody, InTheAirOnlyTheJumpIsSetAndOnALadderTheWalkStays) {
   body->Setup();
   body->movementState = 0;
   Move({0, 0, 9}, 20);
@@ -112,7 +114,7 @@ TEST_F(BodyFixture, InTheAirOnlyTheJumpIsSetAndOnALadderTheWalkStays) {
   EXPECT_FALSE(Bool("jump"));
 }
 
-TEST_F(BodyFixture, WeaponChangesSwitchTheIdlePoseAndReloadsPlayAtTheWantedLength) {
+TEST_F(SoldierBody, WeaponChangesSwitchTheIdlePoseAndReloadsPlayAtTheWantedLength) {
   body->Setup();
   Step();
   EXPECT_TRUE(Bool("IdleRifle"));
@@ -141,7 +143,7 @@ TEST_F(BodyFixture, WeaponChangesSwitchTheIdlePoseAndReloadsPlayAtTheWantedLengt
   EXPECT_FLOAT_EQ(animator->GetFloat("RelaodTime"), 0.0f) << "the knife has no reload";
 }
 
-TEST_F(BodyFixture, AfterCalibrationTheUpperSpineFollowsTheCameraAndTheLowerOneOnlyInPart) {
+TEST_F(SoldierBody, AfterCalibrationTheUpperSpineFollowsTheCameraAndTheLowerOneOnlyInPart) {
   body->Setup();
   Step(2);
   camera->SetLocalRotation(math::Euler(-40.0f, 0.0f, 0.0f));  // looking up
@@ -160,7 +162,7 @@ TEST_F(BodyFixture, AfterCalibrationTheUpperSpineFollowsTheCameraAndTheLowerOneO
   EXPECT_LT(lowerTurn, upperTurn * 0.6f) << "the lower spine follows a third of the vertical aim";
 }
 
-TEST_F(BodyFixture, AHitFlinchesTheUpperSpineAndASecondHitRestartsFromTheCurrentBend) {
+TEST_F(SoldierBody, AHitFlinchesTheUpperSpineAndASecondHitRestartsFromTheCurrentBend) {
   body->Setup();
   Step(12);
   engine::Random::Global().Seed(7);
@@ -183,7 +185,7 @@ TEST_F(BodyFixture, AHitFlinchesTheUpperSpineAndASecondHitRestartsFromTheCurrent
   EXPECT_FALSE(body->IsRoutineRunning("HitMovement"));
 }
 
-TEST_F(BodyFixture, TheDeathClearsTheWalkAndThePoseAndHidesTheBodyAfterItsAnimation) {
+TEST_F(SoldierBody, TheDeathClearsTheWalkAndThePoseAndHidesTheBodyAfterItsAnimation) {
   body->Setup();
   body->movementState = 0;
   Move({0, 0, 9}, 20);
@@ -199,14 +201,14 @@ TEST_F(BodyFixture, TheDeathClearsTheWalkAndThePoseAndHidesTheBodyAfterItsAnimat
   EXPECT_FALSE(model->activeSelf()) << "hidden 1.267 s after death";
 }
 
-TEST_F(BodyFixture, ABodyWithoutTheRigIsReportedAndLeftUnanimated) {
+TEST_F(SoldierBody, ABodyWithoutTheRigIsReportedAndLeftUnanimated) {
   engine::ScopedLogCapture capture;
   engine::GameObject* plain = engine.CreateObject("Plain");
   EXPECT_EQ(AddSoldierAnimation(*plain, *camera, [this] { return held; }), nullptr);
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "has no humanoid rig"));
 }
 
-TEST_F(BodyFixture, TheOwnersBodyThatNeverRanSetupStillPlaysTheDeath) {
+TEST_F(SoldierBody, TheOwnersBodyThatNeverRanSetupStillPlaysTheDeath) {
   Step();
   body->PlayKillAnimation();
   EXPECT_TRUE(Bool("death"));

@@ -6,7 +6,9 @@
 #include "ProfileFixture.h"
 #include "profile/GameServiceIds.h"
 
-TEST_F(ProfileFixture, KillMilestonesComeOneAtATimeEvenForAVeteran) {
+using AchievementMilestones = ProfileFixture;
+
+TEST_F(AchievementMilestones, KillMilestonesComeOneAtATimeEvenForAVeteran) {
   gc().totalKills = 150;
   const char* expected[] = {GameServiceIds::achievement_first_blood, GameServiceIds::achievement_20_kills,
                             GameServiceIds::achievement_50_kills, GameServiceIds::achievement_100_kills};
@@ -23,7 +25,7 @@ TEST_F(ProfileFixture, KillMilestonesComeOneAtATimeEvenForAVeteran) {
   EXPECT_FALSE(engine::Prefs::Global().HasKey("FirstBlood_V2"));  // that one guards the first death
 }
 
-TEST_F(ProfileFixture, RoundEndMilestonesFollowModeWinsAndStreaks) {
+TEST_F(AchievementMilestones, RoundEndMilestonesFollowModeWinsAndStreaks) {
   struct Case {
     const char* mode;
     bool won;
@@ -69,7 +71,7 @@ TEST_F(ProfileFixture, RoundEndMilestonesFollowModeWinsAndStreaks) {
   }
 }
 
-TEST_F(ProfileFixture, TheFirstDeathAndUnknownNumbers) {
+TEST_F(AchievementMilestones, TheFirstDeathAndUnknownNumbers) {
   gc().FirstDeathAchievement();
   EXPECT_TRUE(log.Contains("FirstBlood_V2"));
   EXPECT_TRUE(log.Contains(GameServiceIds::achievement_first_fall));
@@ -85,7 +87,7 @@ TEST_F(ProfileFixture, TheFirstDeathAndUnknownNumbers) {
   EXPECT_TRUE(gc().unlockedAchievements.empty());
 }
 
-TEST_F(ProfileFixture, TitlesAndUnlocksBoughtOfflineSurviveARestart) {
+TEST_F(AchievementMilestones, TitlesAndUnlocksBoughtOfflineSurviveARestart) {
   gc().GetData();
   gc().titlesOwned = {3, 0, 16};
   gc().isCharUnlocked = true;

@@ -7,7 +7,9 @@
 #include "ui/AchievementsScreen.h"
 #include "ui/LeaderboardScreen.h"
 
-TEST_F(OnlineFixture, TheFirstKillUnlocksFirstBloodAndRevealsTwentyKillsOnTheService) {
+using OnlineAchievements = OnlineFixture;
+
+TEST_F(OnlineAchievements, TheFirstKillUnlocksFirstBloodAndRevealsTwentyKillsOnTheService) {
   ASSERT_TRUE(SignInProfile());
   gc().totalKills = 1;
   gc().CheckKillAchievement();
@@ -36,7 +38,7 @@ TEST_F(OnlineFixture, TheFirstKillUnlocksFirstBloodAndRevealsTwentyKillsOnTheSer
   EXPECT_EQ(lines[2], "[ ] 20 kills");  // revealed
 }
 
-TEST_F(OnlineFixture, TheHighScoresButtonPostsTheLeaderPointsAndTheBoardKeepsTheBest) {
+TEST_F(OnlineAchievements, TheHighScoresButtonPostsTheLeaderPointsAndTheBoardKeepsTheBest) {
   ASSERT_TRUE(SignInProfile());
   gc().leaderPoints = 120;
   gc().ShowLeaderboardUI();
@@ -54,7 +56,7 @@ TEST_F(OnlineFixture, TheHighScoresButtonPostsTheLeaderPointsAndTheBoardKeepsThe
   EXPECT_EQ(engine.FindObjectOfType<LeaderboardScreen>()->lines.front(), "1. Tester  120");
 }
 
-TEST_F(OnlineFixture, WithNoLeaderPointsTheBoardShowsWithoutAPost) {
+TEST_F(OnlineAchievements, WithNoLeaderPointsTheBoardShowsWithoutAPost) {
   ASSERT_TRUE(SignInProfile());
   gc().leaderPoints = 0;
   gc().ShowLeaderboardUI();
@@ -65,7 +67,7 @@ TEST_F(OnlineFixture, WithNoLeaderPointsTheBoardShowsWithoutAPost) {
 
 // The service closes a connection after 5 idle seconds; the next call must not
 // be lost on it.
-TEST_F(OnlineFixture, ACallAfterTheConnectionWentIdleStillArrives) {
+TEST_F(OnlineAchievements, ACallAfterTheConnectionWentIdleStillArrives) {
   ASSERT_TRUE(SignInProfile());
   std::this_thread::sleep_for(std::chrono::milliseconds(5500));
   bool posted = false;

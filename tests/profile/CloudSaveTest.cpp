@@ -28,7 +28,9 @@ struct SecondDevice {
 };
 }  // namespace
 
-TEST_F(OnlineFixture, TheFirstSignInFindsAnEmptyCloudSaveAndWritesTheProfileToIt) {
+using CloudSave = OnlineFixture;
+
+TEST_F(CloudSave, TheFirstSignInFindsAnEmptyCloudSaveAndWritesTheProfileToIt) {
   gc().leaderPoints = 75;
   ASSERT_TRUE(SignInProfile()) << process.Log();
   EXPECT_TRUE(log.Contains("Signed in to the games service as Tester"));
@@ -43,7 +45,7 @@ TEST_F(OnlineFixture, TheFirstSignInFindsAnEmptyCloudSaveAndWritesTheProfileToIt
   EXPECT_EQ(other.Read().body["game"]["version"], 1);
 }
 
-TEST_F(OnlineFixture, ALoadAndASaveIssuedInTheSameFrameEachDoTheirOwnKind) {
+TEST_F(CloudSave, ALoadAndASaveIssuedInTheSameFrameEachDoTheirOwnKind) {
   ASSERT_TRUE(SignInProfile());
   SecondDevice other(process);
   const int64_t version = other.Read().body["game"]["version"].get<int64_t>();
@@ -63,7 +65,7 @@ TEST_F(OnlineFixture, ALoadAndASaveIssuedInTheSameFrameEachDoTheirOwnKind) {
   EXPECT_EQ(gc().leaderPoints, 7);
 }
 
-TEST_F(OnlineFixture, EachCommitCarriesThePlayTimeCountedUpFromTheCloudsTotal) {
+TEST_F(CloudSave, EachCommitCarriesThePlayTimeCountedUpFromTheCloudsTotal) {
   ASSERT_TRUE(SignInProfile());
   SecondDevice other(process);
   const int64_t version = other.Read().body["game"]["version"].get<int64_t>();
@@ -76,7 +78,7 @@ TEST_F(OnlineFixture, EachCommitCarriesThePlayTimeCountedUpFromTheCloudsTotal) {
   EXPECT_GE(gc().playTime.Seconds(), 5000);
 }
 
-TEST_F(OnlineFixture, ASaveThatLosesAConflictToALongerGameLoadsThatGame) {
+TEST_F(CloudSave, ASaveThatLosesAConflictToALongerGameLoadsThatGame) {
   ASSERT_TRUE(SignInProfile());
   SecondDevice other(process);
   const int64_t version = other.Read().body["game"]["version"].get<int64_t>();
@@ -97,7 +99,7 @@ TEST_F(OnlineFixture, ASaveThatLosesAConflictToALongerGameLoadsThatGame) {
   EXPECT_EQ(other.Contents(), longer);
 }
 
-TEST_F(OnlineFixture, SignInWithTheServiceDownFailsAndTheProfileStaysOffline) {
+TEST_F(CloudSave, SignInWithTheServiceDownFailsAndTheProfileStaysOffline) {
   process.Stop();
   gc().GetData();  // the lobby loads the offline profile first
   gc().AuthenticateUser();

@@ -10,11 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "profile/GameController.h"
+#include "profile/PrefsFile.h"
 #include "tests/support/TestSupport.h"
 
 class ProfileFixture : public ::testing::Test {
  protected:
-  void SetUp() override { engine::Prefs::UseGlobalFolder(folder_.path()); }
+  void SetUp() override { engine::Prefs::OpenGlobal(folder_.path(), kPrefsFileName); }
   GameController& gc() { return GameController::Instance(); }
   engine::ScopedLogCapture log;
 

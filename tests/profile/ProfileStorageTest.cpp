@@ -5,7 +5,9 @@
 #include "engine/core/Engine.h"
 #include "lobby/ConnectMenu.h"
 
-TEST_F(ProfileFixture, OfflineSaveAndLoadKeepOnlyTheFiveCountersAndShowTheLeaderPoints) {
+using ProfileStorage = ProfileFixture;
+
+TEST_F(ProfileStorage, OfflineSaveAndLoadKeepOnlyTheFiveCountersAndShowTheLeaderPoints) {
   engine::Engine engine;
   auto* lobby = engine.CreateObject("Lobby")->AddComponent<ConnectMenu>();
   GameController& g = gc();
@@ -37,7 +39,7 @@ TEST_F(ProfileFixture, OfflineSaveAndLoadKeepOnlyTheFiveCountersAndShowTheLeader
   EXPECT_EQ(lobby->leaderPointText, "LEADER POINTS: 50");
 }
 
-TEST_F(ProfileFixture, ASaveBeforeTheProfileIsLoadedIsRefusedAndTheStoredProgressKept) {
+TEST_F(ProfileStorage, ASaveBeforeTheProfileIsLoadedIsRefusedAndTheStoredProgressKept) {
   engine::Prefs& prefs = engine::Prefs::Global();
   prefs.SetInt("leaderPoints", 500);
   prefs.SetInt("totalKills", 40);
@@ -60,7 +62,7 @@ TEST_F(ProfileFixture, ASaveBeforeTheProfileIsLoadedIsRefusedAndTheStoredProgres
   EXPECT_EQ(prefs.GetInt("totalKills"), 40);
 }
 
-TEST_F(ProfileFixture, ACloudProfileCountsAsLoadedOnceReadInFullOrFoundMissing) {
+TEST_F(ProfileStorage, ACloudProfileCountsAsLoadedOnceReadInFullOrFoundMissing) {
   struct Case {
     std::optional<std::string> cloud;
     bool loaded;
@@ -80,7 +82,7 @@ TEST_F(ProfileFixture, ACloudProfileCountsAsLoadedOnceReadInFullOrFoundMissing) 
   }
 }
 
-TEST_F(ProfileFixture, AFreshProcessStartsWithTheInitialRecord) {
+TEST_F(ProfileStorage, AFreshProcessStartsWithTheInitialRecord) {
   const GameController& g = gc();
   EXPECT_EQ(g.whichDailyBonus, -1);
   EXPECT_EQ(g.titleNr, -1);

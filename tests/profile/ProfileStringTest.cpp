@@ -11,11 +11,13 @@ std::string ProfileSavedAt(const DateTime& saved, const std::string& collected =
 }
 }  // namespace
 
-TEST_F(ProfileFixture, AFreshProfileWritesFourteenFieldsWithNoTitles) {
+using ProfileString = ProfileFixture;
+
+TEST_F(ProfileString, AFreshProfileWritesFourteenFieldsWithNoTitles) {
   EXPECT_EQ(gc().DataToString(), "0#0#01/01/0001 00:00:00#-1#-1#0#False##False#False#0#0#0#0");
 }
 
-TEST_F(ProfileFixture, AProfileOfTheSameDayReadsBackExactlyAndKeepsTheDailyBonusState) {
+TEST_F(ProfileString, AProfileOfTheSameDayReadsBackExactlyAndKeepsTheDailyBonusState) {
   gc().dateNow = kNow;
   const std::string s = ProfileSavedAt(kNow.AddHours(-2));
   gc().DataFromString(s);
@@ -29,7 +31,7 @@ TEST_F(ProfileFixture, AProfileOfTheSameDayReadsBackExactlyAndKeepsTheDailyBonus
   EXPECT_FALSE(log.Contains("SetData"));
 }
 
-TEST_F(ProfileFixture, TheDayRollsOverAfterWhole24HourPeriodsOnly) {
+TEST_F(ProfileString, TheDayRollsOverAfterWhole24HourPeriodsOnly) {
   struct Case {
     int hoursBefore;
     bool rolls;
@@ -56,7 +58,7 @@ TEST_F(ProfileFixture, TheDayRollsOverAfterWhole24HourPeriodsOnly) {
   }
 }
 
-TEST_F(ProfileFixture, ANeverSavedDateOrAnUnknownNowNeverRollsOver) {
+TEST_F(ProfileString, ANeverSavedDateOrAnUnknownNowNeverRollsOver) {
   gc().dateNow = kNow;
   gc().DataFromString(ProfileSavedAt(DateTime::MinValue()));
   EXPECT_TRUE(gc().dailyBonusCollected);
@@ -69,7 +71,7 @@ TEST_F(ProfileFixture, ANeverSavedDateOrAnUnknownNowNeverRollsOver) {
   EXPECT_TRUE(gc().dailyBonusCollected);
 }
 
-TEST_F(ProfileFixture, TitlesAreWrittenAndReadInPurchaseOrder) {
+TEST_F(ProfileString, TitlesAreWrittenAndReadInPurchaseOrder) {
   gc().titlesOwned = {3, 0, 16};
   const std::string s = gc().DataToString();
   EXPECT_NE(s.find("#3,0,16#"), std::string::npos);
@@ -80,7 +82,7 @@ TEST_F(ProfileFixture, TitlesAreWrittenAndReadInPurchaseOrder) {
   EXPECT_EQ(GameController::TitleName(19), "");
 }
 
-TEST_F(ProfileFixture, ABrokenProfileKeepsTheFieldsAppliedBeforeTheBadOne) {
+TEST_F(ProfileString, ABrokenProfileKeepsTheFieldsAppliedBeforeTheBadOne) {
   gc().rewardValue = 77;
   gc().totalKills = 5;
   const std::string date = kNow.ToText();
@@ -101,7 +103,7 @@ TEST_F(ProfileFixture, ABrokenProfileKeepsTheFieldsAppliedBeforeTheBadOne) {
   EXPECT_TRUE(log.Contains("SetData refused")) << "so no save replaces the stored copy with the mixture";
 }
 
-TEST_F(ProfileFixture, AnEmptyProfileIsAnsweredBySavingTheOneInMemory) {
+TEST_F(ProfileString, AnEmptyProfileIsAnsweredBySavingTheOneInMemory) {
   gc().leaderPoints = 42;
   gc().DataFromString("");
   EXPECT_TRUE(log.Contains("no data at all"));

@@ -47,7 +47,9 @@ TEST(ServerTime, AnswersGiveTheServiceTimeOrFallBackToTheDeviceClockInUtc) {
   }
 }
 
-TEST_F(OnlineFixture, TheTimeRequestSetsDateNowFromTheService) {
+using TimeRequest = OnlineFixture;
+
+TEST_F(TimeRequest, TheTimeRequestSetsDateNowFromTheService) {
   UtcZone utc;
   ServerTime::GetServerTime(online->worker());
   ASSERT_TRUE(FramesUntil([&] { return log.Contains("dateNow succes"); }));
@@ -57,7 +59,7 @@ TEST_F(OnlineFixture, TheTimeRequestSetsDateNowFromTheService) {
   EXPECT_NE(gc().dateNow, DateTime::MinValue());
 }
 
-TEST_F(OnlineFixture, TheTimeServiceDownFallsBackWithoutALogLine) {
+TEST_F(TimeRequest, TheTimeServiceDownFallsBackWithoutALogLine) {
   process.Stop();
   ServerTime::GetServerTime(online->worker());
   ASSERT_TRUE(Settle());

@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "lobby/ConnectMenu.h"
 #include "lobby/RoomButtonClick.h"
+#include "profile/PrefsFile.h"
 #include "rules/WeaponCatalogue.h"
 #include "scenery/AchievmentTab.h"
 #include "scenery/AnimationsMenu.h"
@@ -313,7 +314,7 @@ TEST(PresentationScripts, TheMinigunModelCarriesASpinningBarrelCluster) {
 
 TEST(PresentationScripts, TheMenuSceneCarriesItsTogglesCandleBannersAndEmblem) {
   testing_support::TempFolder folder{"vantorq-menu"};
-  engine::Prefs::UseGlobalFolder(folder.path());
+  engine::Prefs::OpenGlobal(folder.path(), kPrefsFileName);
   engine::Engine engine;
   RegisterGameScenes(engine);
   ASSERT_TRUE(engine.scenes().LoadScene(0));
@@ -348,7 +349,7 @@ TEST(PresentationScripts, TheMenuSceneCarriesItsTogglesCandleBannersAndEmblem) {
 // flash plays the rifle's recoil each time it is shown.
 TEST(PresentationScripts, TheMenuStageFiguresIdleAndTheGuardsFlashPlaysTheRecoil) {
   testing_support::TempFolder folder{"vantorq-menu-idle"};
-  engine::Prefs::UseGlobalFolder(folder.path());
+  engine::Prefs::OpenGlobal(folder.path(), kPrefsFileName);
   engine::Engine engine;
   RegisterGameScenes(engine);
   ASSERT_TRUE(engine.scenes().LoadScene(0));

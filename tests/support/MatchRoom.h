@@ -24,6 +24,7 @@
 #include "net/server/RoomServer.h"
 #include "net/transport/LoopbackNetwork.h"
 #include "profile/GameController.h"
+#include "profile/PrefsFile.h"
 #include "rules/GameSettings.h"
 #include "rules/MatchKeys.h"
 #include "scenery/GameScenes.h"
@@ -57,7 +58,7 @@ class MatchRoom : public ::testing::Test {
   MatchRoom() : network(clock, net::LinkConditions{10.0, 0.0, 0.0, false, 1}) {}
 
   void SetUp() override {
-    engine::Prefs::UseGlobalFolder(folder.path());
+    engine::Prefs::OpenGlobal(folder.path(), kPrefsFileName);
     GameController::Instance().GetData();
     engine::Random::Global().Seed(20261224);  // spawn points, politicians and names draw the same every run
     clock.Set(1'000'000);

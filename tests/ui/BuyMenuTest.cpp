@@ -88,7 +88,9 @@ class BuyMenuRoom : public MatchRoom {
   BuyMenu* menu = nullptr;
 };
 
-TEST_F(BuyMenuRoom, AWeaponTheCashDoesNotCoverShowsRedAndBuysNothing) {
+using Buying = BuyMenuRoom;
+
+TEST_F(Buying, AWeaponTheCashDoesNotCoverShowsRedAndBuysNothing) {
   rc->SetCash(800);
   Open();
   const std::vector<Item> items = Items(1);
@@ -106,7 +108,7 @@ TEST_F(BuyMenuRoom, AWeaponTheCashDoesNotCoverShowsRedAndBuysNothing) {
   EXPECT_EQ(menu->selectedPrimary, 0);
 }
 
-TEST_F(BuyMenuRoom, ItemsCarryTheRecordsTextsAndTheNamedWeaponsPictures) {
+TEST_F(Buying, ItemsCarryTheRecordsTextsAndTheNamedWeaponsPictures) {
   Open();
   const std::vector<Item> items = Items(1);
   ASSERT_EQ(items.size(), 9u);
@@ -136,7 +138,7 @@ TEST_F(BuyMenuRoom, ItemsCarryTheRecordsTextsAndTheNamedWeaponsPictures) {
   EXPECT_FALSE(menu->windowPrimary->transform().parent()->gameObject().activeSelf());
 }
 
-TEST_F(BuyMenuRoom, APurchaseChargesClosesTheMenuAndEquipsTheWeaponShortlyAfter) {
+TEST_F(Buying, APurchaseChargesClosesTheMenuAndEquipsTheWeaponShortlyAfter) {
   rc->SetCash(3000);
   Open();
   Items(1)[1].Click();  // AKM, 1200
@@ -156,7 +158,7 @@ TEST_F(BuyMenuRoom, APurchaseChargesClosesTheMenuAndEquipsTheWeaponShortlyAfter)
   EXPECT_EQ(items[4].Text(1), "1500 $");
 }
 
-TEST_F(BuyMenuRoom, EachSectionBuysItsSlotAndEquipsIt) {
+TEST_F(Buying, EachSectionBuysItsSlotAndEquipsIt) {
   struct Case {
     BuyMenu::BuySection section;
     int type;
@@ -183,7 +185,7 @@ TEST_F(BuyMenuRoom, EachSectionBuysItsSlotAndEquipsIt) {
   }
 }
 
-TEST_F(BuyMenuRoom, TheSixthItemStaysLockedUntilTheWeaponUnlock) {
+TEST_F(Buying, TheSixthItemStaysLockedUntilTheWeaponUnlock) {
   rc->SetCash(9000);
   Open();
   Item minigun = Items(1)[5];
@@ -207,7 +209,7 @@ TEST_F(BuyMenuRoom, TheSixthItemStaysLockedUntilTheWeaponUnlock) {
   EXPECT_EQ(rc->GetCash(), 5000);
 }
 
-TEST_F(BuyMenuRoom, PricesAreHeldMaskedAndReadBackExactly) {
+TEST_F(Buying, PricesAreHeldMaskedAndReadBackExactly) {
   Open();
   const WeaponCatalogue& table = WeaponCatalogue::Shipped();
   ASSERT_EQ(menu->primaryWeaponsTmp.size(), table.primary.size());
@@ -228,7 +230,7 @@ TEST_F(BuyMenuRoom, PricesAreHeldMaskedAndReadBackExactly) {
   EXPECT_EQ(menu->GetWeaponCost(4), -1);
 }
 
-TEST_F(BuyMenuRoom, TheSelectionLastsIntoTheNextSpawnAndReturnsToTheFirstAtDeath) {
+TEST_F(Buying, TheSelectionLastsIntoTheNextSpawnAndReturnsToTheFirstAtDeath) {
   rc->SetCash(3000);
   Open(BuyMenu::BuySection::Secondary);
   Items(2)[4].Click();  // PDR

@@ -69,7 +69,9 @@ class DesktopControlsTest : public RoomUIFixture {
   }
 };
 
-TEST_F(DesktopControlsTest, EachKeyGivesTheValueOfTheMatchingTouch) {
+using KeysAndMouse = DesktopControlsTest;
+
+TEST_F(KeysAndMouse, EachKeyGivesTheValueOfTheMatchingTouch) {
   Build();
   const Vector2 stick{140, 140};
   struct Case {
@@ -163,7 +165,7 @@ TEST_F(DesktopControlsTest, EachKeyGivesTheValueOfTheMatchingTouch) {
   }
 }
 
-TEST_F(DesktopControlsTest, ReleasingTheFireButtonReleasesTheTriggerAndTheWheelWraps) {
+TEST_F(KeysAndMouse, ReleasingTheFireButtonReleasesTheTriggerAndTheWheelWraps) {
   Build();
   LockCursor();
   input().PressMouseButton(0, {640, 360});
@@ -179,7 +181,7 @@ TEST_F(DesktopControlsTest, ReleasingTheFireButtonReleasesTheTriggerAndTheWheelW
   EXPECT_EQ(DesktopControls::KeysMove(true, false, true, false), Vector2(0, 0));
 }
 
-TEST_F(DesktopControlsTest, AClickTakesTheCursorAndMenusFreeIt) {
+TEST_F(KeysAndMouse, AClickTakesTheCursorAndMenusFreeIt) {
   Build();
   Screen& screen = Screen::Of(engine);
   input().PressMouseButton(0, {640, 360});

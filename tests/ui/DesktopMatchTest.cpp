@@ -32,7 +32,9 @@ bool FeedHasKill(const RoomController& rc, const std::string& killer, const std:
 
 }  // namespace
 
-TEST_F(MatchRoom, ThePlayerAtTheKeyboardWalksTurnsAndShootsAnEnemyDead) {
+using DesktopMatch = MatchRoom;
+
+TEST_F(DesktopMatch, ThePlayerAtTheKeyboardWalksTurnsAndShootsAnEnemyDead) {
   MatchPeer& a = Join("A", Settings("TDM"));
   MatchPeer& b = Join("B", Settings("TDM"));
   a.rc->PrepareRespawn(1, true, 0);

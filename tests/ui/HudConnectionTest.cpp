@@ -8,7 +8,9 @@
 #include "tests/support/MatchRoom.h"
 #include "ui/RoomUI.h"
 
-TEST_F(MatchRoom, ALostLinkShowsReconnectingUntilTheRoomIsBack) {
+using HudConnection = MatchRoom;
+
+TEST_F(HudConnection, ALostLinkShowsReconnectingUntilTheRoomIsBack) {
   MatchPeer& a = Join("A", Settings("FFA"));
   MatchPeer& b = Join("B", Settings("FFA"));
   RunFor(0.5);

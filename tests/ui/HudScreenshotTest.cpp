@@ -19,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "match/RoomController.h"
 #include "player/PlayerNetwork.h"
+#include "profile/PrefsFile.h"
 #include "rules/GameSettings.h"
 #include "scenery/MatchTemplates.h"
 #include "tests/support/TestSupport.h"
@@ -66,7 +67,7 @@ class HudUnderADisplay : public ::testing::Test {
     // Every case runs in the one process of the display: start from rest.
     GameSettings::currentFOV = GameSettings::defaultFOV;
     GameSettings::currentScopeTexture.clear();
-    engine::Prefs::UseGlobalFolder(folder_.path());
+    engine::Prefs::OpenGlobal(folder_.path(), kPrefsFileName);
     renderer_ = engine::Renderer::Open(engine_, {"hud test", width_, height_, false, false});
     if (renderer_ == nullptr) GTEST_SKIP() << "no display: run under xvfb-run";
     engine::RenderWorld::Of(engine_).settings.skyColor = kSky;

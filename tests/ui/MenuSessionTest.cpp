@@ -40,7 +40,9 @@ PlayerNetwork* CopyOf(const MatchPeer& viewer, const MatchPeer& owner) {
 
 }  // namespace
 
-TEST_F(MatchRoom, AScriptedPlayerPicksATeamBuysAWeaponAndFightsWithIt) {
+using MenuSession = MatchRoom;
+
+TEST_F(MenuSession, AScriptedPlayerPicksATeamBuysAWeaponAndFightsWithIt) {
   MatchPeer& a = Join("A", Settings("TDM"));
   MatchPeer& b = Join("B", Settings("TDM"));
   RunFor(0.3);

@@ -9,6 +9,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "match/RoomController.h"
+#include "profile/PrefsFile.h"
 #include "rules/GameSettings.h"
 #include "scenery/MatchTemplates.h"
 #include "tests/support/TestSupport.h"
@@ -16,7 +17,7 @@
 
 TEST(MatchOptionsPanel, EscapeOpensItAndItsTogglesSwitchSoundAndScreen) {
   testing_support::TempFolder folder{"vantorq-options"};
-  engine::Prefs::UseGlobalFolder(folder.path());
+  engine::Prefs::OpenGlobal(folder.path(), kPrefsFileName);
   engine::Engine engine;
   RegisterMatchTemplates(engine);
   auto* rc =

@@ -11,6 +11,7 @@
 #include "engine/input/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "match/RoomController.h"
+#include "profile/PrefsFile.h"
 #include "rules/GameSettings.h"
 #include "tests/support/TestSupport.h"
 #include "ui/RoomUI.h"
@@ -22,7 +23,7 @@ class RoomUIFixture : public ::testing::Test {
 
   // Builds the screen; `configure` may set room restrictions before the start-up reads them.
   void Build(int width = 1280, int height = 720, bool arms = false) {
-    engine::Prefs::UseGlobalFolder(folder_.path());
+    engine::Prefs::OpenGlobal(folder_.path(), kPrefsFileName);
     engine::Screen::Of(engine).SetResolution(width, height, false);
     engine::GameObject* object = engine.CreateObject("RoomController");
     rc = object->AddComponent<RoomController>();

@@ -53,7 +53,9 @@ class ScoreboardRoom : public MatchRoom {
   Scoreboard& Board(MatchPeer& peer) { return *peer.rc->sb; }
 };
 
-TEST_F(ScoreboardRoom, OpensAtEntryWithTheRoomSummaryAndTheTeamLayout) {
+using ScoreboardScreen = ScoreboardRoom;
+
+TEST_F(ScoreboardScreen, OpensAtEntryWithTheRoomSummaryAndTheTeamLayout) {
   MatchPeer& a = Join("A", Settings("TDM"));
   RunFor(0.3);
   Scoreboard& board = Board(a);
@@ -74,7 +76,7 @@ TEST_F(ScoreboardRoom, OpensAtEntryWithTheRoomSummaryAndTheTeamLayout) {
   EXPECT_TRUE(board.TDMWindow->activeSelf());
 }
 
-TEST_F(ScoreboardRoom, RowsAreRankedByKillsPerTeamWithTheDeadMarkAndPing) {
+TEST_F(ScoreboardScreen, RowsAreRankedByKillsPerTeamWithTheDeadMarkAndPing) {
   MatchPeer& a = Join("A", Settings("TDM"));
   MatchPeer& b = Join("B", Settings("TDM"));
   MatchPeer& c = Join("C", Settings("TDM"));
@@ -102,7 +104,7 @@ TEST_F(ScoreboardRoom, RowsAreRankedByKillsPerTeamWithTheDeadMarkAndPing) {
   EXPECT_TRUE(Usable(Board(a).specTatorButton));
 }
 
-TEST_F(ScoreboardRoom, TheTeamButtonsJoinThroughTheRespawnAndBlockDuringItsCountdown) {
+TEST_F(ScoreboardScreen, TheTeamButtonsJoinThroughTheRespawnAndBlockDuringItsCountdown) {
   MatchPeer& a = Join("A", Settings("TDM"));
   MatchPeer& b = Join("B", Settings("TDM"));
   b.local()->SetCustomProperties({{keys::kTeam, 1}});
@@ -127,7 +129,7 @@ TEST_F(ScoreboardRoom, TheTeamButtonsJoinThroughTheRespawnAndBlockDuringItsCount
   EXPECT_FALSE(a.rc->ourPlayer);
 }
 
-TEST_F(ScoreboardRoom, TheFreeForAllLayoutJoinsTheFightAndStatesTheKillLimit) {
+TEST_F(ScoreboardScreen, TheFreeForAllLayoutJoinsTheFightAndStatesTheKillLimit) {
   MatchPeer& a = Join("A", Settings("FFA", 300.0f, 25));
   RunFor(0.3);
   Scoreboard& board = Board(a);
@@ -145,7 +147,7 @@ TEST_F(ScoreboardRoom, TheFreeForAllLayoutJoinsTheFightAndStatesTheKillLimit) {
   EXPECT_EQ(Rows(board.scrollParent3).size(), 1u);
 }
 
-TEST_F(ScoreboardRoom, ALockedPoliticianIsShownWithItsNoticeButJoiningFallsBackToTheFirst) {
+TEST_F(ScoreboardScreen, ALockedPoliticianIsShownWithItsNoticeButJoiningFallsBackToTheFirst) {
   MatchPeer& a = Join("A", Settings("TDM"));
   RunFor(0.3);
   Scoreboard& board = Board(a);
@@ -170,7 +172,7 @@ TEST_F(ScoreboardRoom, ALockedPoliticianIsShownWithItsNoticeButJoiningFallsBackT
   EXPECT_FALSE(board.selectCharacterWindow->activeSelf());
 }
 
-TEST_F(ScoreboardRoom, TitleButtonsStepThroughTheOwnedTitlesAndNoTitle) {
+TEST_F(ScoreboardScreen, TitleButtonsStepThroughTheOwnedTitlesAndNoTitle) {
   MatchPeer& a = Join("A", Settings("TDM"));
   Scoreboard& board = Board(a);
   GameController& profile = GameController::Instance();
@@ -188,7 +190,7 @@ TEST_F(ScoreboardRoom, TitleButtonsStepThroughTheOwnedTitlesAndNoTitle) {
   EXPECT_EQ(profile.titleNr, 16);
 }
 
-TEST_F(ScoreboardRoom, TheAdvertisementOfferShowsOnlyWhileARewardedAdIsLoadedAndConfirmsTheReward) {
+TEST_F(ScoreboardScreen, TheAdvertisementOfferShowsOnlyWhileARewardedAdIsLoadedAndConfirmsTheReward) {
   GameController& profile = GameController::Instance();
   profile.rewardedAd = nullptr;
   MatchPeer& a = Join("A", Settings("TDM"));
@@ -221,7 +223,7 @@ TEST_F(ScoreboardRoom, TheAdvertisementOfferShowsOnlyWhileARewardedAdIsLoadedAnd
   EXPECT_FALSE(board.OfferButtonTDM->activeSelf());
 }
 
-TEST_F(ScoreboardRoom, OptionsAndLeaveTakeTheScreenAndTheRoom) {
+TEST_F(ScoreboardScreen, OptionsAndLeaveTakeTheScreenAndTheRoom) {
   MatchPeer& a = Join("A", Settings("TDM"));
   RunFor(0.3);
   Scoreboard& board = Board(a);

@@ -19,7 +19,9 @@ HitBox& Target(engine::Engine& engine, float z) {
 }
 }  // namespace
 
-TEST_F(ArmedFixture, AfterAPauseTheFirstShotIsImmediateAndAHeldMachineGunKeepsItsRate) {
+using FiringAndReloading = ArmedFixture;
+
+TEST_F(FiringAndReloading, AfterAPauseTheFirstShotIsImmediateAndAHeldMachineGunKeepsItsRate) {
   SetUpAsOwner();
   FPSWeapon& gun = Hold("UMP 40");  // 0.09 s between shots
   const int full = gun.clip();
@@ -36,7 +38,7 @@ TEST_F(ArmedFixture, AfterAPauseTheFirstShotIsImmediateAndAHeldMachineGunKeepsIt
   EXPECT_NEAR(before - gun.clip(), 3, 1) << "a long frame catches up";
 }
 
-TEST_F(ArmedFixture, AShotgunShotCastsSevenPelletsAndSpendsOneRound) {
+TEST_F(FiringAndReloading, AShotgunShotCastsSevenPelletsAndSpendsOneRound) {
   SetUpAsOwner();
   Wall(20.0f);
   FPSWeapon& shotgun = Hold("Shotgun");
@@ -47,7 +49,7 @@ TEST_F(ArmedFixture, AShotgunShotCastsSevenPelletsAndSpendsOneRound) {
   EXPECT_EQ(shotgun.wSettings->bulletsPerClip, clip - 1) << "the record shows the live clip";
 }
 
-TEST_F(ArmedFixture, AimedShotsGoAlongTheViewAxisAfterABurst) {
+TEST_F(FiringAndReloading, AimedShotsGoAlongTheViewAxisAfterABurst) {
   SetUpAsOwner();
   Wall(30.0f);
   FPSWeapon& gun = Hold("AKM");
@@ -69,7 +71,7 @@ TEST_F(ArmedFixture, AimedShotsGoAlongTheViewAxisAfterABurst) {
   EXPECT_NEAR(impacts[0]->transform().position().y, 1.7f, 1e-3f);
 }
 
-TEST_F(ArmedFixture, WithoutDecayTheSpreadReachesItsCeilingAfterTenShotsOfATenthSecondWeapon) {
+TEST_F(FiringAndReloading, WithoutDecayTheSpreadReachesItsCeilingAfterTenShotsOfATenthSecondWeapon) {
   weapons->QuickSetup(false);
   const int akm = CatalogueIndexOf("AKM");
   weapons->totalWeapons[static_cast<size_t>(akm)]->fireRate = 0.1f;
@@ -86,7 +88,7 @@ TEST_F(ArmedFixture, WithoutDecayTheSpreadReachesItsCeilingAfterTenShotsOfATenth
   EXPECT_EQ(copy.clip(), copy.clipSize()) << "a third-person copy spends nothing";
 }
 
-TEST_F(ArmedFixture, TheKnifeReachesThreeUnitsSpendsNothingAndLeavesNoImpact) {
+TEST_F(FiringAndReloading, TheKnifeReachesThreeUnitsSpendsNothingAndLeavesNoImpact) {
   SetUpAsOwner();
   HitBox& near = Target(engine, 2.5f);
   FPSWeapon& knife = Hold("Knife");
@@ -104,7 +106,7 @@ TEST_F(ArmedFixture, TheKnifeReachesThreeUnitsSpendsNothingAndLeavesNoImpact) {
   EXPECT_EQ(knife.clip(), clip);
 }
 
-TEST_F(ArmedFixture, AReloadMovesRoundsFromTheReserveByTheTable) {
+TEST_F(FiringAndReloading, AReloadMovesRoundsFromTheReserveByTheTable) {
   SetUpAsOwner();
   FPSWeapon& gun = Hold("AKM");  // 30 rounds a clip
   ASSERT_EQ(gun.clipSize(), 30);
@@ -125,7 +127,7 @@ TEST_F(ArmedFixture, AReloadMovesRoundsFromTheReserveByTheTable) {
   }
 }
 
-TEST_F(ArmedFixture, TheEmptyingShotReloadsAfterHalfASecondAndASwitchAwayLosesTheReload) {
+TEST_F(FiringAndReloading, TheEmptyingShotReloadsAfterHalfASecondAndASwitchAwayLosesTheReload) {
   SetUpAsOwner();
   FPSWeapon& gun = Hold("AKM");
   gun.bulletsLeft = GameSettings::MaskCount(1);
@@ -151,7 +153,7 @@ TEST_F(ArmedFixture, TheEmptyingShotReloadsAfterHalfASecondAndASwitchAwayLosesTh
   EXPECT_TRUE(gun.isReloading) << "back with an empty clip, a new reload starts";
 }
 
-TEST_F(ArmedFixture, RestrictedRoomsGiveEveryWeaponAReserveOf999) {
+TEST_F(FiringAndReloading, RestrictedRoomsGiveEveryWeaponAReserveOf999) {
   weapons->QuickSetup(true);
   weapons->isSniperOnly = true;
   Run(kFrame);
@@ -159,7 +161,7 @@ TEST_F(ArmedFixture, RestrictedRoomsGiveEveryWeaponAReserveOf999) {
   EXPECT_EQ(weapons->CurrentWeaponSet()->reserveBullets, 999);
 }
 
-TEST_F(ArmedFixture, ARefillAddsOneClipUpToTheReserveSizeAndSaysWhenItIsFull) {
+TEST_F(FiringAndReloading, ARefillAddsOneClipUpToTheReserveSizeAndSaysWhenItIsFull) {
   SetUpAsOwner();
   FPSWeapon& gun = Hold("AKM");
   gun.defaultReserveBulelts = GameSettings::MaskCount(150);

@@ -3,9 +3,12 @@
 #include "ArmedFixture.h"
 #include "engine/prefs/Prefs.h"
 #include "match/RoomController.h"
+#include "profile/PrefsFile.h"
 #include "tests/support/TestSupport.h"
 
-TEST_F(ArmedFixture, ThreeTapsOfTheSwitchCycleSecondarySpecialPrimary) {
+using WeaponInventory = ArmedFixture;
+
+TEST_F(WeaponInventory, ThreeTapsOfTheSwitchCycleSecondarySpecialPrimary) {
   SetUpAsOwner();
   const int primaries = static_cast<int>(weapons->primaryWeapons.size());
   const int secondaries = static_cast<int>(weapons->secondaryWeapons.size());
@@ -23,7 +26,7 @@ TEST_F(ArmedFixture, ThreeTapsOfTheSwitchCycleSecondarySpecialPrimary) {
   EXPECT_EQ(shown, 1) << "only the equipped weapon is shown";
 }
 
-TEST_F(ArmedFixture, RestrictedRoomsEquipTheirWeaponWhateverTheSlot) {
+TEST_F(WeaponInventory, RestrictedRoomsEquipTheirWeaponWhateverTheSlot) {
   weapons->QuickSetup(true);
   const int primaries = static_cast<int>(weapons->primaryWeapons.size());
   const struct {
@@ -47,9 +50,9 @@ TEST_F(ArmedFixture, RestrictedRoomsEquipTheirWeaponWhateverTheSlot) {
   }
 }
 
-TEST_F(ArmedFixture, TheArmsRaceEquipsTheLadderAndStageThreeKeepsTheKnife) {
+TEST_F(WeaponInventory, TheArmsRaceEquipsTheLadderAndStageThreeKeepsTheKnife) {
   testing_support::TempFolder folder("vantorq-arms");
-  engine::Prefs::UseGlobalFolder(folder.path());
+  engine::Prefs::OpenGlobal(folder.path(), kPrefsFileName);
   auto* rc = engine.CreateObject("RoomController")->AddComponent<RoomController>();
   weapons->QuickSetup(true);
   weapons->isArms = true;
@@ -69,7 +72,7 @@ TEST_F(ArmedFixture, TheArmsRaceEquipsTheLadderAndStageThreeKeepsTheKnife) {
   EXPECT_EQ(weapons->globalWeaponIndex, knife) << "stage 3 equips nothing: the knife stays";
 }
 
-TEST_F(ArmedFixture, ASwitchRequestWhileAMenuIsOpenWaitsUntilItCloses) {
+TEST_F(WeaponInventory, ASwitchRequestWhileAMenuIsOpenWaitsUntilItCloses) {
   SetUpAsOwner();
   GameSettings::menuOpened = true;
   GameSettings::switchWeaponIndex = 2;
@@ -80,7 +83,7 @@ TEST_F(ArmedFixture, ASwitchRequestWhileAMenuIsOpenWaitsUntilItCloses) {
   EXPECT_EQ(weapons->globalWeaponIndex, static_cast<int>(weapons->primaryWeapons.size()));
 }
 
-TEST_F(ArmedFixture, TheScopeShowsAtOnceTheViewNarrowsOverFramesAndASwitchEndsAiming) {
+TEST_F(WeaponInventory, TheScopeShowsAtOnceTheViewNarrowsOverFramesAndASwitchEndsAiming) {
   SetUpAsOwner();
   Hold("L11A3");
   const WeaponSet& sniper = *weapons->CurrentWeaponSet();
@@ -99,7 +102,7 @@ TEST_F(ArmedFixture, TheScopeShowsAtOnceTheViewNarrowsOverFramesAndASwitchEndsAi
   EXPECT_EQ(GameSettings::currentFOV, GameSettings::defaultFOV);
 }
 
-TEST_F(ArmedFixture, HeldFireShootsOnceWithAPistolAndContinuouslyWithAMachineGun) {
+TEST_F(WeaponInventory, HeldFireShootsOnceWithAPistolAndContinuouslyWithAMachineGun) {
   SetUpAsOwner();
   FPSWeapon& pistol = Hold("P226");
   const int clip = pistol.clip();

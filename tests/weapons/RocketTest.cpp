@@ -9,7 +9,9 @@ namespace {
 const std::set<int> kHealthAfterOneBlast = {100 - 120, 100 - 100, 100 - 80};
 }  // namespace
 
-TEST_F(RocketRoom, ARocketThatTouchesNothingIsRemovedEverywhereAfterItsLifetime) {
+using Rockets = RocketRoom;
+
+TEST_F(Rockets, ARocketThatTouchesNothingIsRemovedEverywhereAfterItsLifetime) {
   MatchPeer& a = Join("A", Settings("FFA"));
   MatchPeer& b = Join("B", Settings("FFA"));
   ASSERT_NE(Launch(a, {0, 60, 0}, {0, 200, 0}), nullptr);  // straight up into open sky
@@ -26,7 +28,7 @@ TEST_F(RocketRoom, ARocketThatTouchesNothingIsRemovedEverywhereAfterItsLifetime)
   EXPECT_EQ(CountNamed(a, kRocketExplosionTemplate) + CountNamed(b, kRocketExplosionTemplate), 0);
 }
 
-TEST_F(RocketRoom, TwoEnemiesInOneBlastOnlyOneIsDamagedAndOnlyOnce) {
+TEST_F(Rockets, TwoEnemiesInOneBlastOnlyOneIsDamagedAndOnlyOnce) {
   MatchPeer& a = Join("A", Settings("FFA"));
   MatchPeer& b = Join("B", Settings("FFA"));
   MatchPeer& c = Join("C", Settings("FFA"));
@@ -49,7 +51,7 @@ TEST_F(RocketRoom, TwoEnemiesInOneBlastOnlyOneIsDamagedAndOnlyOnce) {
   EXPECT_EQ(HealthOf(a, a), 100) << "the shooter is never hurt by his own rocket";
 }
 
-TEST_F(RocketRoom, AWallHitNextToAnEnemyDamagesHimByTheZoneFound) {
+TEST_F(Rockets, AWallHitNextToAnEnemyDamagesHimByTheZoneFound) {
   MatchPeer& a = Join("A", Settings("FFA"));
   MatchPeer& b = Join("B", Settings("FFA"));
   SpawnAll({&a, &b});
@@ -66,7 +68,7 @@ TEST_F(RocketRoom, AWallHitNextToAnEnemyDamagesHimByTheZoneFound) {
   EXPECT_TRUE(kHealthAfterOneBlast.count(HealthOf(b, b)));
 }
 
-TEST_F(RocketRoom, ARocketFromTheShootersLauncherFliesClearOfHisOwnSoldier) {
+TEST_F(Rockets, ARocketFromTheShootersLauncherFliesClearOfHisOwnSoldier) {
   MatchPeer& a = Join("A", Settings("FFA"));
   MatchPeer& b = Join("B", Settings("FFA"));
   SpawnAll({&a, &b});

@@ -25,7 +25,9 @@ class CharacterControllerTest : public PhysicsTest {
   }
 };
 
-TEST_F(CharacterControllerTest, StandsOnTheFloorAndReportsGrounded) {
+using CharacterControllers = CharacterControllerTest;
+
+TEST_F(CharacterControllers, StandsOnTheFloorAndReportsGrounded) {
   Floor();
   engine::CharacterController* player = Character(Vector3(0, 1, 0));
   EXPECT_FALSE(player->isGrounded());
@@ -36,7 +38,7 @@ TEST_F(CharacterControllerTest, StandsOnTheFloorAndReportsGrounded) {
   EXPECT_NEAR(player->velocity().y, 0.0f, 1e-3f);
 }
 
-TEST_F(CharacterControllerTest, WalksIntoAWallAndSlidesAlongIt) {
+TEST_F(CharacterControllers, WalksIntoAWallAndSlidesAlongIt) {
   Floor();
   Box("Wall", Vector3(0, 1, 4), Vector3(50, 2, 1));  // near face at z = 3.5
   engine::CharacterController* player = Character(Vector3(0, 0, 0));
@@ -54,7 +56,7 @@ TEST_F(CharacterControllerTest, WalksIntoAWallAndSlidesAlongIt) {
   EXPECT_NEAR(player->velocity().x, 5.0f, 0.1f);
 }
 
-TEST_F(CharacterControllerTest, NeverTunnelsThroughAThinWallAtOneHundredUnitsPerSecond) {
+TEST_F(CharacterControllers, NeverTunnelsThroughAThinWallAtOneHundredUnitsPerSecond) {
   Floor();
   Box("Thin", Vector3(0, 1, 5), Vector3(50, 2, 0.05f));
   engine::CharacterController* player = Character(Vector3(0, 0, 0));
@@ -63,7 +65,7 @@ TEST_F(CharacterControllerTest, NeverTunnelsThroughAThinWallAtOneHundredUnitsPer
   EXPECT_GT(player->transform().position().z, 4.0f);
 }
 
-TEST_F(CharacterControllerTest, WalksOffALedgeAndIsNotGroundedUntilItLands) {
+TEST_F(CharacterControllers, WalksOffALedgeAndIsNotGroundedUntilItLands) {
   Box("Ledge", Vector3(0, -0.5f, 0), Vector3(10, 1, 4));  // top at 0, edge at z = 2
   Floor(-5.0f, "Below");
   engine::CharacterController* player = Character(Vector3(0, 0, 0));
@@ -88,7 +90,7 @@ TEST_F(CharacterControllerTest, WalksOffALedgeAndIsNotGroundedUntilItLands) {
   EXPECT_NEAR(player->transform().position().y, -5.0f, kSkin);
 }
 
-TEST_F(CharacterControllerTest, ClimbsAStepUpToItsStepOffsetButNoHigher) {
+TEST_F(CharacterControllers, ClimbsAStepUpToItsStepOffsetButNoHigher) {
   struct Case {
     float stepHeight;
     bool climbs;
@@ -122,7 +124,7 @@ TEST_F(CharacterControllerTest, ClimbsAStepUpToItsStepOffsetButNoHigher) {
   }
 }
 
-TEST_F(CharacterControllerTest, WalksUpASlopeBelowItsLimitAndStandsStillOnIt) {
+TEST_F(CharacterControllers, WalksUpASlopeBelowItsLimitAndStandsStillOnIt) {
   Floor();
   Ramp(30.0f);
   engine::CharacterController* player = Character(Vector3(0, 0, 0));
@@ -138,7 +140,7 @@ TEST_F(CharacterControllerTest, WalksUpASlopeBelowItsLimitAndStandsStillOnIt) {
   EXPECT_NEAR(player->transform().position().y, p.y, 0.02f);
 }
 
-TEST_F(CharacterControllerTest, CannotClimbASlopeSteeperThanItsLimit) {
+TEST_F(CharacterControllers, CannotClimbASlopeSteeperThanItsLimit) {
   Floor();
   Ramp(60.0f);
   engine::CharacterController* player = Character(Vector3(0, 0, 0));
@@ -149,7 +151,7 @@ TEST_F(CharacterControllerTest, CannotClimbASlopeSteeperThanItsLimit) {
   EXPECT_LT(p.z, 2.5f);
 }
 
-TEST_F(CharacterControllerTest, FastMotionUpAGentleSlopeStillClimbs) {
+TEST_F(CharacterControllers, FastMotionUpAGentleSlopeStillClimbs) {
   Floor();
   Ramp(20.0f);
   engine::CharacterController* player = Character(Vector3(0, 0, 0));
@@ -158,7 +160,7 @@ TEST_F(CharacterControllerTest, FastMotionUpAGentleSlopeStillClimbs) {
   EXPECT_GT(player->transform().position().y, 1.0f);
 }
 
-TEST_F(CharacterControllerTest, ShrinksForACrouchAndGrowsBack) {
+TEST_F(CharacterControllers, ShrinksForACrouchAndGrowsBack) {
   Floor();
   Box("Bar", Vector3(0, 2.0f, 5), Vector3(10, 1, 1));  // underside at 1.5
   engine::CharacterController* player = Character(Vector3(0, 0, 0));
@@ -184,7 +186,7 @@ TEST_F(CharacterControllerTest, ShrinksForACrouchAndGrowsBack) {
   EXPECT_NEAR(top->point.y, 2.0f, kSkin);
 }
 
-TEST_F(CharacterControllerTest, TheStandUpSphereCastAndTheGroundProbeIgnoreTheOwnCapsule) {
+TEST_F(CharacterControllers, TheStandUpSphereCastAndTheGroundProbeIgnoreTheOwnCapsule) {
   Floor();
   engine::CharacterController* player = Character(Vector3(0, 0, 0));
   player->gameObject().layer = engine::LayerMask::kIgnoreRaycastLayer;
@@ -208,7 +210,7 @@ TEST_F(CharacterControllerTest, TheStandUpSphereCastAndTheGroundProbeIgnoreTheOw
   EXPECT_LT(engine::math::Distance(above->point, root), 2.3f);
 }
 
-TEST_F(CharacterControllerTest, HitsTheCeilingAboveWhenJumping) {
+TEST_F(CharacterControllers, HitsTheCeilingAboveWhenJumping) {
   Floor();
   Box("Ceiling", Vector3(0, 3.5f, 0), Vector3(10, 1, 10));  // underside at 3
   engine::CharacterController* player = Character(Vector3(0, 0, 0));
@@ -220,7 +222,7 @@ TEST_F(CharacterControllerTest, HitsTheCeilingAboveWhenJumping) {
   EXPECT_NEAR(player->transform().position().y, 1.0f, kSkin);
 }
 
-TEST_F(CharacterControllerTest, IsPushedOutOfAColliderThatMovesIntoIt) {
+TEST_F(CharacterControllers, IsPushedOutOfAColliderThatMovesIntoIt) {
   Floor();
   engine::CharacterController* player = Character(Vector3(0, 0, 0));
   Walk(*player, Vector3(0, -1, 0), 2);
@@ -231,7 +233,7 @@ TEST_F(CharacterControllerTest, IsPushedOutOfAColliderThatMovesIntoIt) {
   EXPECT_TRUE(player->isGrounded());
 }
 
-TEST_F(CharacterControllerTest, OtherControllersBlockButTriggersDoNot) {
+TEST_F(CharacterControllers, OtherControllersBlockButTriggersDoNot) {
   Floor();
   Box("Water", Vector3(0, 1, 3), Vector3(10, 2, 1), true);
   Character(Vector3(0, 0, 6), "Other");
@@ -240,7 +242,7 @@ TEST_F(CharacterControllerTest, OtherControllersBlockButTriggersDoNot) {
   EXPECT_NEAR(player->transform().position().z, 5.0f, kSkin);
 }
 
-TEST_F(CharacterControllerTest, MoveWhileDisabledIsIgnoredWithAWarning) {
+TEST_F(CharacterControllers, MoveWhileDisabledIsIgnoredWithAWarning) {
   engine::ScopedLogCapture log;
   engine::CharacterController* player = Character(Vector3(0, 0, 0));
   player->SetEnabled(false);

@@ -20,6 +20,9 @@ namespace {
 
 using testing_support::TempFolder;
 
+// Any name: the program names the file of its store.
+constexpr char kFileName[] = "store.prefs";
+
 // Two whole, recognisable contents for the crash test.
 void Fill(Prefs& prefs, char generation) {
   prefs.DeleteAll();
@@ -35,7 +38,7 @@ TEST(Prefs, TypedValuesRoundTripThroughTheFileWithAnyCharacters) {
   TempFolder folder;
   const std::string tricky = "say \"hi\"\nline two\r\n\ttab \xC3\xA9\xE2\x82\xAC \xFF\xFE raw bytes 12:34 END 3 4\n";
   {
-    Prefs prefs(folder.path());
+    Prefs prefs(folder.path(), kFileName);
     prefs.SetInt("PlayerLevel", -42);
     prefs.SetFloat("Sensitivity", 1.1f);
     prefs.SetString("name", tricky);
@@ -43,7 +46,7 @@ TEST(Prefs, TypedValuesRoundTripThroughTheFileWithAnyCharacters) {
     prefs.SetString("empty", "");
     ASSERT_TRUE(prefs.Save());
   }
-  Prefs reopened(folder.path());
+  Prefs reopened(folder.path(), kFileName);
   EXPECT_EQ(reopened.GetInt("PlayerLevel"), -42);
   EXPECT_EQ(reopened.GetFloat("Sensitivity"), 1.1f);
   EXPECT_EQ(reopened.GetString("name"), tricky);
@@ -54,7 +57,7 @@ TEST(Prefs, TypedValuesRoundTripThroughTheFileWithAnyCharacters) {
 
 TEST(Prefs, MissingKeysAndKeysOfAnotherTypeGiveTheDefault) {
   TempFolder folder;
-  Prefs prefs(folder.path());
+  Prefs prefs(folder.path(), kFileName);
   prefs.SetString("MapName", "City");
   EXPECT_EQ(prefs.GetInt("MapName", 7), 7);
   EXPECT_EQ(prefs.GetInt("absent", 3), 3);
@@ -66,28 +69,28 @@ TEST(Prefs, MissingKeysAndKeysOfAnotherTypeGiveTheDefault) {
 
 TEST(Prefs, DeletingOneKeyOrAllKeysIsKeptAfterSaving) {
   TempFolder folder;
-  Prefs prefs(folder.path());
+  Prefs prefs(folder.path(), kFileName);
   prefs.SetInt("a", 1);
   prefs.SetInt("b", 2);
   prefs.DeleteKey("a");
   prefs.DeleteKey("never there");
   ASSERT_TRUE(prefs.Save());
-  EXPECT_FALSE(Prefs(folder.path()).HasKey("a"));
-  EXPECT_TRUE(Prefs(folder.path()).HasKey("b"));
+  EXPECT_FALSE(Prefs(folder.path(), kFileName).HasKey("a"));
+  EXPECT_TRUE(Prefs(folder.path(), kFileName).HasKey("b"));
   prefs.DeleteAll();
   ASSERT_TRUE(prefs.Save());
-  EXPECT_FALSE(Prefs(folder.path()).HasKey("b"));
+  EXPECT_FALSE(Prefs(folder.path(), kFileName).HasKey("b"));
 }
 
 TEST(Prefs, ACorruptOrTruncatedFileIsReportedAndReadAsEmpty) {
   TempFolder folder;
   {
-    Prefs prefs(folder.path());
+    Prefs prefs(folder.path(), kFileName);
     prefs.SetString("name", "Guest123");
     prefs.SetInt("level", 5);
     ASSERT_TRUE(prefs.Save());
   }
-  const fs::path file = folder.path() / "prefs.json";
+  const fs::path file = folder.path() / kFileName;
   const auto size = fs::file_size(file);
   for (const auto damage : {0, 1, 2}) {
     std::string text;
@@ -100,10 +103,10 @@ TEST(Prefs, ACorruptOrTruncatedFileIsReportedAndReadAsEmpty) {
     if (damage == 2) text = "\x00\x01garbage";        // not ours at all
     const fs::path copy = folder.path() / ("damaged" + std::to_string(damage));
     fs::create_directories(copy);
-    std::ofstream(copy / "prefs.json", std::ios::binary) << text;
+    std::ofstream(copy / kFileName, std::ios::binary) << text;
 
     engine::ScopedLogCapture capture;
-    Prefs damaged(copy);
+    Prefs damaged(copy, kFileName);
     EXPECT_FALSE(damaged.HasKey("name")) << damage;
     EXPECT_FALSE(damaged.HasKey("level")) << damage;
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "is corrupt or unreadable")) << damage;
@@ -113,7 +116,7 @@ TEST(Prefs, ACorruptOrTruncatedFileIsReportedAndReadAsEmpty) {
 TEST(Prefs, AProcessKilledInTheMiddleOfSavesLeavesTheOldOrTheNewContents) {
   TempFolder folder;
   {
-    Prefs prefs(folder.path());
+    Prefs prefs(folder.path(), kFileName);
     Fill(prefs, 'A');
     ASSERT_TRUE(prefs.Save());
   }
@@ -123,7 +126,7 @@ TEST(Prefs, AProcessKilledInTheMiddleOfSavesLeavesTheOldOrTheNewContents) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       engine::Log::SetConsoleEnabled(false);
-      Prefs prefs(folder.path());
+      Prefs prefs(folder.path(), kFileName);
       for (char generation = 'B';; generation = generation == 'Z' ? 'B' : static_cast<char>(generation + 1)) {
         Fill(prefs, generation);
         prefs.Save();
@@ -135,7 +138,7 @@ TEST(Prefs, AProcessKilledInTheMiddleOfSavesLeavesTheOldOrTheNewContents) {
     ::waitpid(child, &status, 0);
 
     engine::ScopedLogCapture capture;
-    Prefs survivor(folder.path());
+    Prefs survivor(folder.path(), kFileName);
     EXPECT_FALSE(capture.Contains(engine::LogLevel::Warning, "corrupt")) << attempt;
     const int generation = survivor.GetInt("generation", -1);
     ASSERT_GE(generation, 'A') << attempt;

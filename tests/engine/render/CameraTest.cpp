@@ -27,13 +27,15 @@ struct CameraFixture : testing::Test {
 
 }  // namespace
 
-TEST_F(CameraFixture, APointStraightAheadProjectsToTheViewportCentreWithItsDistance) {
+using Cameras = CameraFixture;
+
+TEST_F(Cameras, APointStraightAheadProjectsToTheViewportCentreWithItsDistance) {
   camera->transform().SetPosition({1, 2, 3});
   ExpectNear(camera->WorldToViewportPoint({1, 2, 13}), {0.5f, 0.5f, 10.0f});
   ExpectNear(camera->WorldToScreenPoint({1, 2, 13}), {400.0f, 300.0f, 10.0f});
 }
 
-TEST_F(CameraFixture, APointBehindTheCameraHasANegativeDepth) {
+TEST_F(Cameras, APointBehindTheCameraHasANegativeDepth) {
   const Vector3 behind = camera->WorldToViewportPoint({0, 1, -5});
   EXPECT_NEAR(behind.z, -5.0f, 1e-4f);
   const Vector3 inFront = camera->WorldToViewportPoint({0, 1, 5});
@@ -41,20 +43,20 @@ TEST_F(CameraFixture, APointBehindTheCameraHasANegativeDepth) {
   EXPECT_GT(inFront.y, 0.5f);  // above the axis in front shows in the upper half
 }
 
-TEST_F(CameraFixture, APointAtTheTopEdgeOfTheFieldOfViewProjectsToTheTopOfTheViewport) {
+TEST_F(Cameras, APointAtTheTopEdgeOfTheFieldOfViewProjectsToTheTopOfTheViewport) {
   camera->fieldOfView = 90.0f;  // tan(45) = 1: the top edge at distance d is d up
   ExpectNear(camera->WorldToViewportPoint({0, 10, 10}), {0.5f, 1.0f, 10.0f});
   // Right of the axis is right on screen (+X right in a left-handed frame).
   EXPECT_GT(camera->WorldToViewportPoint({1, 0, 10}).x, 0.5f);
 }
 
-TEST_F(CameraFixture, ProjectionFollowsTheCameraRotation) {
+TEST_F(Cameras, ProjectionFollowsTheCameraRotation) {
   camera->transform().SetRotation(math::Euler(0, 90, 0));  // looking along +X
   ExpectNear(camera->WorldToViewportPoint({10, 0, 0}), {0.5f, 0.5f, 10.0f});
   EXPECT_LT(camera->WorldToViewportPoint({-10, 0, 0}).z, 0.0f);
 }
 
-TEST_F(CameraFixture, AScreenPointRayStartsOnTheNearPlaneAndGoesThroughTheProjectedPoint) {
+TEST_F(Cameras, AScreenPointRayStartsOnTheNearPlaneAndGoesThroughTheProjectedPoint) {
   camera->transform().SetPositionAndRotation({0, 1, -4}, math::Euler(20, 30, 0));
   const Vector3 target{2, 0.5f, 6};
   const Vector3 screen = camera->WorldToScreenPoint(target);
@@ -65,20 +67,20 @@ TEST_F(CameraFixture, AScreenPointRayStartsOnTheNearPlaneAndGoesThroughTheProjec
   EXPECT_NEAR(camera->WorldToViewportPoint(ray.origin).z, camera->nearClipPlane, 1e-4f);
 }
 
-TEST_F(CameraFixture, ViewportToWorldInvertsWorldToViewport) {
+TEST_F(Cameras, ViewportToWorldInvertsWorldToViewport) {
   camera->transform().SetPositionAndRotation({3, 2, 1}, math::Euler(-10, 200, 5));
   const Vector3 world{-4, 7, 2};
   ExpectNear(camera->ViewportToWorldPoint(camera->WorldToViewportPoint(world)), world, 1e-3f);
 }
 
-TEST_F(CameraFixture, ThePixelRectFollowsTheScreenAndTheNormalisedRect) {
+TEST_F(Cameras, ThePixelRectFollowsTheScreenAndTheNormalisedRect) {
   camera->rect = {0.5f, 0.0f, 0.5f, 1.0f};
   EXPECT_EQ(camera->pixelRect(), (Rect{400, 0, 400, 600}));
   EXPECT_NEAR(camera->aspect(), 400.0f / 600.0f, 1e-6f);
   EXPECT_EQ(Camera::Main(engine), camera);
 }
 
-TEST_F(CameraFixture, LayerCullDistancesHideFarObjectsOfThatLayerOnly) {
+TEST_F(Cameras, LayerCullDistancesHideFarObjectsOfThatLayerOnly) {
   auto makeBox = [&](const char* name, int layer, float z) {
     GameObject* object = engine.CreateObject(name);
     object->layer = layer;

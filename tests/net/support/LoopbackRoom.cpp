@@ -61,7 +61,7 @@ LoopbackRoom::LoopbackRoom(LinkConditions conditions, ServerConfig config, int s
   serverAddress = ShardAddress(0);
   StartShards();
   prefsFolder = std::filesystem::temp_directory_path() / ("vantorq-net-test-" + std::to_string(std::random_device{}()));
-  prefs = std::make_unique<engine::Prefs>(prefsFolder);
+  prefs = std::make_unique<engine::Prefs>(prefsFolder, "client.prefs");
   regionStore = std::make_unique<PrefsRegionStore>(*prefs);
 }
 

@@ -3,8 +3,11 @@
 
 #include "engine/anim/PanelAnimator.h"
 #include "engine/core/Engine.h"
+#include "engine/prefs/Prefs.h"
 #include "lobby/ConnectMenu.h"
 #include "match/RoomController.h"
+#include "profile/PrefsFile.h"
+#include "tests/support/TestSupport.h"
 #include "ui/OptionsSettings.h"
 
 using engine::Engine;
@@ -14,12 +17,14 @@ using engine::Vector3;
 namespace {
 
 struct OptionsFixture : ::testing::Test {
+  testing_support::TempFolder folder;  // a lobby stores its nickname on start
   Engine engine;
   GameObject* panel = nullptr;
   GameObject* button = nullptr;
   OptionsSettings* os = nullptr;
 
   void SetUp() override {
+    engine::Prefs::OpenGlobal(folder.path(), kPrefsFileName);
     panel = engine.CreateObject("OptionsPanel");
     panel->transform().SetLocalPosition({0, 0, 0});
     button = engine.CreateObject("CloseButton", &panel->transform());
@@ -34,7 +39,9 @@ struct OptionsFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(OptionsFixture, TheComponentDisablesItselfOnStartAndKeepsThePanelOut) {
+using OptionsPanel = OptionsFixture;
+
+TEST_F(OptionsPanel, TheComponentDisablesItselfOnStartAndKeepsThePanelOut) {
   Run(1.0);
   EXPECT_FALSE(os->enabled());
   auto* animator = panel->GetComponent<engine::PanelAnimator>();
@@ -43,7 +50,7 @@ TEST_F(OptionsFixture, TheComponentDisablesItselfOnStartAndKeepsThePanelOut) {
   EXPECT_NE(panel->transform().localPosition(), Vector3(0, 0, 0));
 }
 
-TEST_F(OptionsFixture, OpeningActivatesThePanelAndMovesItAndItsChildrenIn) {
+TEST_F(OptionsPanel, OpeningActivatesThePanelAndMovesItAndItsChildrenIn) {
   Run(1.0);
   panel->SetActive(false);
   os->OnButtonOptionsClick();
@@ -54,7 +61,7 @@ TEST_F(OptionsFixture, OpeningActivatesThePanelAndMovesItAndItsChildrenIn) {
   EXPECT_TRUE(button->GetComponent<engine::PanelAnimator>()->isIn());
 }
 
-TEST_F(OptionsFixture, ClosingInTheLobbyReturnsToTheMainWindow) {
+TEST_F(OptionsPanel, ClosingInTheLobbyReturnsToTheMainWindow) {
   auto* cm = engine.CreateObject("Lobby")->AddComponent<ConnectMenu>();
   cm->currentWindow = CurrentWindow::Options;
   os->cm = cm;
@@ -67,7 +74,7 @@ TEST_F(OptionsFixture, ClosingInTheLobbyReturnsToTheMainWindow) {
   EXPECT_FALSE(button->GetComponent<engine::PanelAnimator>()->isIn());
 }
 
-TEST_F(OptionsFixture, ClosingInAMatchTogglesTheScoreboardAndRefreshesOnlyWhenItOpens) {
+TEST_F(OptionsPanel, ClosingInAMatchTogglesTheScoreboardAndRefreshesOnlyWhenItOpens) {
   auto* rc = engine.CreateObject("RoomController")->AddComponent<RoomController>();
   os->rc = rc;
   rc->showOptions = true;

@@ -1,43 +1,47 @@
-// UTF-8 helpers: tolerant decoding, as typed text and file names may be malformed.
-#include "engine/ui/Utf8.h"
+// UTF-8 decoding: one decoder; the tolerant reading of typed text and file names
+// (which may be malformed) and the strict check both use it.
+#include "engine/core/Utf8.h"
 
 namespace engine::utf8 {
 
-uint32_t Next(std::string_view text, size_t& i) {
+Sequence Decode(std::string_view text, size_t i) {
   const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
   const uint8_t lead = byte(i);
-  int extra = 0;
-  uint32_t cp = 0;
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    cp = lead & 0x1F;
+  if (lead < 0x80) return {lead, 1, true};
+  size_t length = 0;
+  uint32_t codePoint = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    codePoint = lead & 0x1F;
   } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    cp = lead & 0x0F;
+    length = 3;
+    codePoint = lead & 0x0F;
   } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    cp = lead & 0x07;
+    length = 4;
+    codePoint = lead & 0x07;
   } else {
+    return {};
+  }
+  if (i + length > text.size()) return {};
+  for (size_t k = 1; k < length; ++k) {
+    const uint8_t next = byte(i + k);
+    if ((next & 0xC0) != 0x80) return {};
+    codePoint = (codePoint << 6) | (next & 0x3F);
+  }
+  static constexpr uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  const bool wellFormed =
+      codePoint >= kShortest[length] && codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
+  return {codePoint, length, wellFormed};
+}
+
+uint32_t Next(std::string_view text, size_t& i) {
+  const Sequence sequence = Decode(text, i);
+  if (sequence.length == 0) {
     ++i;
     return 0xFFFD;
   }
-  if (i + static_cast<size_t>(extra) >= text.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  for (int k = 1; k <= extra; ++k) {
-    const uint8_t next = byte(i + static_cast<size_t>(k));
-    if ((next & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  i += static_cast<size_t>(extra) + 1;
-  return cp;
+  i += sequence.length;
+  return sequence.codePoint;
 }
 
 size_t Previous(std::string_view text, size_t i) {
