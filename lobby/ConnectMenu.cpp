@@ -10,11 +10,13 @@
 #include "engine/core/Random.h"
 #include "engine/input/Screen.h"
 #include "engine/prefs/Prefs.h"
+#include "lobby/MenuResolution.h"
 #include "lobby/ServerTime.h"
 #include "net/client/NetClient.h"
 #include "profile/DeviceClock.h"
 #include "profile/GameController.h"
 #include "profile/OnlineServices.h"
+#include "rules/GameMode.h"
 #include "rules/GameSettings.h"
 #include "rules/LobbyRules.h"
 #include "ui/OptionsSettings.h"
@@ -86,7 +88,7 @@ void ConnectMenu::RestoreChoices() {
 void ConnectMenu::SetUpScreen() {
   engine::Screen& screen = engine::Screen::Of(engine());
   const engine::Resolution device = screen.currentResolution();
-  const engine::Resolution menu = LobbyRules::MenuResolution(device.width, device.height);
+  const engine::Resolution menu = MenuResolution(device.width, device.height);
   screen.SetResolution(menu.width, menu.height, fullScreen);
   screen.SetTargetFrameRate(60);
 }
@@ -146,7 +148,7 @@ bool IsOn(const engine::Handle<engine::Toggle>& toggle) { return toggle && toggl
 }  // namespace
 
 void ConnectMenu::ShowKillLimitSelectorForMode() {
-  SetActive(killLimitSelector, gameModes[static_cast<size_t>(selectedGameMode)] == "FFA");
+  SetActive(killLimitSelector, GameMode::IsFreeForAll(gameModes[static_cast<size_t>(selectedGameMode)]));
 }
 
 void ConnectMenu::OnToogleRpgChanged() {

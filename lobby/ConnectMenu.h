@@ -31,6 +31,7 @@
 #include "lobby/CurrentWindow.h"
 #include "net/client/NetBehaviour.h"
 #include "net/protocol/Messages.h"
+#include "rules/GameMode.h"
 #include "rules/ProfanityFilter.h"
 
 class OptionsSettings;
@@ -58,7 +59,7 @@ class ConnectMenu : public net::NetBehaviour {
   const std::vector<int> playerLimitsIsland = {2, 4, 6, 8};
   const std::vector<int> playerLimitsHalloween = {2, 4, 6, 8, 10};
   std::vector<int> playerLimits;
-  const std::vector<std::string> gameModes = {"TDM", "FFA"};
+  const std::vector<std::string> gameModes{GameMode::kAll.begin(), GameMode::kAll.end()};
   const std::vector<int> roundDurations = {300, 300};
   const std::vector<int> killLimits = {25, 50, 75, 100};
   int selectedPlayerLimit = 0;

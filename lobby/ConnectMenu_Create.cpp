@@ -6,8 +6,10 @@
 #include "engine/prefs/Prefs.h"
 #include "lobby/ConnectMenu.h"
 #include "lobby/MatchSceneWiring.h"
+#include "lobby/RoomListRules.h"
 #include "lobby/RoomSettings.h"
 #include "net/client/NetClient.h"
+#include "rules/GameMode.h"
 #include "rules/GameSettings.h"
 #include "rules/LobbyRules.h"
 #include "rules/MatchKeys.h"
@@ -103,7 +105,7 @@ void ConnectMenu::CreateNewRoomPress() {
   const std::string mapName = availableMaps.empty() ? "" : availableMaps[static_cast<size_t>(selectedMap)].mapName;
   JoinCreateRoom(name, mapName, playerLimits[static_cast<size_t>(selectedPlayerLimit)], mode,
                  static_cast<float>(roundDurations[static_cast<size_t>(selectedGameMode)]),
-                 mode == "FFA" ? killLimits[static_cast<size_t>(selectedKillLimit)] : -1, IsOn(rpgOnly),
+                 GameMode::IsFreeForAll(mode) ? killLimits[static_cast<size_t>(selectedKillLimit)] : -1, IsOn(rpgOnly),
                  IsOn(sniperOnly), IsOn(pistolOnly), IsOn(armsRace));
   engine::Prefs& prefs = engine::Prefs::Global();
   prefs.SetInt(playerLimitPrefsName, selectedPlayerLimit);
@@ -114,7 +116,7 @@ void ConnectMenu::CreateNewRoomPress() {
 
 void ConnectMenu::OnQuickPlay() {
   std::vector<int> candidates;
-  if (totalRooms > 0) candidates = LobbyRules::QuickPlayCandidates(availableRooms);
+  if (totalRooms > 0) candidates = RoomListRules::QuickPlayCandidates(availableRooms);
   if (candidates.empty()) return QuickPlayCreateNew();
   selectedRoom =
       candidates[static_cast<size_t>(engine::Random::Global().Range(0, static_cast<int>(candidates.size())))];
@@ -138,7 +140,8 @@ void ConnectMenu::QuickPlayCreateNew() {
   const std::string mapName = availableMaps.empty() ? "" : availableMaps[static_cast<size_t>(selectedMap)].mapName;
   JoinCreateRoom(roomName, mapName, playerLimits[static_cast<size_t>(selectedPlayerLimit)], mode,
                  static_cast<float>(roundDurations[static_cast<size_t>(selectedGameMode)]),
-                 mode == "FFA" ? killLimits[static_cast<size_t>(selectedKillLimit)] : -1, rpg, sniper, pistol, arms);
+                 GameMode::IsFreeForAll(mode) ? killLimits[static_cast<size_t>(selectedKillLimit)] : -1, rpg, sniper,
+                 pistol, arms);
 }
 
 void ConnectMenu::JoinCreateRoom(const std::string& newRoomName, const std::string& newMapName, int newMaxPlayers,

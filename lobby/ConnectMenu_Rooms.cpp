@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "lobby/ConnectMenu.h"
 #include "lobby/RoomButtonClick.h"
+#include "lobby/RoomListRules.h"
 #include "net/client/NetClient.h"
 #include "rules/GameSettings.h"
 #include "rules/LobbyRules.h"
@@ -98,7 +99,7 @@ void ConnectMenu::MakeAList() {
     const auto rows = scrollParent->transform().children();
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) engine().Destroy(&(*it)->gameObject());
   }
-  availableRooms = LobbyRules::OrderRoomList(availableRooms, maxPlayersAlowed);
+  availableRooms = RoomListRules::OrderRoomList(availableRooms, maxPlayersAlowed);
   if (!scrollParent) return;
   for (size_t i = 0; i < availableRooms.size(); ++i) {
     engine::GameObject* row =
@@ -123,7 +124,7 @@ void ConnectMenu::FillRow(engine::GameObject& row, const net::RoomInfo& room, in
   SetText(row, 3, std::to_string(room.playerCount) + " / " + std::to_string(room.maxPlayers));
   SetText(row, 4, Upper(properties.GetString(keys::kMapName).value_or("")));
   SetText(row, 5, std::to_string(currentPing));
-  SetText(row, 6, LobbyRules::RestrictionLabel(properties));
+  SetText(row, 6, RoomListRules::RestrictionLabel(properties));
 }
 
 void ConnectMenu::OnSelectButtonClick(int which) {

@@ -16,6 +16,7 @@
 #include "lobby/TreasureChest.h"
 #include "match/RoomController.h"
 #include "profile/GameController.h"
+#include "rules/GameMode.h"
 #include "scenery/GameScenes.h"
 #include "scenery/MatchTemplates.h"
 
@@ -66,13 +67,13 @@ void LobbyTour::OpenOtherRooms() {
   struct Room {
     const char* name;
     const char* map;
-    const char* mode;
+    std::string_view mode;
     int limit;
     bool pistols;
   };
-  const Room rooms[] = {{"Capitol Hill 30391", "City", "TDM", 10, false},
-                        {"Pistols at Dawn", "Island", "FFA", 4, true},
-                        {"Campaign Trail 7", "Halloween", "TDM", 8, false}};
+  const Room rooms[] = {{"Capitol Hill 30391", "City", GameMode::kTeamDeathmatch, 10, false},
+                        {"Pistols at Dawn", "Island", GameMode::kFreeForAll, 4, true},
+                        {"Campaign Trail 7", "Halloween", GameMode::kTeamDeathmatch, 8, false}};
   for (const Room& room : rooms) {
     auto other = std::make_unique<net::NetClient>(nullptr, LoopbackSettings(network_, "Rival"), &clock_);
     other->ConnectToRegion("eu", "vantorqV1m");
@@ -81,10 +82,10 @@ void LobbyTour::OpenOtherRooms() {
     RunUntil([&] { return ref.isConnected(); }, 5.0);
     RoomSettings settings;
     settings.mapName = room.map;
-    settings.gameMode = room.mode;
+    settings.gameMode = std::string(room.mode);
     settings.maxPlayers = room.limit;
     settings.pistolOnly = room.pistols;
-    settings.killLimit = std::string(room.mode) == "FFA" ? 25 : -1;
+    settings.killLimit = GameMode::IsFreeForAll(room.mode) ? 25 : -1;
     ref.JoinOrCreateRoom(room.name, settings.ToRoomOptions());
     RunUntil([&] { return ref.inRoom(); }, 5.0);
   }
