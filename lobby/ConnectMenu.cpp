@@ -48,7 +48,11 @@ void ConnectMenu::Awake() {
   RequestServerTime();
   SetUpScreen();
   GameController& profile = GameController::Instance();
-  if (!profile.conectMenu) profile.conectMenu = this;
+  // One lobby shows the profile's leader points: the first, until it is destroyed.
+  if (profile.leaderPointsShown.subscriberCount() == 0) {
+    leaderPointsShown_ =
+        profile.leaderPointsShown.Subscribe([this](const std::string& text) { ShowLeaderPoints(text); });
+  }
   profile.AuthenticateUser();
   SetActive(messageGo, false);
   profile.GetData();
@@ -93,9 +97,7 @@ void ConnectMenu::SetUpScreen() {
   screen.SetTargetFrameRate(60);
 }
 
-void ConnectMenu::OnDestroy() {
-  if (GameController::Instance().conectMenu == this) GameController::Instance().conectMenu.Reset();
-}
+void ConnectMenu::OnDestroy() { leaderPointsShown_.Reset(); }
 
 void ConnectMenu::Update() {
   if (currentWindow == CurrentWindow::PlayNow) UpdateRoomBrowser();

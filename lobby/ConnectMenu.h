@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
@@ -144,7 +145,7 @@ class ConnectMenu : public net::NetBehaviour {
   void OnToogleArmsChanged();
   // Shows text in upper case on the error banner for 2.5 s.
   void ShowAndHideError(const std::string& text);
-  // The leader-points label (the profile writes it).
+  // The leader-points label (the profile's leaderPointsShown writes it).
   void ShowLeaderPoints(const std::string& text);
 
   // Regions and room browser (ConnectMenu_Rooms.cpp).
@@ -225,4 +226,5 @@ class ConnectMenu : public net::NetBehaviour {
   std::vector<engine::Handle<TreasureChest>>& ChestsOfKind(int kind);
 
   std::unique_ptr<ProfanityFilter> filter_;
+  engine::Subscription leaderPointsShown_;  // to the profile, while this lobby shows its leader points
 };

@@ -26,6 +26,7 @@
 #include "net/client/NetClient.h"
 #include "net/server/RoomServer.h"
 #include "net/transport/LoopbackNetwork.h"
+#include "profile/GameController.h"
 #include "rules/GameSettings.h"
 #include "scenery/GameScenes.h"
 #include "scenery/MatchTemplates.h"
@@ -106,6 +107,18 @@ class LobbyFixture : public ::testing::Test {
     return *object;
   }
   bool Shown(const std::string& path) const { return FindShown(path) != nullptr; }
+  // Whether the profile shows its leader points on this lobby's label: it shows a
+  // count nothing else set, then the real one again.
+  static bool ShowsTheProfilesLeaderPoints(const ConnectMenu& menu) {
+    GameController& profile = GameController::Instance();
+    const int points = profile.leaderPoints;
+    profile.leaderPoints = 4321;
+    profile.ShowInfo();
+    const bool shown = menu.leaderPointText == "LEADER POINTS: 4321";
+    profile.leaderPoints = points;
+    profile.ShowInfo();
+    return shown;
+  }
   // A finger down and up on the widget, routed by the interface.
   void Press(const std::string& name) {
     engine::UiSystem::Of(*game).UpdateLayout();

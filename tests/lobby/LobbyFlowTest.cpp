@@ -267,7 +267,7 @@ TEST_F(LobbyFixture, LeavingTheMatchReturnsToAFreshLobbyThatAsksForTheRegionAgai
   EXPECT_EQ(game->scenes().activeScene().name, "_MainMenu");
   EXPECT_FALSE(client->inRoom());
   EXPECT_FALSE(lobby.isRegionSelected);
-  EXPECT_EQ(GameController::Instance().conectMenu.Get(), &lobby);
+  EXPECT_TRUE(ShowsTheProfilesLeaderPoints(lobby));
   Press("PlayButton");
   EXPECT_TRUE(Shown("RegionScreen"));
   Press("Region4");

@@ -21,7 +21,7 @@ TEST_F(LobbyFixture, AFirstRunMakesAGuestNameAndTakesTheFirstMapAndMode) {
   EXPECT_EQ(menu.playerLimits, menu.playerLimitsCity);
   EXPECT_EQ(menu.selectedPlayerLimit, 4);
   EXPECT_EQ(menu.currentWindow, CurrentWindow::Main);
-  EXPECT_EQ(GameController::Instance().conectMenu.Get(), &menu);
+  EXPECT_TRUE(ShowsTheProfilesLeaderPoints(menu));
   EXPECT_EQ(client->backgroundTimeout(), 45.0);
   EXPECT_NE(menu.roomName.find(' '), std::string::npos);
 }
