@@ -196,7 +196,7 @@ bool LobbyTour::TourTheWindows(ConnectMenu& menu) {
   RunFor(0.3);
   Shot("lobby-regions.png");
   Click("Region4");
-  if (!RunUntil([&] { return !menu.refreshingRooms; }, 10.0)) return false;
+  if (!RunUntil([&] { return !menu.state().refreshingRooms; }, 10.0)) return false;
   RunFor(0.5);
   if (menu.scrollParent && !menu.scrollParent->transform().children().empty()) {
     const auto* row = menu.scrollParent->transform().children().front();

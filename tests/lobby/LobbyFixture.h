@@ -107,6 +107,8 @@ class LobbyFixture : public ::testing::Test {
     return *object;
   }
   bool Shown(const std::string& path) const { return FindShown(path) != nullptr; }
+  // The connecting message's state without a join: the lobby's own set-up for one.
+  static void PretendAJoinIsUnderWay(ConnectMenu& menu) { menu.state_.loadingMap = true; }
   // Whether the profile shows its leader points on this lobby's label: it shows a
   // count nothing else set, then the real one again.
   static bool ShowsTheProfilesLeaderPoints(const ConnectMenu& menu) {
@@ -114,7 +116,7 @@ class LobbyFixture : public ::testing::Test {
     const int points = profile.leaderPoints;
     profile.leaderPoints = 4321;
     profile.ShowInfo();
-    const bool shown = menu.leaderPointText == "LEADER POINTS: 4321";
+    const bool shown = menu.state().leaderPointText == "LEADER POINTS: 4321";
     profile.leaderPoints = points;
     profile.ShowInfo();
     return shown;
@@ -143,7 +145,7 @@ class LobbyFixture : public ::testing::Test {
   void OpenRoomBrowser(ConnectMenu& menu, int regionButton) {
     Press("PlayButton");
     Press("Region" + std::to_string(regionButton));
-    ASSERT_TRUE(RunUntil([&] { return !menu.refreshingRooms; }));
+    ASSERT_TRUE(RunUntil([&] { return !menu.state().refreshingRooms; }));
     Step();  // the browser lifts its blocker in the next frame
   }
   std::string TextOf(const std::string& name) {
