@@ -10,11 +10,15 @@
 #include "engine/core/Random.h"
 #include "engine/input/Screen.h"
 #include "engine/prefs/Prefs.h"
+#include "lobby/LobbyChoices.h"
+#include "lobby/MenuResolution.h"
 #include "lobby/ServerTime.h"
 #include "net/client/NetClient.h"
+#include "net/protocol/Messages.h"
 #include "profile/DeviceClock.h"
 #include "profile/GameController.h"
 #include "profile/OnlineServices.h"
+#include "rules/GameMode.h"
 #include "rules/GameSettings.h"
 #include "rules/LobbyRules.h"
 #include "ui/OptionsSettings.h"
@@ -28,29 +32,37 @@ void SetActive(const ConnectMenu::ObjectRef& object, bool active) {
 }
 }  // namespace
 
+// Out of line: the room entries of the state are complete only here.
+ConnectMenu::ConnectMenu() = default;
+ConnectMenu::~ConnectMenu() = default;
+
 void ConnectMenu::Awake() {
   engine().DontDestroyOnLoad(&gameObject());
   currentWindow = CurrentWindow::Main;
-  os = gameObject().GetComponent<OptionsSettings>();
-  if (os) os->cm = this;
+  os_ = gameObject().GetComponent<OptionsSettings>();
+  if (os_) os_->cm = this;
   engine().scenes().AddLoadedListener(this,
                                       [this](const engine::SceneInfo& scene) { OnSceneLoaded(scene.buildIndex); });
-  if (!GameSettings::errorText.empty()) loadingMap = true;
+  if (!GameSettings::errorText.empty()) state_.loadingMap = true;
   // A member whose application goes to the background keeps the seat this long.
   if (net::NetClient* client = net::NetClient::Of(engine())) client->SetBackgroundTimeout(kBackgroundSeconds);
   engine::Screen::Of(engine()).SetLockState(engine::CursorLockMode::None);
   engine::Screen::Of(engine()).SetCursorVisible(true);
-  roomName = LobbyRules::ProposedRoomName(roomsNames, engine::Random::Global());
+  state_.roomName = LobbyRules::ProposedRoomName(roomsNames, engine::Random::Global());
   ResolveNickname();
   RestoreChoices();
   RequestServerTime();
   SetUpScreen();
   GameController& profile = GameController::Instance();
-  if (!profile.conectMenu) profile.conectMenu = this;
+  // One lobby shows the profile's leader points: the first, until it is destroyed.
+  if (profile.leaderPointsShown.subscriberCount() == 0) {
+    leaderPointsShown_ =
+        profile.leaderPointsShown.Subscribe([this](const std::string& text) { ShowLeaderPoints(text); });
+  }
   profile.AuthenticateUser();
   SetActive(messageGo, false);
   profile.GetData();
-  if (const std::string serviceName = profile.PlayerName(); !serviceName.empty()) playerName = serviceName;
+  if (const std::string serviceName = profile.PlayerName(); !serviceName.empty()) state_.playerName = serviceName;
   profile.SetupAds();
 }
 
@@ -65,10 +77,11 @@ void ConnectMenu::RequestServerTime() {
 
 void ConnectMenu::ResolveNickname() {
   engine::Prefs& prefs = engine::Prefs::Global();
-  playerName = LobbyRules::GuestName(engine::Random::Global());
-  if (prefs.HasKey(playerNamePrefsName)) playerName = prefs.GetString(playerNamePrefsName);
-  if (playerName.empty()) playerName = LobbyRules::GuestName(engine::Random::Global());
-  prefs.SetString(playerNamePrefsName, playerName);
+  state_.playerName = LobbyRules::GuestName(engine::Random::Global());
+  if (prefs.HasKey(LobbyChoices::kPlayerNamePrefsName))
+    state_.playerName = prefs.GetString(LobbyChoices::kPlayerNamePrefsName);
+  if (state_.playerName.empty()) state_.playerName = LobbyRules::GuestName(engine::Random::Global());
+  prefs.SetString(LobbyChoices::kPlayerNamePrefsName, state_.playerName);
   prefs.Save();
 }
 
@@ -77,27 +90,27 @@ void ConnectMenu::RestoreChoices() {
   const auto stored = [&](const std::string& key) {
     return prefs.HasKey(key) ? std::optional<int>(prefs.GetInt(key)) : std::nullopt;
   };
-  selectedMap = LobbyRules::RestoredIndex(stored(selectedMapPrefsName), static_cast<int>(availableMaps.size()));
+  state_.selectedMap =
+      LobbyRules::RestoredIndex(stored(LobbyChoices::kSelectedMapPrefsName), static_cast<int>(availableMaps.size()));
   SelectMapLimits();
-  selectedPlayerLimit = static_cast<int>(playerLimits.size()) - 1;
-  selectedGameMode = LobbyRules::RestoredIndex(stored(gameModePrefsName), static_cast<int>(gameModes.size()));
+  state_.selectedPlayerLimit = static_cast<int>(state_.playerLimits.size()) - 1;
+  state_.selectedGameMode =
+      LobbyRules::RestoredIndex(stored(LobbyChoices::kGameModePrefsName), static_cast<int>(GameMode::kAll.size()));
 }
 
 void ConnectMenu::SetUpScreen() {
   engine::Screen& screen = engine::Screen::Of(engine());
   const engine::Resolution device = screen.currentResolution();
-  const engine::Resolution menu = LobbyRules::MenuResolution(device.width, device.height);
+  const engine::Resolution menu = MenuResolution(device.width, device.height);
   screen.SetResolution(menu.width, menu.height, fullScreen);
   screen.SetTargetFrameRate(60);
 }
 
-void ConnectMenu::OnDestroy() {
-  if (GameController::Instance().conectMenu == this) GameController::Instance().conectMenu.Reset();
-}
+void ConnectMenu::OnDestroy() { leaderPointsShown_.Reset(); }
 
 void ConnectMenu::Update() {
   if (currentWindow == CurrentWindow::PlayNow) UpdateRoomBrowser();
-  if (loadingMap) UpdateLoading();
+  if (state_.loadingMap) UpdateLoading();
   if (dailyBonusesMenu && dailyBonusesMenu->activeInHierarchy()) {
     if (const auto released = PrimaryPointerReleased()) ChestHitTest(*released);
   }
@@ -146,7 +159,7 @@ bool IsOn(const engine::Handle<engine::Toggle>& toggle) { return toggle && toggl
 }  // namespace
 
 void ConnectMenu::ShowKillLimitSelectorForMode() {
-  SetActive(killLimitSelector, gameModes[static_cast<size_t>(selectedGameMode)] == "FFA");
+  SetActive(killLimitSelector, GameMode::IsFreeForAll(GameMode::kAll[static_cast<size_t>(state_.selectedGameMode)]));
 }
 
 void ConnectMenu::OnToogleRpgChanged() {
@@ -201,6 +214,6 @@ engine::Routine ConnectMenu::ErrorBanner(std::string text) {
 }
 
 void ConnectMenu::ShowLeaderPoints(const std::string& text) {
-  leaderPointText = text;
+  state_.leaderPointText = text;
   if (leaderPointLabel) leaderPointLabel->text = text;
 }

@@ -9,6 +9,11 @@
 // then destroys itself. Every scene reference is optional: a lobby built without
 // some window simply does not show it. Frame thread only.
 //
+// Its face: the scene builder (scenery/MainMenuScene*) writes the configuration and
+// the scene references below once, before the first frame; the buttons it builds
+// call the named operations; everybody else reads the lobby's state through
+// state() (lobby/LobbyState.h), which only the lobby writes.
+//
 // Aspects: ConnectMenu.cpp (start-up, per-frame work, options, toggles, errors),
 // ConnectMenu_Rooms.cpp (regions and room browser), ConnectMenu_Create.cpp (room
 // creation, quick play, joining, scene wiring), ConnectMenu_DailyBonus.cpp,
@@ -20,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
@@ -29,12 +35,11 @@
 #include "engine/ui/Toggle.h"
 #include "lobby/AvailableMaps.h"
 #include "lobby/CurrentWindow.h"
+#include "lobby/LobbyState.h"
 #include "net/client/NetBehaviour.h"
-#include "net/protocol/Messages.h"
 #include "rules/ProfanityFilter.h"
 
 class OptionsSettings;
-class RoomController;
 class TreasureChest;
 namespace engine {
 class Camera;
@@ -44,52 +49,27 @@ class ConnectMenu : public net::NetBehaviour {
  public:
   using ObjectRef = engine::Handle<engine::GameObject>;
 
+  ConnectMenu();
+  ~ConnectMenu() override;
+
+  // The window in front. Written by the lobby, and by the options panel
+  // (ui/OptionsSettings) when it closes.
   CurrentWindow currentWindow = CurrentWindow::Main;
+
+  // Configuration, written by the scene builder.
   std::string matchControllerTemplate;  // the match controller object's template
   std::string buySpotTemplate;
   std::string roomRowTemplate;  // a row of the room list (seven children, see MakeAList)
-  static constexpr int maxPlayersAlowed = 100;
   std::vector<AvailableMaps> availableMaps;
-  int totalPlayers = 0;
-  int totalRooms = 0;
-  const std::string networkVersion = "vantorqV1m";
-  std::string roomName;
-  const std::vector<int> playerLimitsCity = {2, 4, 6, 8, 10};
-  const std::vector<int> playerLimitsIsland = {2, 4, 6, 8};
-  const std::vector<int> playerLimitsHalloween = {2, 4, 6, 8, 10};
-  std::vector<int> playerLimits;
-  const std::vector<std::string> gameModes = {"TDM", "FFA"};
-  const std::vector<int> roundDurations = {300, 300};
-  const std::vector<int> killLimits = {25, 50, 75, 100};
-  int selectedPlayerLimit = 0;
-  int selectedGameMode = 0;
-  int selectedMap = 0;
-  int selectedKillLimit = 1;
-  bool loadingMap = false;
-  bool refreshingRooms = false;
-  int selectedRoom = -1;
-  int currentPing = -1;
-  std::vector<net::RoomInfo> availableRooms;
-  std::string playerName;
-  engine::Handle<OptionsSettings> os;
-  const std::string playerNamePrefsName = "PlayerName";
-  const std::string playerLimitPrefsName = "SelectedPlayerLimit";
-  const std::string gameModePrefsName = "SelectedGameMode";
-  const std::string selectedMapPrefsName = "SelectedMap";
-  // Word-list names handed to the room-name filter (content/wordlists/<name>.txt);
-  // empty: every list.
-  std::vector<std::string> Sources;
-  engine::Handle<TreasureChest> pMain;
-  int currentLeaderShopPage = 0;
-  std::vector<int> availableChar;
-  bool isRegionSelected = false;
-  std::string region = "eu";
-  int regionNr = 0;
-  std::vector<std::string> roomsNames;
+  std::vector<std::string> roomsNames;  // stock room names a proposed name starts with
   // Whether start-up asks for the full screen (a phone does; a desktop window keeps its frame).
   bool fullScreen = true;
+  // Word-list names handed to the room-name filter (content/wordlists/<name>.txt);
+  // empty (nobody sets it today): every list.
+  std::vector<std::string> Sources;
 
-  // Scene references: windows and blockers.
+  // Scene references, written by the scene builder; the lobby only shows, hides
+  // and fills them. Windows and blockers.
   ObjectRef playFirstScreen, roomSelection, createNewRoom, blocker, blocker2, regionScreen, options, messageGo;
   engine::Handle<engine::Text> messageText;
   // Room browser.
@@ -107,15 +87,15 @@ class ConnectMenu : public net::NetBehaviour {
   // Error banner.
   ObjectRef errorBanner;
   engine::Handle<engine::Text> erroMessageText;
-  // Profile display: the label and the text it last showed.
+  // Profile display: the leader-points label.
   engine::Handle<engine::Text> leaderPointLabel;
-  std::string leaderPointText;
   // Daily bonus.
   engine::Handle<engine::Camera> chestcamera;
   ObjectRef mainCamera, mainCanvas, dailyBonusesMenu, rewardSound;
   std::vector<engine::Handle<TreasureChest>> leaderPointsChests, extraMoneyChests;
   engine::Handle<engine::Text> dailyBonusInfo, bonusReward;
-  // Leader shop and politicians.
+  // Leader shop and politicians (the shop's tabs, lobby/LeaderShopTab, also write
+  // the points text after a purchase).
   ObjectRef leaderShop;
   std::vector<ObjectRef> leaderShopPages;
   engine::Handle<engine::Text> leaderShopInfoText, leadershopPointsText;
@@ -123,14 +103,16 @@ class ConnectMenu : public net::NetBehaviour {
   engine::Handle<engine::Text> politicianName;
   ObjectRef charSelection, waitingDataMessage, chooseCharButton;
 
+  // What the lobby has chosen and shows; only the lobby writes it.
+  const LobbyState& state() const { return state_; }
+
   // Lifecycle (ConnectMenu.cpp).
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
 
-  // Start-up, options and shared parts (ConnectMenu.cpp).
+  // Buttons and toggles: start-up, options and shared parts (ConnectMenu.cpp).
   void OnButtonPlayClick();
-  void OfflineSaveSelect();
   void OnButtonOptionsClick();
   void OnButtonOptionsClose();
   void DeleteAllData();
@@ -141,19 +123,14 @@ class ConnectMenu : public net::NetBehaviour {
   void OnToogleSniperChanged();
   void OnTooglePistolChanged();
   void OnToogleArmsChanged();
-  // Shows text in upper case on the error banner for 2.5 s.
+  // Shows text in upper case on the error banner for 2.5 s (the shop's tabs use it too).
   void ShowAndHideError(const std::string& text);
-  // The leader-points label (the profile writes it).
-  void ShowLeaderPoints(const std::string& text);
 
   // Regions and room browser (ConnectMenu_Rooms.cpp).
-  void ShowRoomsMenu();
   void OnRegionSelected(int which);
   void Refresh();
   void CloseShowMenu();
-  void OnSelectButtonClick(int which);
   void Connect();
-  void MakeAList();
 
   // Room creation, quick play and joining (ConnectMenu_Create.cpp).
   void CreateNewRoom();
@@ -164,10 +141,6 @@ class ConnectMenu : public net::NetBehaviour {
   void CreateNewRoomClose();
   void CreateNewRoomPress();
   void OnQuickPlay();
-  void QuickPlayCreateNew();
-  void JoinCreateRoom(const std::string& newRoomName, const std::string& newMapName, int newMaxPlayers,
-                      const std::string& newGameMode, float roundDuration, int newKillLimit, bool rpgOnlyRoom,
-                      bool sniperOnlyRoom, bool pistolOnlyRoom, bool isArmsRoom);
 
   // Daily bonus (ConnectMenu_DailyBonus.cpp).
   void OndailyBonusClick();
@@ -177,7 +150,6 @@ class ConnectMenu : public net::NetBehaviour {
   void OnShopButtonClick();
   void OnShopClose();
   void LeaderShopNavigation(int which);
-  void PreparePoliticians();
   void SetPolitician();
   void OnPolNextClick();
   void OnPolBackClick();
@@ -190,21 +162,33 @@ class ConnectMenu : public net::NetBehaviour {
   void OnJoinRoomFailed(int code, const std::string& message) override;
 
  private:
+  friend class LobbyFixture;  // the tests' set-up pretends a join is under way
+
   // ConnectMenu.cpp
   void ResolveNickname();
   void RequestServerTime();
   void RestoreChoices();
   void SetUpScreen();
+  void OfflineSaveSelect();
   void UpdateRestrictionArt();
   void ShowKillLimitSelectorForMode();
   engine::Routine ErrorBanner(std::string text);
+  // The leader-points label (the profile's leaderPointsShown calls it).
+  void ShowLeaderPoints(const std::string& text);
   // ConnectMenu_Rooms.cpp
+  void ShowRoomsMenu();
+  void OnSelectButtonClick(int which);
+  void MakeAList();
   engine::Routine RefreshRooms();
   void UpdateRoomBrowser();
   std::string ShownRegion() const;
   void FillRow(engine::GameObject& row, const net::RoomInfo& room, int index);
   void JoinListedRoom(int index);
   // ConnectMenu_Create.cpp
+  void QuickPlayCreateNew();
+  void JoinCreateRoom(const std::string& newRoomName, const std::string& newMapName, int newMaxPlayers,
+                      const std::string& newGameMode, float roundDuration, int newKillLimit, bool rpgOnlyRoom,
+                      bool sniperOnlyRoom, bool pistolOnlyRoom, bool isArmsRoom);
   engine::Routine JoinCreateRoomRoutine(std::string newRoomName, std::string newMapName, int newMaxPlayers,
                                         std::string newGameMode, float roundDuration, int newKillLimit,
                                         bool rpgOnlyRoom, bool sniperOnlyRoom, bool pistolOnlyRoom, bool isArmsRoom);
@@ -214,6 +198,7 @@ class ConnectMenu : public net::NetBehaviour {
   void OnSceneLoaded(int buildIndex);
   const ProfanityFilter& Filter();
   // ConnectMenu_Shop.cpp
+  void PreparePoliticians();
   void StepPolitician(int step);
   // ConnectMenu_DailyBonus.cpp
   // Where the primary pointer (the mouse's left button or the first finger) was
@@ -223,5 +208,9 @@ class ConnectMenu : public net::NetBehaviour {
   engine::Routine RewardDaily(bool isReward);
   std::vector<engine::Handle<TreasureChest>>& ChestsOfKind(int kind);
 
+  LobbyState state_;
+  engine::Handle<OptionsSettings> os_;   // the options panel on the lobby's object
+  engine::Handle<TreasureChest> pMain_;  // the daily-bonus chest shown open
   std::unique_ptr<ProfanityFilter> filter_;
+  engine::Subscription leaderPointsShown_;  // to the profile, while this lobby shows its leader points
 };

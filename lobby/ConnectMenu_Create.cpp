@@ -5,9 +5,12 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "lobby/ConnectMenu.h"
+#include "lobby/LobbyChoices.h"
 #include "lobby/MatchSceneWiring.h"
+#include "lobby/RoomListRules.h"
 #include "lobby/RoomSettings.h"
 #include "net/client/NetClient.h"
+#include "rules/GameMode.h"
 #include "rules/GameSettings.h"
 #include "rules/LobbyRules.h"
 #include "rules/MatchKeys.h"
@@ -33,48 +36,53 @@ size_t CharacterCount(const std::string& text) {
 }  // namespace
 
 void ConnectMenu::SelectMapLimits() {
-  playerLimits = selectedMap == 0 ? playerLimitsCity : selectedMap == 1 ? playerLimitsHalloween : playerLimitsIsland;
+  state_.playerLimits = state_.selectedMap == 0   ? LobbyChoices::kPlayerLimitsCity
+                        : state_.selectedMap == 1 ? LobbyChoices::kPlayerLimitsHalloween
+                                                  : LobbyChoices::kPlayerLimitsIsland;
 }
 
 void ConnectMenu::ShowCreationChoices() {
-  SetText(playerkillText, std::to_string(killLimits[static_cast<size_t>(selectedKillLimit)]));
-  SetText(playerModeText, gameModes[static_cast<size_t>(selectedGameMode)]);
+  SetText(playerkillText, std::to_string(LobbyChoices::kKillLimits[static_cast<size_t>(state_.selectedKillLimit)]));
+  SetText(playerModeText, std::string(GameMode::kAll[static_cast<size_t>(state_.selectedGameMode)]));
   if (!availableMaps.empty()) {
-    const AvailableMaps& map = availableMaps[static_cast<size_t>(selectedMap)];
+    const AvailableMaps& map = availableMaps[static_cast<size_t>(state_.selectedMap)];
     SetText(playerMapText, map.mapName);
     if (mapIamge) mapIamge->sprite = map.mapPreview;
   }
-  SetText(playerLimitText, std::to_string(playerLimits[static_cast<size_t>(selectedPlayerLimit)]));
+  SetText(playerLimitText, std::to_string(state_.playerLimits[static_cast<size_t>(state_.selectedPlayerLimit)]));
 }
 
 void ConnectMenu::CreateNewRoom() {
   ShowKillLimitSelectorForMode();
   ShowCreationChoices();
-  roomName = LobbyRules::ProposedRoomName(roomsNames, engine::Random::Global());
-  if (roomNameInput) roomNameInput->SetText(roomName);
+  state_.roomName = LobbyRules::ProposedRoomName(roomsNames, engine::Random::Global());
+  if (roomNameInput) roomNameInput->SetText(state_.roomName);
   SetActive(createNewRoom, true);
   SetActive(roomSelection, false);
 }
 
 void ConnectMenu::SetPlayerLimit(int howMuch) {
-  selectedPlayerLimit = LobbyRules::Clamp(selectedPlayerLimit + howMuch, static_cast<int>(playerLimits.size()));
+  state_.selectedPlayerLimit =
+      LobbyRules::Clamp(state_.selectedPlayerLimit + howMuch, static_cast<int>(state_.playerLimits.size()));
   ShowCreationChoices();
 }
 
 void ConnectMenu::SetPlayerMap(int howMuch) {
-  selectedMap = LobbyRules::Clamp(selectedMap + howMuch, static_cast<int>(availableMaps.size()));
+  state_.selectedMap = LobbyRules::Clamp(state_.selectedMap + howMuch, static_cast<int>(availableMaps.size()));
   SelectMapLimits();
   SetPlayerLimit(0);
 }
 
 void ConnectMenu::SetPlayerMode(int howMuch) {
-  selectedGameMode = LobbyRules::Clamp(selectedGameMode + howMuch, static_cast<int>(gameModes.size()));
+  state_.selectedGameMode =
+      LobbyRules::Clamp(state_.selectedGameMode + howMuch, static_cast<int>(GameMode::kAll.size()));
   if (!IsOn(armsRace)) ShowKillLimitSelectorForMode();
   ShowCreationChoices();
 }
 
 void ConnectMenu::SetPlayerKillLimit(int howMuch) {
-  selectedKillLimit = LobbyRules::Clamp(selectedKillLimit + howMuch, static_cast<int>(killLimits.size()));
+  state_.selectedKillLimit =
+      LobbyRules::Clamp(state_.selectedKillLimit + howMuch, static_cast<int>(LobbyChoices::kKillLimits.size()));
   ShowCreationChoices();
 }
 
@@ -89,7 +97,7 @@ const ProfanityFilter& ConnectMenu::Filter() {
 }
 
 void ConnectMenu::CreateNewRoomPress() {
-  const std::string name = roomNameInput ? roomNameInput->text() : roomName;
+  const std::string name = roomNameInput ? roomNameInput->text() : state_.roomName;
   const auto refuse = [&](const char* message) {
     ShowAndHideError(message);
     if (roomNameInput) roomNameInput->SetText("");
@@ -98,47 +106,52 @@ void ConnectMenu::CreateNewRoomPress() {
   if (length < kShortestRoomName) return refuse("Room name is too short");
   if (length > kLongestRoomName) return refuse("Room name is too long");
   if (!Filter().FindMatches(name, kAllProfanityChecks).empty()) return refuse("Bad words detected");
-  roomName = name;
-  const std::string& mode = gameModes[static_cast<size_t>(selectedGameMode)];
-  const std::string mapName = availableMaps.empty() ? "" : availableMaps[static_cast<size_t>(selectedMap)].mapName;
-  JoinCreateRoom(name, mapName, playerLimits[static_cast<size_t>(selectedPlayerLimit)], mode,
-                 static_cast<float>(roundDurations[static_cast<size_t>(selectedGameMode)]),
-                 mode == "FFA" ? killLimits[static_cast<size_t>(selectedKillLimit)] : -1, IsOn(rpgOnly),
-                 IsOn(sniperOnly), IsOn(pistolOnly), IsOn(armsRace));
+  state_.roomName = name;
+  const std::string mode(GameMode::kAll[static_cast<size_t>(state_.selectedGameMode)]);
+  const std::string mapName =
+      availableMaps.empty() ? "" : availableMaps[static_cast<size_t>(state_.selectedMap)].mapName;
+  JoinCreateRoom(
+      name, mapName, state_.playerLimits[static_cast<size_t>(state_.selectedPlayerLimit)], mode,
+      static_cast<float>(LobbyChoices::kRoundDurations[static_cast<size_t>(state_.selectedGameMode)]),
+      GameMode::IsFreeForAll(mode) ? LobbyChoices::kKillLimits[static_cast<size_t>(state_.selectedKillLimit)] : -1,
+      IsOn(rpgOnly), IsOn(sniperOnly), IsOn(pistolOnly), IsOn(armsRace));
   engine::Prefs& prefs = engine::Prefs::Global();
-  prefs.SetInt(playerLimitPrefsName, selectedPlayerLimit);
-  prefs.SetInt(gameModePrefsName, selectedGameMode);
-  prefs.SetInt(selectedMapPrefsName, selectedMap);
+  prefs.SetInt(LobbyChoices::kPlayerLimitPrefsName, state_.selectedPlayerLimit);
+  prefs.SetInt(LobbyChoices::kGameModePrefsName, state_.selectedGameMode);
+  prefs.SetInt(LobbyChoices::kSelectedMapPrefsName, state_.selectedMap);
   prefs.Save();
 }
 
 void ConnectMenu::OnQuickPlay() {
   std::vector<int> candidates;
-  if (totalRooms > 0) candidates = LobbyRules::QuickPlayCandidates(availableRooms);
+  if (state_.totalRooms > 0) candidates = RoomListRules::QuickPlayCandidates(state_.availableRooms);
   if (candidates.empty()) return QuickPlayCreateNew();
-  selectedRoom =
+  state_.selectedRoom =
       candidates[static_cast<size_t>(engine::Random::Global().Range(0, static_cast<int>(candidates.size())))];
-  JoinListedRoom(selectedRoom);
+  JoinListedRoom(state_.selectedRoom);
 }
 
 void ConnectMenu::QuickPlayCreateNew() {
   engine::Random& random = engine::Random::Global();
-  selectedGameMode = random.Range(0, static_cast<int>(gameModes.size()));
-  selectedKillLimit = random.Range(0, static_cast<int>(killLimits.size()));
-  selectedMap = random.Range(0, static_cast<int>(availableMaps.size()));
+  state_.selectedGameMode = random.Range(0, static_cast<int>(GameMode::kAll.size()));
+  state_.selectedKillLimit = random.Range(0, static_cast<int>(LobbyChoices::kKillLimits.size()));
+  state_.selectedMap = random.Range(0, static_cast<int>(availableMaps.size()));
   SelectMapLimits();
-  selectedPlayerLimit = random.Range(0, static_cast<int>(playerLimits.size()));
-  roomName = LobbyRules::ProposedRoomName(roomsNames, random);
+  state_.selectedPlayerLimit = random.Range(0, static_cast<int>(state_.playerLimits.size()));
+  state_.roomName = LobbyRules::ProposedRoomName(roomsNames, random);
   const auto coin = [&] { return random.Range(0, 2) == 1; };
   const bool rpg = coin();
   const bool sniper = !rpg && coin();
   const bool pistol = !sniper && coin();
   const bool arms = !pistol && coin();
-  const std::string& mode = gameModes[static_cast<size_t>(selectedGameMode)];
-  const std::string mapName = availableMaps.empty() ? "" : availableMaps[static_cast<size_t>(selectedMap)].mapName;
-  JoinCreateRoom(roomName, mapName, playerLimits[static_cast<size_t>(selectedPlayerLimit)], mode,
-                 static_cast<float>(roundDurations[static_cast<size_t>(selectedGameMode)]),
-                 mode == "FFA" ? killLimits[static_cast<size_t>(selectedKillLimit)] : -1, rpg, sniper, pistol, arms);
+  const std::string mode(GameMode::kAll[static_cast<size_t>(state_.selectedGameMode)]);
+  const std::string mapName =
+      availableMaps.empty() ? "" : availableMaps[static_cast<size_t>(state_.selectedMap)].mapName;
+  JoinCreateRoom(
+      state_.roomName, mapName, state_.playerLimits[static_cast<size_t>(state_.selectedPlayerLimit)], mode,
+      static_cast<float>(LobbyChoices::kRoundDurations[static_cast<size_t>(state_.selectedGameMode)]),
+      GameMode::IsFreeForAll(mode) ? LobbyChoices::kKillLimits[static_cast<size_t>(state_.selectedKillLimit)] : -1, rpg,
+      sniper, pistol, arms);
 }
 
 void ConnectMenu::JoinCreateRoom(const std::string& newRoomName, const std::string& newMapName, int newMaxPlayers,
@@ -153,24 +166,25 @@ engine::Routine ConnectMenu::JoinCreateRoomRoutine(std::string newRoomName, std:
                                                    std::string newGameMode, float roundDuration, int newKillLimit,
                                                    bool rpgOnlyRoom, bool sniperOnlyRoom, bool pistolOnlyRoom,
                                                    bool isArmsRoom) {
-  loadingMap = true;
+  state_.loadingMap = true;
   net::NetClient* client = net::NetClient::Of(engine());
   if (client == nullptr) {
     GameSettings::errorText = "Unable to connect to game server, please try again";
     co_return;
   }
   while (!client->isConnected()) {
-    if (client->state() == net::ClientState::Disconnected && !client->ConnectToBestRegion(networkVersion)) {
+    if (client->state() == net::ClientState::Disconnected &&
+        !client->ConnectToBestRegion(LobbyChoices::kNetworkVersion)) {
       GameSettings::errorText = "Unable to connect to game server, please try again";
       co_return;
     }
     co_await engine::NextFrame();
   }
   co_await engine::Seconds(kConnectedSettleSeconds);
-  if (playerName.empty()) playerName = LobbyRules::GuestName(engine::Random::Global());
-  engine::Prefs::Global().SetString(playerNamePrefsName, playerName);
+  if (state_.playerName.empty()) state_.playerName = LobbyRules::GuestName(engine::Random::Global());
+  engine::Prefs::Global().SetString(LobbyChoices::kPlayerNamePrefsName, state_.playerName);
   engine::Prefs::Global().Save();
-  client->SetNickname(playerName);
+  client->SetNickname(state_.playerName);
   if (client->isConnected()) {
     RoomSettings settings;
     settings.mapName = newMapName;
@@ -203,11 +217,11 @@ void ConnectMenu::UpdateLoading() {
     client->LeaveRoom();
   }
   GameSettings::errorText.clear();
-  loadingMap = false;
+  state_.loadingMap = false;
 }
 
 void ConnectMenu::OnJoinedRoom() {
-  if (!loadingMap) return;  // a join the lobby did not ask for (a tool driving the client)
+  if (!state_.loadingMap) return;  // a join the lobby did not ask for (a tool driving the client)
   net::NetClient* client = net::NetClient::Of(engine());
   client->SetMessageQueueRunning(false);
   const std::string map = client->currentRoom()->customProperties().GetString(keys::kMapName).value_or("");

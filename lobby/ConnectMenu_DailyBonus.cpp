@@ -52,12 +52,12 @@ void ConnectMenu::OndailyBonusClick() {
   }
   auto& chests = ChestsOfKind(profile.whichDailyBonus);
   if (profile.whichChest < 0 || profile.whichChest >= static_cast<int>(chests.size())) return;
-  pMain = chests[static_cast<size_t>(profile.whichChest)];
-  if (!pMain) return;
-  pMain->gameObject().SetActive(true);
-  if (!pMain->isOpen()) {
-    pMain->createBoxCollider = false;
-    pMain->ToggleOpen();
+  pMain_ = chests[static_cast<size_t>(profile.whichChest)];
+  if (!pMain_) return;
+  pMain_->gameObject().SetActive(true);
+  if (!pMain_->isOpen()) {
+    pMain_->createBoxCollider = false;
+    pMain_->ToggleOpen();
     StartRoutine("RewardDaily", RewardDaily(false));
   }
 }
@@ -84,7 +84,7 @@ void ConnectMenu::ChestHitTest(engine::Vector2 screenPoint) {
   if (!hit || hit->collider == nullptr) return;
   auto* chest = hit->collider->gameObject().GetComponent<TreasureChest>();
   if (chest == nullptr) return;
-  pMain = chest;
+  pMain_ = chest;
   chest->ToggleOpen();
   if (auto* box = chest->gameObject().GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
   StartRoutine("RewardDaily", RewardDaily(true));
@@ -110,5 +110,5 @@ engine::Routine ConnectMenu::RewardDaily(bool isReward) {
   co_await engine::Seconds(1.0);
   if (isReward) SetActive(rewardSound, true);
   co_await engine::Seconds(2.0);
-  if (pMain) engine::RotationTween::RotateForever(pMain->gameObject(), {0.0f, 360.0f, 0.0f}, 10.0f);
+  if (pMain_) engine::RotationTween::RotateForever(pMain_->gameObject(), {0.0f, 360.0f, 0.0f}, 10.0f);
 }

@@ -5,7 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "lobby/ConnectMenu.h"
+#include "lobby/LobbyChoices.h"
 #include "lobby/RoomButtonClick.h"
+#include "lobby/RoomListRules.h"
 #include "net/client/NetClient.h"
 #include "rules/GameSettings.h"
 #include "rules/LobbyRules.h"
@@ -30,7 +32,7 @@ void SetInteractable(const engine::Handle<engine::Button>& button, bool interact
 }  // namespace
 
 void ConnectMenu::ShowRoomsMenu() {
-  if (!isRegionSelected) {
+  if (!state_.isRegionSelected) {
     if (regionScreen) regionScreen->SetActive(true);
     return;
   }
@@ -38,16 +40,16 @@ void ConnectMenu::ShowRoomsMenu() {
   PreparePoliticians();
   if (roomSelection) roomSelection->SetActive(true);
   currentWindow = CurrentWindow::PlayNow;
-  if (availableRooms.empty()) {
+  if (state_.availableRooms.empty()) {
     StopAllRoutines();
     StartRoutine("RefreshRooms", RefreshRooms());
   }
 }
 
 void ConnectMenu::OnRegionSelected(int which) {
-  regionNr = which;
-  if (const auto code = LobbyRules::RegionCode(which)) region = *code;
-  isRegionSelected = true;
+  state_.regionNr = which;
+  if (const auto code = LobbyRules::RegionCode(which)) state_.region = *code;
+  state_.isRegionSelected = true;
   ShowRoomsMenu();
 }
 
@@ -63,8 +65,8 @@ void ConnectMenu::CloseShowMenu() {
 }
 
 engine::Routine ConnectMenu::RefreshRooms() {
-  refreshingRooms = true;
-  selectedRoom = -1;
+  state_.refreshingRooms = true;
+  state_.selectedRoom = -1;
   net::NetClient* client = net::NetClient::Of(engine());
   if (client == nullptr) {
     engine::Log::Warning("Lobby: no network client; the room list stays empty");
@@ -72,23 +74,23 @@ engine::Routine ConnectMenu::RefreshRooms() {
   }
   while (!client->isConnected()) {
     if (client->state() == net::ClientState::Disconnected) {
-      const bool started =
-          regionNr != 0 ? client->ConnectToRegion(region, networkVersion) : client->ConnectToBestRegion(networkVersion);
+      const bool started = state_.regionNr != 0 ? client->ConnectToRegion(state_.region, LobbyChoices::kNetworkVersion)
+                                                : client->ConnectToBestRegion(LobbyChoices::kNetworkVersion);
       if (!started) {
-        OnConnectionFailed("region " + region + " is not known to this client");
+        OnConnectionFailed("region " + state_.region + " is not known to this client");
         co_return;
       }
     }
     co_await engine::NextFrame();
   }
   co_await engine::Seconds(kConnectedSettleSeconds);
-  currentPing = client->GetPing();
-  co_await engine::Seconds(currentPing / 200.0);
-  availableRooms = client->GetRoomList();
-  totalPlayers = client->countOfPlayers();
-  totalRooms = static_cast<int>(availableRooms.size());
-  refreshingRooms = false;
-  engine::Log::Info("Lobby: " + std::to_string(totalRooms) + " rooms in region " + ShownRegion());
+  state_.currentPing = client->GetPing();
+  co_await engine::Seconds(state_.currentPing / 200.0);
+  state_.availableRooms = client->GetRoomList();
+  state_.totalPlayers = client->countOfPlayers();
+  state_.totalRooms = static_cast<int>(state_.availableRooms.size());
+  state_.refreshingRooms = false;
+  engine::Log::Info("Lobby: " + std::to_string(state_.totalRooms) + " rooms in region " + ShownRegion());
   MakeAList();
   SetInteractable(quickPlayButton, true);
 }
@@ -98,14 +100,14 @@ void ConnectMenu::MakeAList() {
     const auto rows = scrollParent->transform().children();
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) engine().Destroy(&(*it)->gameObject());
   }
-  availableRooms = LobbyRules::OrderRoomList(availableRooms, maxPlayersAlowed);
+  state_.availableRooms = RoomListRules::OrderRoomList(state_.availableRooms, LobbyChoices::kMaxPlayersAllowed);
   if (!scrollParent) return;
-  for (size_t i = 0; i < availableRooms.size(); ++i) {
+  for (size_t i = 0; i < state_.availableRooms.size(); ++i) {
     engine::GameObject* row =
         engine().Instantiate(roomRowTemplate, engine::Vector3(0.0f), engine::Quaternion(), &scrollParent->transform());
     if (row == nullptr) return;
     row->transform().SetLocalScale(engine::Vector3(1.0f));
-    FillRow(*row, availableRooms[i], static_cast<int>(i));
+    FillRow(*row, state_.availableRooms[i], static_cast<int>(i));
   }
 }
 
@@ -122,30 +124,30 @@ void ConnectMenu::FillRow(engine::GameObject& row, const net::RoomInfo& room, in
   SetText(row, 2, Upper(properties.GetString(keys::kGameMode).value_or("")));
   SetText(row, 3, std::to_string(room.playerCount) + " / " + std::to_string(room.maxPlayers));
   SetText(row, 4, Upper(properties.GetString(keys::kMapName).value_or("")));
-  SetText(row, 5, std::to_string(currentPing));
-  SetText(row, 6, LobbyRules::RestrictionLabel(properties));
+  SetText(row, 5, std::to_string(state_.currentPing));
+  SetText(row, 6, RoomListRules::RestrictionLabel(properties));
 }
 
 void ConnectMenu::OnSelectButtonClick(int which) {
-  if (which == selectedRoom) return;
-  if (selectedRoom != -1 && scrollParent) {
+  if (which == state_.selectedRoom) return;
+  if (state_.selectedRoom != -1 && scrollParent) {
     for (auto* row : scrollParent->GetComponentsInChildren<RoomButtonClick>()) {
-      if (row->roomNumber == selectedRoom && !row->isDestroyed()) row->UnSelected();
+      if (row->roomNumber == state_.selectedRoom && !row->isDestroyed()) row->UnSelected();
     }
   }
-  selectedRoom = which;
+  state_.selectedRoom = which;
 }
 
 std::string ConnectMenu::ShownRegion() const {
-  if (regionNr != 0) return region;
+  if (state_.regionNr != 0) return state_.region;
   const net::NetClient* client = net::NetClient::Of(engine());
   const std::string best = client != nullptr ? client->bestRegion() : std::string();
   return best.empty() ? "none" : best;
 }
 
 void ConnectMenu::UpdateRoomBrowser() {
-  if (roomInfoText) roomInfoText->text = LobbyRules::StatusLine(totalRooms, totalPlayers, ShownRegion());
-  if (refreshingRooms) {
+  if (roomInfoText) roomInfoText->text = LobbyRules::StatusLine(state_.totalRooms, state_.totalPlayers, ShownRegion());
+  if (state_.refreshingRooms) {
     SetInteractable(refreshButton, false);
     SetInteractable(createNewRoomButton, false);
     if (refreshMessage && !refreshMessage->activeSelf()) {
@@ -160,9 +162,9 @@ void ConnectMenu::UpdateRoomBrowser() {
       if (blocker) blocker->SetActive(false);
     }
   }
-  SetInteractable(conectButton, !refreshingRooms && selectedRoom != -1);
+  SetInteractable(conectButton, !state_.refreshingRooms && state_.selectedRoom != -1);
   if (roomInfoMessage) {
-    const bool empty = availableRooms.empty();
+    const bool empty = state_.availableRooms.empty();
     if (roomInfoMessage->enabled() != empty) {
       roomInfoMessage->SetEnabled(empty);
       roomInfoMessage->text = empty ? kNoRoomsText : "";
@@ -171,12 +173,12 @@ void ConnectMenu::UpdateRoomBrowser() {
 }
 
 void ConnectMenu::Connect() {
-  if (selectedRoom < 0 || selectedRoom >= static_cast<int>(availableRooms.size())) return;
-  JoinListedRoom(selectedRoom);
+  if (state_.selectedRoom < 0 || state_.selectedRoom >= static_cast<int>(state_.availableRooms.size())) return;
+  JoinListedRoom(state_.selectedRoom);
 }
 
 void ConnectMenu::JoinListedRoom(int index) {
-  const net::RoomInfo& room = availableRooms[static_cast<size_t>(index)];
+  const net::RoomInfo& room = state_.availableRooms[static_cast<size_t>(index)];
   const net::PropertyTable& p = room.lobbyProperties;
   const auto flag = [&](const char* key) { return p.GetBool(key).value_or(false); };
   JoinCreateRoom(room.name, p.GetString(keys::kMapName).value_or(""), room.maxPlayers,
@@ -192,6 +194,6 @@ void ConnectMenu::OnConnectionFailed(const std::string& reason) {
   // Shown at once rather than at the next join, and the browser's refresh button
   // works again: otherwise a failed refresh leaves the room list behind its
   // blocker with nothing said.
-  refreshingRooms = false;
-  loadingMap = true;
+  state_.refreshingRooms = false;
+  state_.loadingMap = true;
 }

@@ -24,29 +24,31 @@ void ConnectMenu::OnShopClose() {
 
 void ConnectMenu::LeaderShopNavigation(int which) {
   const int pages = static_cast<int>(leaderShopPages.size());
-  currentLeaderShopPage = LobbyRules::Wrap(currentLeaderShopPage + which, pages);
+  state_.currentLeaderShopPage = LobbyRules::Wrap(state_.currentLeaderShopPage + which, pages);
   for (const ObjectRef& page : leaderShopPages) {
     if (page) page->SetActive(false);
   }
-  if (pages > 0 && leaderShopPages[static_cast<size_t>(currentLeaderShopPage)]) {
-    leaderShopPages[static_cast<size_t>(currentLeaderShopPage)]->SetActive(true);
+  if (pages > 0 && leaderShopPages[static_cast<size_t>(state_.currentLeaderShopPage)]) {
+    leaderShopPages[static_cast<size_t>(state_.currentLeaderShopPage)]->SetActive(true);
   }
-  SetText(leaderShopInfoText, std::to_string(currentLeaderShopPage + 1) + "/" + std::to_string(pages));
+  SetText(leaderShopInfoText, std::to_string(state_.currentLeaderShopPage + 1) + "/" + std::to_string(pages));
 }
 
 void ConnectMenu::PreparePoliticians() {
   GameController& profile = GameController::Instance();
-  availableChar = LobbyRules::AvailablePoliticians(static_cast<int>(previewPoliticians.size()), profile.isCharUnlocked);
-  if (availableChar.empty()) return;
+  state_.availableChar =
+      LobbyRules::AvailablePoliticians(static_cast<int>(previewPoliticians.size()), profile.isCharUnlocked);
+  if (state_.availableChar.empty()) return;
   if (profile.politicianNr == -1) {
-    profile.politicianNr =
-        availableChar[static_cast<size_t>(engine::Random::Global().Range(0, static_cast<int>(availableChar.size())))];
+    profile.politicianNr = state_.availableChar[static_cast<size_t>(
+        engine::Random::Global().Range(0, static_cast<int>(state_.availableChar.size())))];
     if (charSelection) charSelection->SetActive(true);
   } else if (charSelection) {
     charSelection->SetActive(false);
   }
-  const auto found = std::find(availableChar.begin(), availableChar.end(), profile.politicianNr);
-  if (found != availableChar.end()) profile.politicianNrSelect = static_cast<int>(found - availableChar.begin());
+  const auto found = std::find(state_.availableChar.begin(), state_.availableChar.end(), profile.politicianNr);
+  if (found != state_.availableChar.end())
+    profile.politicianNrSelect = static_cast<int>(found - state_.availableChar.begin());
   SetPolitician();
 }
 
@@ -56,9 +58,10 @@ void ConnectMenu::SetPolitician() {
     if (preview) preview->SetActive(false);
   }
   if (chooseCharButton) chooseCharButton->SetActive(true);
-  if (availableChar.empty()) return;
-  profile.politicianNrSelect = LobbyRules::Clamp(profile.politicianNrSelect, static_cast<int>(availableChar.size()));
-  profile.politicianNr = availableChar[static_cast<size_t>(profile.politicianNrSelect)];
+  if (state_.availableChar.empty()) return;
+  profile.politicianNrSelect =
+      LobbyRules::Clamp(profile.politicianNrSelect, static_cast<int>(state_.availableChar.size()));
+  profile.politicianNr = state_.availableChar[static_cast<size_t>(profile.politicianNrSelect)];
   const ObjectRef& preview = previewPoliticians[static_cast<size_t>(profile.politicianNr)];
   if (!preview) return;
   preview->SetActive(true);
@@ -77,7 +80,7 @@ void ConnectMenu::StepPolitician(int step) {
     previewPoliticians[static_cast<size_t>(current)]->SetActive(false);
   }
   profile.politicianNrSelect =
-      LobbyRules::Wrap(profile.politicianNrSelect + step, static_cast<int>(availableChar.size()));
+      LobbyRules::Wrap(profile.politicianNrSelect + step, static_cast<int>(state_.availableChar.size()));
   SetPolitician();
 }
 

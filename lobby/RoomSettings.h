@@ -5,11 +5,12 @@
 #include <string>
 
 #include "net/protocol/Messages.h"
+#include "rules/GameMode.h"
 
 struct RoomSettings {
   std::string mapName;
   int maxPlayers = 10;
-  std::string gameMode = "TDM";  // "TDM" or "FFA"
+  std::string gameMode{GameMode::kTeamDeathmatch};  // one of GameMode::kAll
   float roundDuration = 300.0f;
   int killLimit = -1;  // written only when above 0; an arms race writes 17 instead
   bool rpgOnly = false;

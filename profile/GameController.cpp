@@ -3,7 +3,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "lobby/ConnectMenu.h"
 #include "profile/GamesService.h"
 
 namespace {
@@ -73,10 +72,7 @@ void GameController::SaveOnline() {
   OpenCloudSave(SavedGameKind::Save);
 }
 
-void GameController::ShowInfo() {
-  if (!conectMenu) return;
-  conectMenu->ShowLeaderPoints("LEADER POINTS: " + std::to_string(leaderPoints));
-}
+void GameController::ShowInfo() { leaderPointsShown.Raise("LEADER POINTS: " + std::to_string(leaderPoints)); }
 
 std::string_view GameController::TitleName(int index) {
   if (index < 0 || index >= static_cast<int>(titlesName.size())) return {};

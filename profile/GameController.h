@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "profile/AdReward.h"
 #include "profile/DateTime.h"
@@ -26,7 +27,6 @@ namespace engine {
 class Prefs;
 }
 class AdService;
-class ConnectMenu;
 class GamesService;
 class HouseAd;
 
@@ -35,7 +35,9 @@ class GameController {
   static GameController& Instance();
 
   int leaderPoints = 0;
-  engine::Handle<ConnectMenu> conectMenu;  // the lobby of the menu scene; none once destroyed
+  // Raised by ShowInfo with the label text ("LEADER POINTS: 1200"); the lobby of the
+  // menu scene subscribes while it lives.
+  engine::Event<const std::string&> leaderPointsShown;
   bool dailyBonusCollected = false;
   bool dailyBonusShown = false;
   int daysPlayed = 0;
@@ -94,7 +96,7 @@ class GameController {
   bool loaded() const { return loaded_; }
   std::string DataToString() const;
   void DataFromString(const std::string& s);
-  // Shows the leader points on the lobby's label, when the lobby and label exist.
+  // Raises leaderPointsShown with the leader points.
   void ShowInfo();
 
   // Cloud saved game (GameController_CloudSave.cpp).

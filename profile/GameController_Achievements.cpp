@@ -5,6 +5,7 @@
 #include "profile/GameController.h"
 #include "profile/GameServiceIds.h"
 #include "profile/GamesService.h"
+#include "rules/GameMode.h"
 
 namespace {
 constexpr int kMilestoneReached = 2;
@@ -89,8 +90,8 @@ void GameController::CheckKillAchievement() {
 }
 
 void GameController::CheckStreakAchievements(const std::string& currentGameMode, bool wasWin, bool isRpgOnly) {
-  const bool tdm = currentGameMode == "TDM";
-  const bool ffa = currentGameMode == "FFA";
+  const bool tdm = GameMode::IsTeamMode(currentGameMode);
+  const bool ffa = GameMode::IsFreeForAll(currentGameMode);
   if (wasWin && isRpgOnly && !IsSet("FirstWinRPG_V2")) Reach(*this, "FirstWinRPG_V2", 8);
   if (tdm && wasWin && !IsSet("FirstWinTDM_V2")) {
     Reach(*this, "FirstWinTDM_V2", 7);

@@ -1,4 +1,4 @@
-// Wiring the services into the engine and the profile.
+// Wiring the services into the engine and the profile (the screens wire themselves: ui/ProfileScreens).
 #include "profile/OnlineServices.h"
 
 #include <random>
@@ -6,9 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "profile/GameController.h"
-#include "ui/AchievementsScreen.h"
-#include "ui/HouseAdPanel.h"
-#include "ui/LeaderboardScreen.h"
 
 namespace {
 constexpr const char* kDeviceKeyKey = "servicesDeviceKey";
@@ -18,14 +15,6 @@ OnlineServices::OnlineServices(engine::Engine& engine, OnlineServicesSettings se
   worker_ = std::make_unique<services::HttpsWorker>(settings.endpoint);
   games_ = std::make_unique<ServicesGamesService>(*worker_, DeviceKey(), settings.playerName);
   ads_ = std::make_unique<HouseAdService>(*worker_);
-  games_->showAchievements = [this](const std::vector<AchievementRow>& rows) {
-    AchievementsScreen::Open(engine_, rows);
-  };
-  games_->showLeaderboard = [this](const LeaderboardPage& page) { LeaderboardScreen::Open(engine_, page); };
-  const bool closeWhenDone = settings.closeAdsWhenDone;
-  ads_->present = [this, closeWhenDone](const std::shared_ptr<HouseAd>& ad) {
-    HouseAdPanel::Open(engine_, ad, closeWhenDone);
-  };
   hookId_ = engine_.AddStageHook(engine::FrameStage::NetworkDispatch, [this] { worker_->DeliverCompletions(); });
   GameController& profile = GameController::Instance();
   profile.gamesService = games_.get();

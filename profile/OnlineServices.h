@@ -1,7 +1,9 @@
 // The game's link to vantorq-services: one HTTPS worker shared by the games
 // service, the house ads and the time request, its completions delivered on the
 // frame thread at the network stage of every frame, and the profile singleton
-// wired to them. An engine subsystem: it lives as long as its engine.
+// wired to them. An engine subsystem: it lives as long as its engine. The screens
+// that show what the services fetch sit above the profile and set the services'
+// show hooks themselves (ui/ProfileScreens.h).
 //
 // The device signs in with a random key of its own, made at the first run and
 // kept in the preferences store ("servicesDeviceKey").
@@ -22,8 +24,6 @@ class Engine;
 struct OnlineServicesSettings {
   services::HttpsEndpoint endpoint;
   std::string playerName;  // shown on leaderboards; empty: the service names the player
-  // Headless runs: ad panels close themselves once watched (nobody presses close).
-  bool closeAdsWhenDone = false;
 };
 
 class OnlineServices {

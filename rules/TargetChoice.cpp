@@ -3,16 +3,18 @@
 
 #include <cmath>
 
+#include "rules/GameMode.h"
+
 using engine::Vector3;
 namespace math = engine::math;
 
 bool IsEnemy(std::string_view gameMode, int ourTeam, int theirTeam) {
-  if (gameMode == "TDM") return theirTeam != ourTeam && theirTeam != 0;
+  if (GameMode::IsTeamMode(gameMode)) return theirTeam != ourTeam && theirTeam != 0;
   return true;
 }
 
 bool HoldFire(std::string_view gameMode, int ourTeam, int teamInLine) {
-  return gameMode == "TDM" && teamInLine != 0 && teamInLine == ourTeam;
+  return GameMode::IsTeamMode(gameMode) && teamInLine != 0 && teamInLine == ourTeam;
 }
 
 int ChooseTarget(const Vector3& eye, const Vector3& forward, std::string_view gameMode, int ourTeam,

@@ -19,6 +19,7 @@
 #include "net/server/RoomServer.h"
 #include "net/transport/EnetTransport.h"
 #include "net/transport/LoopbackNetwork.h"
+#include "rules/GameMode.h"
 
 namespace loadtest {
 namespace {
@@ -195,10 +196,11 @@ namespace {
 net::RoomOptions GameRoomOptions(const std::string& mapName) {
   net::RoomOptions options;
   options.maxPlayers = 10;
-  options.customProperties = {{"MapName", net::Value(mapName)},      {"GameMode", net::Value("FFA")},
-                              {"RoundDuration", net::Value(300.0f)}, {"RpgOnly", net::Value(false)},
-                              {"SniperOnly", net::Value(false)},     {"PistolOnly", net::Value(false)},
-                              {"IsArms", net::Value(false)},         {"KillLimit", net::Value(25)}};
+  options.customProperties = {
+      {"MapName", net::Value(mapName)},      {"GameMode", net::Value(std::string(GameMode::kFreeForAll))},
+      {"RoundDuration", net::Value(300.0f)}, {"RpgOnly", net::Value(false)},
+      {"SniperOnly", net::Value(false)},     {"PistolOnly", net::Value(false)},
+      {"IsArms", net::Value(false)},         {"KillLimit", net::Value(25)}};
   options.lobbyKeys = {"MapName",    "GameMode",   "RoundDuration", "RpgOnly",
                        "SniperOnly", "PistolOnly", "IsArms",        "KillLimit"};
   return options;

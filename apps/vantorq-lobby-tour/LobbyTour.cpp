@@ -17,6 +17,7 @@
 #include "match/RoomController.h"
 #include "profile/GameController.h"
 #include "profile/PrefsFile.h"
+#include "rules/GameMode.h"
 #include "scenery/GameScenes.h"
 #include "scenery/MatchTemplates.h"
 
@@ -67,13 +68,13 @@ void LobbyTour::OpenOtherRooms() {
   struct Room {
     const char* name;
     const char* map;
-    const char* mode;
+    std::string_view mode;
     int limit;
     bool pistols;
   };
-  const Room rooms[] = {{"Capitol Hill 30391", "City", "TDM", 10, false},
-                        {"Pistols at Dawn", "Island", "FFA", 4, true},
-                        {"Campaign Trail 7", "Halloween", "TDM", 8, false}};
+  const Room rooms[] = {{"Capitol Hill 30391", "City", GameMode::kTeamDeathmatch, 10, false},
+                        {"Pistols at Dawn", "Island", GameMode::kFreeForAll, 4, true},
+                        {"Campaign Trail 7", "Halloween", GameMode::kTeamDeathmatch, 8, false}};
   for (const Room& room : rooms) {
     auto other = std::make_unique<net::NetClient>(nullptr, LoopbackSettings(network_, "Rival"), &clock_);
     other->ConnectToRegion("eu", "vantorqV1m");
@@ -82,10 +83,10 @@ void LobbyTour::OpenOtherRooms() {
     RunUntil([&] { return ref.isConnected(); }, 5.0);
     RoomSettings settings;
     settings.mapName = room.map;
-    settings.gameMode = room.mode;
+    settings.gameMode = std::string(room.mode);
     settings.maxPlayers = room.limit;
     settings.pistolOnly = room.pistols;
-    settings.killLimit = std::string(room.mode) == "FFA" ? 25 : -1;
+    settings.killLimit = GameMode::IsFreeForAll(room.mode) ? 25 : -1;
     ref.JoinOrCreateRoom(room.name, settings.ToRoomOptions());
     RunUntil([&] { return ref.inRoom(); }, 5.0);
   }
@@ -196,7 +197,7 @@ bool LobbyTour::TourTheWindows(ConnectMenu& menu) {
   RunFor(0.3);
   Shot("lobby-regions.png");
   Click("Region4");
-  if (!RunUntil([&] { return !menu.refreshingRooms; }, 10.0)) return false;
+  if (!RunUntil([&] { return !menu.state().refreshingRooms; }, 10.0)) return false;
   RunFor(0.5);
   if (menu.scrollParent && !menu.scrollParent->transform().children().empty()) {
     const auto* row = menu.scrollParent->transform().children().front();

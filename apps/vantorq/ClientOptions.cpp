@@ -8,6 +8,7 @@
 
 #include "BotOptions.h"
 #include "MovementOrders.h"
+#include "rules/GameMode.h"
 #include "rules/WeaponCatalogue.h"
 
 namespace {
@@ -79,7 +80,8 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
       ->check(CLI::Validator(ServerAddressProblem, "HOST:PORT", "server address"));
   app.add_option("--room", o.room, "Room to join, created when it does not exist");
   app.add_option("--map", o.map, "Map of a created room")->check(CLI::IsMember({"City", "Halloween", "Island"}));
-  app.add_option("--mode", o.mode, "Game mode of a created room")->check(CLI::IsMember({"FFA", "TDM"}));
+  app.add_option("--mode", o.mode, "Game mode of a created room")
+      ->check(CLI::IsMember(std::vector<std::string>(GameMode::kAll.begin(), GameMode::kAll.end())));
   app.add_option("--round-seconds", o.roundSeconds, "Round length of a created room")->check(CLI::Range(5.0f, 3600.0f));
   app.add_option("--kill-limit", o.killLimit, "Free-for-all kill limit of a created room (-1: none)")
       ->check(CLI::Validator(KillLimitProblem, "-1|1..1000", "kill limit"));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/GameMode.h"
+
 struct ClientOptions {
   bool headless = false;
   int64_t frames = 0;    // 0: no frame bound
@@ -16,7 +18,7 @@ struct ClientOptions {
   std::string server;  // "host:port", checked by the parser; empty: no network, the menu scene only
   std::string room = "Vantorq";
   std::string map = "City";
-  std::string mode = "TDM";
+  std::string mode{GameMode::kTeamDeathmatch};
   float roundSeconds = 300.0f;
   int killLimit = -1;
   int maxPlayers = 10;

@@ -22,6 +22,7 @@
 #include "net/client/NetClient.h"
 #include "net/transport/EnetTransport.h"
 #include "profile/GameController.h"
+#include "rules/GameMode.h"
 #include "scenery/GameScenes.h"
 #include "scenery/MatchTemplates.h"
 
@@ -49,7 +50,7 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   bot->settings.mapName = options.map;
   bot->settings.gameMode = options.mode;
   bot->settings.roundDuration = options.roundSeconds;
-  bot->settings.killLimit = options.mode == "FFA" ? options.killLimit : -1;
+  bot->settings.killLimit = GameMode::IsFreeForAll(options.mode) ? options.killLimit : -1;
   bot->settings.maxPlayers = options.maxPlayers;
   bot->settings.rpgOnly = options.rpgOnly;
   if (options.bot) AddBot(*botObject, options);

@@ -22,6 +22,7 @@
 #include "rules/FireType.h"
 #include "rules/GameSettings.h"
 #include "rules/MatchKeys.h"
+#include "rules/TargetChoice.h"
 #include "rules/WeaponCatalogue.h"
 #include "scenery/MatchTemplates.h"
 #include "weapons/FPSWeapon.h"
@@ -149,25 +150,34 @@ void MatchBot::FollowASoldier() {
   look->rotationX = std::atan2(past.x, past.z) * engine::math::kRad2Deg + kSpectatorYawDegrees;
 }
 
+// The bots' own target choice with the headless player's reach: every direction
+// (it turns to its target) out to the shooting range.
 PlayerNetwork* MatchBot::NearestVisibleEnemy() const {
   const RoomController& rc = *rc_;
-  const engine::Vector3 eye = rc.ourPlayer->playerWeapons->playerCamera->transform().position();
-  PlayerNetwork* nearest = nullptr;
-  float nearestDistance = 0.0f;
+  const engine::Transform& view = rc.ourPlayer->playerWeapons->playerCamera->transform();
+  const engine::Vector3 eye = view.position();
+  std::vector<TargetCandidate> candidates;
+  std::vector<PlayerNetwork*> soldiers;
   for (const auto& handle : rc.otherPlayers) {
     PlayerNetwork* soldier = handle.Get();
-    if (soldier == nullptr || soldier->playerKilled) continue;
-    if (rc.currentGameMode != "FFA" && soldier->playerTeam == rc.ourTeam) continue;
-    const engine::Vector3 chest = soldier->transform().position() + engine::Vector3(0.0f, kChestHeight, 0.0f);
-    const float distance = engine::math::Distance(eye, chest);
-    if (distance > kShootRange || (nearest != nullptr && distance >= nearestDistance)) continue;
-    const auto hit = engine::PhysicsWorld::Of(engine()).Raycast(
-        eye, chest - eye, distance + 1.0f, engine::LayerMask::kDefaultRaycastLayers, engine::QueryTriggers::Collide);
-    if (!hit || hit->collider->gameObject().GetComponentInParent<PlayerNetwork>() != soldier) continue;
-    nearest = soldier;
-    nearestDistance = distance;
+    if (soldier == nullptr) continue;
+    candidates.push_back({soldier->playerID(), soldier->playerTeam,
+                          soldier->transform().position() + engine::Vector3(0.0f, kChestHeight, 0.0f),
+                          !soldier->playerKilled});
+    soldiers.push_back(soldier);
   }
-  return nearest;
+  BotSkill reach;
+  reach.sightRange = kShootRange;
+  reach.fieldOfViewDegrees = 360.0f;
+  engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(engine());
+  const int chosen =
+      ChooseTarget(eye, view.forward(), rc.currentGameMode, rc.ourTeam, candidates, reach, [&](size_t i) {
+        const engine::Vector3 to = candidates[i].aimPoint - eye;
+        const auto hit = physics.Raycast(eye, to, engine::math::Magnitude(to) + 1.0f,
+                                         engine::LayerMask::kDefaultRaycastLayers, engine::QueryTriggers::Collide);
+        return hit && hit->collider->gameObject().GetComponentInParent<PlayerNetwork>() == soldiers[i];
+      });
+  return chosen >= 0 ? soldiers[static_cast<size_t>(chosen)] : nullptr;
 }
 
 // Turns the look towards the nearest enemy in sight, aims and holds the trigger

@@ -12,6 +12,7 @@
 #include "profile/GameServiceIds.h"
 #include "profile/OnlineServices.h"
 #include "ui/LeaderboardScreen.h"
+#include "ui/ProfileScreens.h"
 
 namespace {
 // Delivers completions (which may send further requests) until none is left.
@@ -30,8 +31,8 @@ void StartOnline(engine::Engine& engine, const ClientOptions& options) {
   services::HttpsEndpoint::Parse(options.services, settings.endpoint);  // checked by the option parser
   settings.endpoint.caCertificateFile = options.servicesCa;
   settings.playerName = options.name;
-  settings.closeAdsWhenDone = !options.window;
   OnlineServices& online = engine.AddSubsystem<OnlineServices>(engine, settings);
+  ProfileScreens::Wire(engine, online, !options.window);
   // Without a server the game starts in the lobby, whose start-up does these.
   if (options.server.empty()) return;
   ServerTime::GetServerTime(online.worker());

@@ -26,6 +26,7 @@
 #include "net/client/NetClient.h"
 #include "net/server/RoomServer.h"
 #include "net/transport/LoopbackNetwork.h"
+#include "profile/GameController.h"
 #include "profile/PrefsFile.h"
 #include "rules/GameSettings.h"
 #include "scenery/GameScenes.h"
@@ -107,6 +108,20 @@ class LobbyFixture : public ::testing::Test {
     return *object;
   }
   bool Shown(const std::string& path) const { return FindShown(path) != nullptr; }
+  // The connecting message's state without a join: the lobby's own set-up for one.
+  static void PretendAJoinIsUnderWay(ConnectMenu& menu) { menu.state_.loadingMap = true; }
+  // Whether the profile shows its leader points on this lobby's label: it shows a
+  // count nothing else set, then the real one again.
+  static bool ShowsTheProfilesLeaderPoints(const ConnectMenu& menu) {
+    GameController& profile = GameController::Instance();
+    const int points = profile.leaderPoints;
+    profile.leaderPoints = 4321;
+    profile.ShowInfo();
+    const bool shown = menu.state().leaderPointText == "LEADER POINTS: 4321";
+    profile.leaderPoints = points;
+    profile.ShowInfo();
+    return shown;
+  }
   // A finger down and up on the widget, routed by the interface.
   void Press(const std::string& name) {
     engine::UiSystem::Of(*game).UpdateLayout();
@@ -131,7 +146,7 @@ class LobbyFixture : public ::testing::Test {
   void OpenRoomBrowser(ConnectMenu& menu, int regionButton) {
     Press("PlayButton");
     Press("Region" + std::to_string(regionButton));
-    ASSERT_TRUE(RunUntil([&] { return !menu.refreshingRooms; }));
+    ASSERT_TRUE(RunUntil([&] { return !menu.state().refreshingRooms; }));
     Step();  // the browser lifts its blocker in the next frame
   }
   std::string TextOf(const std::string& name) {

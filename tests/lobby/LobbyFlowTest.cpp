@@ -25,10 +25,10 @@ TEST_F(LobbyFlow, APlayerPicksARegionCreatesARoomAndLandsInTheMatch) {
   EXPECT_FALSE(Shown("RoomSelection"));
 
   Press("Region4");  // EUROPE
-  EXPECT_EQ(menu.region, "eu");
+  EXPECT_EQ(menu.state().region, "eu");
   EXPECT_TRUE(Shown("RoomSelection"));
   EXPECT_EQ(menu.currentWindow, CurrentWindow::PlayNow);
-  ASSERT_TRUE(RunUntil([&] { return !menu.refreshingRooms; }));
+  ASSERT_TRUE(RunUntil([&] { return !menu.state().refreshingRooms; }));
   Step();
   EXPECT_EQ(TextOf("RoomInfoMessage"), "NO ROOM CREATED AT THE MOMENT, BE FIRST TO CREATE ONE");
   EXPECT_EQ(TextOf("RoomInfoText"), "ROOMS: 0             PLAYERS: 1                   REGION: eu");
@@ -39,7 +39,7 @@ TEST_F(LobbyFlow, APlayerPicksARegionCreatesARoomAndLandsInTheMatch) {
   const std::string proposed = menu.roomNameInput->text();
   EXPECT_GE(proposed.size(), 4u);
   Press("CreateRoomPressButton");
-  EXPECT_TRUE(menu.loadingMap);
+  EXPECT_TRUE(menu.state().loadingMap);
   EXPECT_TRUE(Shown("ConnectingMessage"));
 
   ASSERT_TRUE(RunUntil([&] { return InMatch(*game); }));
@@ -60,8 +60,8 @@ TEST_F(LobbyFlow, TheRoomListShowsNearlyFullRoomsFirstAndJoinsTheSelectedRow) {
   OpenRoom("Pistol Duel", pistols);
   ConnectMenu& menu = StartGame();
   OpenRoomBrowser(menu, 0);  // the best region
-  ASSERT_EQ(menu.availableRooms.size(), 2u);
-  EXPECT_EQ(menu.availableRooms[0].name, "Pistol Duel");  // 3 free places before 9
+  ASSERT_EQ(menu.state().availableRooms.size(), 2u);
+  EXPECT_EQ(menu.state().availableRooms[0].name, "Pistol Duel");  // 3 free places before 9
   const auto rows = menu.scrollParent->transform().children();
   ASSERT_EQ(rows.size(), 2u);
   const auto cell = [&](size_t row, size_t child) {
@@ -90,10 +90,10 @@ TEST_F(LobbyFlow, TheRoomListShowsNearlyFullRoomsFirstAndJoinsTheSelectedRow) {
   };
   pressRow(1);
   pressRow(1);
-  EXPECT_EQ(menu.selectedRoom, 1);
+  EXPECT_EQ(menu.state().selectedRoom, 1);
   EXPECT_TRUE(rowButton(1)->isSelected);
   pressRow(0);
-  EXPECT_EQ(menu.selectedRoom, 0);
+  EXPECT_EQ(menu.state().selectedRoom, 0);
   EXPECT_FALSE(rowButton(1)->isSelected);
   EXPECT_TRUE(menu.conectButton->interactable());
 
@@ -111,7 +111,7 @@ TEST_F(LobbyFlow, QuickPlayJoinsARoomWithFreePlacesOrCreatesARandomOne) {
   ConnectMenu& menu = StartGame();
   EXPECT_FALSE(menu.quickPlayButton->interactable());
   OpenRoomBrowser(menu, 9);
-  EXPECT_EQ(menu.region, "us");
+  EXPECT_EQ(menu.state().region, "us");
   EXPECT_TRUE(menu.quickPlayButton->interactable());
   Press("QuickPlayButton");
   ASSERT_TRUE(RunUntil([&] { return InMatch(*game); }));
@@ -132,7 +132,7 @@ TEST_F(LobbyFlow, QuickPlayWithOnlyFullRoomsCreatesANewRoom) {
 TEST_F(LobbyFlow, QuickPlayWithNoRoomsCreatesARandomRoomOfTheOfferedSettings) {
   ConnectMenu& menu = StartGame();
   OpenRoomBrowser(menu, 4);
-  EXPECT_EQ(menu.totalRooms, 0);
+  EXPECT_EQ(menu.state().totalRooms, 0);
   Press("QuickPlayButton");
   ASSERT_TRUE(RunUntil([&] { return InMatch(*game); }));
   const net::PropertyTable& room = client->currentRoom()->customProperties();
@@ -166,7 +166,7 @@ TEST_F(LobbyFlow, RoomNamesAreCheckedBeforeAnythingIsSent) {
     EXPECT_TRUE(Shown("ErrorBanner")) << c.name;
     EXPECT_EQ(TextOf("ErrorBanner"), c.banner) << c.name;
     EXPECT_EQ(menu.roomNameInput->text(), "") << c.name;
-    EXPECT_FALSE(menu.loadingMap) << c.name;
+    EXPECT_FALSE(menu.state().loadingMap) << c.name;
   }
   RunFor(2.6);
   EXPECT_FALSE(Shown("ErrorBanner"));
@@ -194,13 +194,13 @@ TEST_F(LobbyFlow, ServiceAndConnectionErrorsReachTheBannerAndEndTheLoading) {
        "UNABLE TO CONNECT TO GAME SERVER, PLEASE TRY AGAIN"},
   };
   for (const auto& e : errors) {
-    menu.loadingMap = true;
+    PretendAJoinIsUnderWay(menu);
     Step();
     EXPECT_TRUE(Shown("ConnectingMessage"));
     e.cause();
     Step();
     EXPECT_EQ(TextOf("ErrorBanner"), e.banner);
-    EXPECT_FALSE(menu.loadingMap);
+    EXPECT_FALSE(menu.state().loadingMap);
     EXPECT_FALSE(Shown("ConnectingMessage"));
     EXPECT_FALSE(Shown("Blocker"));
     EXPECT_TRUE(GameSettings::errorText.empty());
@@ -221,7 +221,7 @@ TEST_F(LobbyFlow, ARegionTheClientDoesNotKnowFailsTheRefreshWithAMessage) {
   Step();
   Step();
   EXPECT_EQ(TextOf("ErrorBanner"), "CONNECTION PROBLEM, PELASE TRY AGAIN");
-  EXPECT_FALSE(menu.refreshingRooms);
+  EXPECT_FALSE(menu.state().refreshingRooms);
   EXPECT_TRUE(menu.refreshButton->interactable());
 }
 
@@ -254,7 +254,7 @@ TEST_F(LobbyFlow, ALongRoomListScrollsByWheelAndByDrag) {
   input.EndTouch(1, centre + engine::Vector2(0.0f, 90.0f));
   Step();
   EXPECT_LT(scroll->normalizedPosition().y, afterWheel);
-  EXPECT_EQ(menu.selectedRoom, -1);  // a drag is no click on a row
+  EXPECT_EQ(menu.state().selectedRoom, -1);  // a drag is no click on a row
 }
 
 TEST_F(LobbyFlow, LeavingTheMatchReturnsToAFreshLobbyThatAsksForTheRegionAgain) {
@@ -268,11 +268,11 @@ TEST_F(LobbyFlow, LeavingTheMatchReturnsToAFreshLobbyThatAsksForTheRegionAgain) 
   ConnectMenu& lobby = *game->FindObjectOfType<ConnectMenu>();
   EXPECT_EQ(game->scenes().activeScene().name, "_MainMenu");
   EXPECT_FALSE(client->inRoom());
-  EXPECT_FALSE(lobby.isRegionSelected);
-  EXPECT_EQ(GameController::Instance().conectMenu.Get(), &lobby);
+  EXPECT_FALSE(lobby.state().isRegionSelected);
+  EXPECT_TRUE(ShowsTheProfilesLeaderPoints(lobby));
   Press("PlayButton");
   EXPECT_TRUE(Shown("RegionScreen"));
   Press("Region4");
-  ASSERT_TRUE(RunUntil([&] { return !lobby.refreshingRooms; }));
-  EXPECT_EQ(lobby.totalRooms, 0);  // the room closed with its last member
+  ASSERT_TRUE(RunUntil([&] { return !lobby.state().refreshingRooms; }));
+  EXPECT_EQ(lobby.state().totalRooms, 0);  // the room closed with its last member
 }

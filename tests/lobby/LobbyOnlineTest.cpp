@@ -12,6 +12,7 @@
 #include "tests/support/ServicesProcess.h"
 #include "ui/AchievementsScreen.h"
 #include "ui/LeaderboardScreen.h"
+#include "ui/ProfileScreens.h"
 
 class LobbyOnline : public LobbyFixture {
  protected:
@@ -24,7 +25,7 @@ class LobbyOnline : public LobbyFixture {
       settings.endpoint.port = process.port();
       settings.endpoint.caCertificateFile = process.certificateFile().string();
       settings.playerName = "Lobby Tester";
-      e.AddSubsystem<OnlineServices>(e, settings);
+      ProfileScreens::Wire(e, e.AddSubsystem<OnlineServices>(e, settings), false);
     };
   }
   // Frames until the condition holds, with real time passing for the service's answers.

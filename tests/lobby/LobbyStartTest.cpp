@@ -2,6 +2,7 @@
 // data reset and the weapon-restriction toggles.
 #include "LobbyFixture.h"
 #include "engine/anim/PanelAnimator.h"
+#include "lobby/LobbyChoices.h"
 #include "profile/GameController.h"
 #include "rules/LobbyRules.h"
 #include "rules/ProfanityFilter.h"
@@ -10,22 +11,22 @@ using LobbyStart = LobbyFixture;
 
 TEST_F(LobbyStart, AFirstRunMakesAGuestNameAndTakesTheFirstMapAndMode) {
   ConnectMenu& menu = StartGame();
-  EXPECT_EQ(menu.playerName.rfind("Guest ", 0), 0u);
-  ASSERT_EQ(menu.playerName.size(), 11u);
-  const int number = std::stoi(menu.playerName.substr(6));
+  EXPECT_EQ(menu.state().playerName.rfind("Guest ", 0), 0u);
+  ASSERT_EQ(menu.state().playerName.size(), 11u);
+  const int number = std::stoi(menu.state().playerName.substr(6));
   EXPECT_GE(number, 11111);
   EXPECT_LE(number, 99998);
-  EXPECT_EQ(engine::Prefs::Global().GetString("PlayerName"), menu.playerName);
+  EXPECT_EQ(engine::Prefs::Global().GetString("PlayerName"), menu.state().playerName);
   engine::Prefs::Global().Reload();  // stored on disk at once
-  EXPECT_EQ(engine::Prefs::Global().GetString("PlayerName"), menu.playerName);
-  EXPECT_EQ(menu.selectedMap, 0);
-  EXPECT_EQ(menu.selectedGameMode, 0);
-  EXPECT_EQ(menu.playerLimits, menu.playerLimitsCity);
-  EXPECT_EQ(menu.selectedPlayerLimit, 4);
+  EXPECT_EQ(engine::Prefs::Global().GetString("PlayerName"), menu.state().playerName);
+  EXPECT_EQ(menu.state().selectedMap, 0);
+  EXPECT_EQ(menu.state().selectedGameMode, 0);
+  EXPECT_EQ(menu.state().playerLimits, LobbyChoices::kPlayerLimitsCity);
+  EXPECT_EQ(menu.state().selectedPlayerLimit, 4);
   EXPECT_EQ(menu.currentWindow, CurrentWindow::Main);
-  EXPECT_EQ(GameController::Instance().conectMenu.Get(), &menu);
+  EXPECT_TRUE(ShowsTheProfilesLeaderPoints(menu));
   EXPECT_EQ(client->backgroundTimeout(), 45.0);
-  EXPECT_NE(menu.roomName.find(' '), std::string::npos);
+  EXPECT_NE(menu.state().roomName.find(' '), std::string::npos);
 }
 
 TEST_F(LobbyStart, AStoredNameAndChoicesAreRestoredAndOutOfRangeOnesFallBack) {
@@ -42,13 +43,13 @@ TEST_F(LobbyStart, AStoredNameAndChoicesAreRestoredAndOutOfRangeOnesFallBack) {
     engine::Prefs::Global().SetInt("SelectedGameMode", c.storedMode);
     engine::Prefs::Global().SetInt("SelectedPlayerLimit", 0);  // never consulted
     ConnectMenu& menu = StartGame();
-    EXPECT_EQ(menu.playerName, "Ada");
-    EXPECT_EQ(menu.selectedMap, c.map) << c.storedMap;
-    EXPECT_EQ(menu.selectedGameMode, c.mode) << c.storedMode;
-    EXPECT_EQ(static_cast<size_t>(menu.selectedPlayerLimit), c.largestLimit) << c.storedMap;
+    EXPECT_EQ(menu.state().playerName, "Ada");
+    EXPECT_EQ(menu.state().selectedMap, c.map) << c.storedMap;
+    EXPECT_EQ(menu.state().selectedGameMode, c.mode) << c.storedMode;
+    EXPECT_EQ(static_cast<size_t>(menu.state().selectedPlayerLimit), c.largestLimit) << c.storedMap;
   }
   engine::Prefs::Global().SetString("PlayerName", "");
-  EXPECT_EQ(StartGame().playerName.rfind("Guest ", 0), 0u);  // an empty name is replaced
+  EXPECT_EQ(StartGame().state().playerName.rfind("Guest ", 0), 0u);  // an empty name is replaced
 }
 
 TEST_F(LobbyStart, TheMenuSizesItsScreenFromTheDevice) {
@@ -86,7 +87,7 @@ TEST_F(LobbyStart, TheOptionsPanelSlidesInAndOutAndDeleteAllDataAsksFirst) {
   EXPECT_FALSE(engine::Prefs::Global().HasKey("FirstBlood_V2"));
   engine::Prefs::Global().Reload();
   EXPECT_FALSE(engine::Prefs::Global().HasKey("leaderPoints"));
-  EXPECT_FALSE(menu.playerName.empty());  // memory is not touched
+  EXPECT_FALSE(menu.state().playerName.empty());  // memory is not touched
 
   Press("OptionsClose");
   EXPECT_EQ(menu.currentWindow, CurrentWindow::Main);
@@ -135,10 +136,10 @@ TEST_F(LobbyStart, TheSelectorsClampAndAMapChangeClampsThePlayerLimit) {
   Press("MapSelector/Next");  // Island offers at most 8
   EXPECT_EQ(menu.playerMapText->text, "Island");
   EXPECT_EQ(menu.playerLimitText->text, "8");
-  EXPECT_EQ(menu.selectedPlayerLimit, 3);
+  EXPECT_EQ(menu.state().selectedPlayerLimit, 3);
   EXPECT_EQ(menu.mapIamge->sprite, menu.availableMaps[2].mapPreview);
   Press("MapSelector/Next");
-  EXPECT_EQ(menu.selectedMap, 2);
+  EXPECT_EQ(menu.state().selectedMap, 2);
   Press("ModeSelector/Next");
   for (int i = 0; i < 4; ++i) Press("KillLimitSelector/Next");
   EXPECT_EQ(menu.playerkillText->text, "100");

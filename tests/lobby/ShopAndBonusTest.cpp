@@ -67,7 +67,7 @@ TEST_F(LeaderShop, ThePoliticianChoiceSkipsTheLockedOneUntilItIsBought) {
   OpenRoomBrowser(menu, 4);
   EXPECT_TRUE(Shown("CharSelection"));  // the first visit picks at random and asks
   EXPECT_NE(profile.politicianNr, 1);
-  EXPECT_EQ(menu.availableChar, (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(menu.state().availableChar, (std::vector<int>{0, 2, 3}));
   const auto cycle = [&](const char* button) {
     std::vector<int> seen;
     for (int i = 0; i < 4; ++i) {
@@ -96,10 +96,10 @@ TEST_F(LeaderShop, ThePoliticianChoiceSkipsTheLockedOneUntilItIsBought) {
   Press("ShopClose");
   Press("PlayButton");  // the region stays chosen for this lobby visit
   EXPECT_TRUE(Shown("RoomSelection"));
-  ASSERT_TRUE(RunUntil([&] { return !menu.refreshingRooms; }));  // no rooms yet: it looks again
+  ASSERT_TRUE(RunUntil([&] { return !menu.state().refreshingRooms; }));  // no rooms yet: it looks again
   Step();
   EXPECT_FALSE(Shown("CharSelection"));  // a politician is chosen already
-  EXPECT_EQ(menu.availableChar, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(menu.state().availableChar, (std::vector<int>{0, 1, 2, 3}));
   Press("CharacterButton");
   profile.politicianNrSelect = 0;
   menu.SetPolitician();

@@ -1,6 +1,6 @@
 // A profile singleton signed in to a real vantorq-services process: the process
 // with its temporary database, an engine stepped with a manual frame time, and
-// the game's online services wired to the process.
+// the game's online services wired to the process, their screens wired to them.
 #pragma once
 
 #include <chrono>
@@ -13,6 +13,7 @@
 #include "profile/OnlineServices.h"
 #include "tests/support/ServicesApi.h"
 #include "tests/support/ServicesProcess.h"
+#include "ui/ProfileScreens.h"
 
 class OnlineFixture : public ProfileFixture {
  protected:
@@ -22,6 +23,7 @@ class OnlineFixture : public ProfileFixture {
     ProfileFixture::SetUp();
     ASSERT_TRUE(process.Start()) << process.Log();
     online = &engine.AddSubsystem<OnlineServices>(engine, Settings(process.port()));
+    ProfileScreens::Wire(engine, *online, false);
   }
 
   OnlineServicesSettings Settings(int port) const {

@@ -2,16 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "ProfileFixture.h"
-#include "engine/core/Engine.h"
-#include "lobby/ConnectMenu.h"
 
 using ProfileStorage = ProfileFixture;
 
 TEST_F(ProfileStorage, OfflineSaveAndLoadKeepOnlyTheFiveCountersAndShowTheLeaderPoints) {
-  engine::Engine engine;
-  auto* lobby = engine.CreateObject("Lobby")->AddComponent<ConnectMenu>();
   GameController& g = gc();
-  g.conectMenu = lobby;
+  std::string shown;  // what the lobby's label would show
+  const engine::Subscription label = g.leaderPointsShown.Subscribe([&](const std::string& text) { shown = text; });
   g.GetData();  // nothing stored yet
   g.leaderPoints = 1200;
   g.totalKills = 31;
@@ -21,7 +18,7 @@ TEST_F(ProfileStorage, OfflineSaveAndLoadKeepOnlyTheFiveCountersAndShowTheLeader
   g.daysPlayed = 9;
   g.SetData();
   EXPECT_TRUE(log.Contains("SetData False"));
-  EXPECT_EQ(lobby->leaderPointText, "LEADER POINTS: 1200");
+  EXPECT_EQ(shown, "LEADER POINTS: 1200");
 
   engine::Prefs& prefs = engine::Prefs::Global();
   prefs.Reload();  // what is on disk
@@ -36,7 +33,7 @@ TEST_F(ProfileStorage, OfflineSaveAndLoadKeepOnlyTheFiveCountersAndShowTheLeader
   EXPECT_EQ(g.leaderPoints, 50);
   EXPECT_EQ(g.totalKills, 0);
   EXPECT_EQ(g.totalTDMWins, 3);
-  EXPECT_EQ(lobby->leaderPointText, "LEADER POINTS: 50");
+  EXPECT_EQ(shown, "LEADER POINTS: 50");
 }
 
 TEST_F(ProfileStorage, ASaveBeforeTheProfileIsLoadedIsRefusedAndTheStoredProgressKept) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -116,6 +117,24 @@ TEST(GameMode, OnlyTeamDeathmatchIsATeamMode) {
   EXPECT_FALSE(GameMode::IsTeamMode(""));
   EXPECT_EQ(GameMode::kTeamDeathmatch, "TDM");
   EXPECT_EQ(GameMode::kFreeForAll, "FFA");
+}
+
+TEST(GameMode, EachSpellingIsExactlyOneModeAndTheSelectorListsTeamsFirst) {
+  const struct {
+    std::string_view spelling;
+    bool team, freeForAll, known;
+  } cases[] = {{"TDM", true, false, true},   {"FFA", false, true, true},   {"", false, false, false},
+               {"ffa", false, false, false}, {"tdm", false, false, false}, {"FFA ", false, false, false},
+               {"CTF", false, false, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(GameMode::IsTeamMode(c.spelling), c.team) << c.spelling;
+    EXPECT_EQ(GameMode::IsFreeForAll(c.spelling), c.freeForAll) << c.spelling;
+    EXPECT_EQ(GameMode::IsKnown(c.spelling), c.known) << c.spelling;
+  }
+  // The lobby stores the selector's index: team deathmatch is 0, free-for-all 1.
+  ASSERT_EQ(GameMode::kAll.size(), 2u);
+  EXPECT_EQ(GameMode::kAll[0], "TDM");
+  EXPECT_EQ(GameMode::kAll[1], "FFA");
 }
 
 TEST(HitDirection, TheSideOfAHitPointAndTheWireValues) {
