@@ -15,11 +15,6 @@
 #include "rules/MatchCash.h"
 #include "rules/MatchKeys.h"
 #include "rules/RoundClock.h"
-#include "ui/BuyMenu.h"
-#include "ui/MultiplayerChat.h"
-#include "ui/OptionsSettings.h"
-#include "ui/RoomUI.h"
-#include "ui/Scoreboard.h"
 
 void RoomController::Awake() {
   if (net::NetView* view = netView()) {
@@ -81,17 +76,11 @@ engine::Routine RoomController::StartUp() {
   co_await engine::EndOfFrame();
 
   doneSetup = true;
-  if (roomUi) roomUi->AddMobileButtons();
+  setUpDone.Raise();
 }
 
 void RoomController::StartUpFindComponents() {
-  mc = gameObject().GetComponent<MultiplayerChat>();
-  os = gameObject().GetComponent<OptionsSettings>();
-  sb = gameObject().GetComponent<Scoreboard>();
-  bm = gameObject().GetComponent<BuyMenu>();
   audioSource = gameObject().GetComponent<engine::AudioSource>();
-  if (os) os->rc = this;
-  if (sb) sb->rc = this;
   cameraMouseLook = welcomeCamera ? welcomeCamera->GetComponent<FPSMouseLook>() : nullptr;
   if (cameraMouseLook) cameraMouseLook->AssignTarget(nullptr);
 }
@@ -152,11 +141,8 @@ void RoomController::StartUpReadRoom() {
 
 void RoomController::Update() {
   if (!doneSetup) return;
-  if (os) os->SetEnabled(showOptions);
-  if (sb) sb->SetEnabled(showScoreBoard);
-  if (bm) bm->SetEnabled(showBuyMenu);
-  const bool chatOpen = mc && mc->chatState != MultiplayerChat::ChatState::None;
-  GameSettings::menuOpened = showScoreBoard || showBuyMenu || chatOpen || showOptions;
+  // The menus themselves follow these flags (MatchMenus, on the screens' side).
+  GameSettings::menuOpened = showScoreBoard || showBuyMenu || showOptions;
   if (!ourPlayer) eneteredBuySpot = false;
   distance += (5.0f - distance) * engine::math::Clamp01(10.5f * time().deltaTime());
 }
@@ -179,10 +165,7 @@ void RoomController::ShowScoreboard() {
   if (showScoreBoard) RefreshPlayerList();
 }
 
-void RoomController::OnShowScroeBoardClick() {
-  if (mc && mc->chatState != MultiplayerChat::ChatState::None) return;
-  ShowScoreboard();
-}
+void RoomController::OnShowScroeBoardClick() { ShowScoreboard(); }
 
 void RoomController::OpenBuyMenu() {
   if (!ourPlayer || timeToPurchase <= 0) return;
@@ -191,7 +174,7 @@ void RoomController::OpenBuyMenu() {
   showScoreBoard = false;
   showOptions = false;
   showBuyMenu = !showBuyMenu;
-  if (bm) bm->buySection = BuyMenu::BuySection::Primary;
+  buyMenuToggled.Raise();
 }
 
 void RoomController::LeaveRoom() {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Color.h"
@@ -35,13 +36,8 @@ namespace net {
 class NetPlayer;
 class NetRoom;
 }  // namespace net
-class BuyMenu;
 class FPSMouseLook;
-class MultiplayerChat;
-class OptionsSettings;
 class PlayerNetwork;
-class RoomUI;
-class Scoreboard;
 
 class RoomController : public net::NetBehaviour {
  public:
@@ -127,10 +123,6 @@ class RoomController : public net::NetBehaviour {
   int actionReportsPosted = 0;              // lines ever added, for watchers of the feed
 
   // Sibling components, found at start-up ------------------------------------------
-  engine::Handle<MultiplayerChat> mc;
-  engine::Handle<OptionsSettings> os;
-  engine::Handle<Scoreboard> sb;
-  engine::Handle<BuyMenu> bm;
   engine::Handle<FPSMouseLook> cameraMouseLook;  // the welcome camera's look, orbiting a target while dead
   engine::Handle<engine::AudioSource> audioSource;
 
@@ -149,7 +141,14 @@ class RoomController : public net::NetBehaviour {
   int myPing = 0;
   bool masterChange = true;
   engine::Handle<engine::GameObject> clickBlocker;  // scene content; not used by the match logic
-  engine::Handle<RoomUI> roomUi;                    // touch controls and HUD
+
+  // What the screens above the match watch (they subscribe; the match knows none of them).
+  engine::Event<> setUpDone;       // the start-up is over: the touch controls are added
+  engine::Event<> buyMenuToggled;  // OpenBuyMenu turned the menu on or off: it starts at its primary section
+  engine::Event<> ourSoldierDied;  // a respawn without a team switch: the buy menu's selections go back
+  // Our soldier is in the scene: the primary weapon the spawn chose for it, or none
+  // when it keeps the bought one; the buy menu equips its selections.
+  engine::Event<std::optional<int>> ourSoldierSpawned;
 
   // Start-up, frames, steps (RoomController.cpp) -----------------------------------
   void Awake() override;
@@ -198,7 +197,11 @@ class RoomController : public net::NetBehaviour {
   int GetCash() const;
   void SetCash(int amount);
   void AddKillCash(int bodyPart);
+  // An ammunition refill (type -1); any other type costs nothing.
   void SubstractCash(int type);
+  // A weapon bought for a slot (1 primary, 2 secondary, 3 special) at its catalogue
+  // index; the one equipped in the slot is free. Out of the catalogue, nothing is charged.
+  void BuyWeapon(int type, int index, bool equipped);
   void RewardLeaderPoints(int pointsToReward);
   // A pop-up template on the match canvas, at the place its anchors give it.
   engine::GameObject* ShowPopup(const std::string& templateName);
@@ -252,6 +255,7 @@ class RoomController : public net::NetBehaviour {
   void CreateOurSoldier(int team, bool resetweapon);
   bool IsSpawnPointOccupied(const engine::GameObject& point, int team) const;
   engine::Routine AnimateCashColors();
+  void ShowSpending();
   engine::Routine FadeHitIndicator();
   engine::Routine AddCashDelayed();
   void PlayPurchaseSound(const engine::AudioClipPtr& clip);

@@ -3,6 +3,7 @@
 // refused save back rather than dropping it. The amounts are MatchCash's.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -14,7 +15,7 @@
 #include "profile/GameController.h"
 #include "rules/GameSettings.h"
 #include "rules/MatchCash.h"
-#include "ui/BuyMenu.h"
+#include "rules/WeaponCatalogue.h"
 
 namespace {
 
@@ -54,20 +55,31 @@ void RoomController::AddKillCash(int bodyPart) {
 
 void RoomController::SubstractCash(int type) {
   scoreToAddTmp = "";
-  if (type == -1) {
-    if (MatchCash::CanRefill(GetCash())) {
-      scoreToAddTmp = std::to_string(MatchCash::kRefillPrice);
-      totalCash = MatchCash::Spend(totalCash, MatchCash::kRefillPrice);
-      PlayPurchaseSound(buySound);
-    }
-  } else {
-    const int price = bm ? bm->GetWeaponCost(type) : -1;
-    if (price >= 0) {
-      scoreToAddTmp = std::to_string(price);
-      totalCash = MatchCash::Spend(totalCash, price);
-      PlayPurchaseSound(cashRegisterSound);
-    }
+  if (type == -1 && MatchCash::CanRefill(GetCash())) {
+    scoreToAddTmp = std::to_string(MatchCash::kRefillPrice);
+    totalCash = MatchCash::Spend(totalCash, MatchCash::kRefillPrice);
+    PlayPurchaseSound(buySound);
   }
+  ShowSpending();
+}
+
+void RoomController::BuyWeapon(int type, int index, bool equipped) {
+  scoreToAddTmp = "";
+  const WeaponCatalogue& catalogue = WeaponCatalogue::Shipped();
+  const std::vector<WeaponEntry>* slot = type == 1   ? &catalogue.primary
+                                         : type == 2 ? &catalogue.secondary
+                                         : type == 3 ? &catalogue.special
+                                                     : nullptr;
+  if (slot != nullptr && index >= 0 && index < static_cast<int>(slot->size())) {
+    const int price = MatchCash::WeaponPrice(slot->at(static_cast<size_t>(index)).cost, equipped);
+    scoreToAddTmp = std::to_string(price);
+    totalCash = MatchCash::Spend(totalCash, price);
+    PlayPurchaseSound(cashRegisterSound);
+  }
+  ShowSpending();
+}
+
+void RoomController::ShowSpending() {
   currentAddingCashColor = substractingColor;
   currentTotalCashColor = substractingColor;
   if (!addingKillCash) StartRoutine("cashColors", AnimateCashColors());

@@ -18,7 +18,6 @@
 #include "rules/MatchCash.h"
 #include "rules/MatchKeys.h"
 #include "rules/SpawnChoice.h"
-#include "ui/BuyMenu.h"
 
 namespace {
 constexpr float kSpawnClearRadius = 50.0f;
@@ -27,8 +26,8 @@ constexpr float kSpawnClearRadius = 50.0f;
 void RoomController::PrepareRespawn(int team, bool wasSwitched, int politician) {
   if (wasSwitched) {
     showScoreBoard = showBuyMenu = showOptions = false;
-  } else if (bm) {
-    bm->ResetSelectedWeapons();
+  } else {
+    ourSoldierDied.Raise();
   }
   if (team < 0) {
     LookAtKiller(-team);
@@ -113,10 +112,11 @@ void RoomController::CreateOurSoldier(int team, bool resetweapon) {
       client()->Instantiate(playerPrefab, point->transform().position(), point->transform().rotation());
   ourPlayer = soldier != nullptr ? soldier->GetComponent<PlayerNetwork>() : nullptr;
 
+  std::optional<int> chosenPrimary;
   if (resetweapon) {
     const int primary = isRpgOnly ? 3 : isSniperOnly ? 2 : isArms ? selectedPrimary : 0;
     if (ourPlayer) ourPlayer->SetPrimaryWeapon(primary);
-    if (bm) bm->selectedPrimary = primary;
+    chosenPrimary = primary;
     GameController& profile = GameController::Instance();
     if (profile.badLuckProtection > 4) {
       totalCash = MatchCash::Earn(totalCash, MatchCash::kBadLuckBonus);
@@ -125,12 +125,9 @@ void RoomController::CreateOurSoldier(int team, bool resetweapon) {
     }
   } else if (isArms) {
     if (ourPlayer) ourPlayer->SetPrimaryWeapon(selectedPrimary);
-    if (bm) bm->selectedPrimary = selectedPrimary;
+    chosenPrimary = selectedPrimary;
   }
-  if (bm) {
-    bm->lastSelectedWeapon = 1;
-    bm->Invoke("ApplySelectedWeapons", 0.035f, [menu = bm.Get()] { menu->ApplySelectedWeapons(); });
-  }
+  ourSoldierSpawned.Raise(chosenPrimary);
   if (welcomeCamera) welcomeCamera->SetActive(false);
   StartRoutine("PurchaseTimer", PurchaseTimer());
 }

@@ -73,9 +73,10 @@ void DesktopControls::StepMenus(engine::Engine& engine, RoomController& rc) {
   }
   if (input.GetKeyDown(KeyCode::Escape)) {
     SetCursorLocked(screen, false);
+    OptionsSettings* options = rc.gameObject().GetComponent<OptionsSettings>();
     if (rc.showOptions) {
-      if (rc.os) {
-        rc.os->OnButtonOptionsClose();
+      if (options != nullptr) {
+        options->OnButtonOptionsClose();
       } else {
         rc.showOptions = false;
       }
@@ -83,7 +84,7 @@ void DesktopControls::StepMenus(engine::Engine& engine, RoomController& rc) {
       rc.showScoreBoard = false;
       rc.showBuyMenu = false;
       rc.showOptions = true;
-      if (rc.os) rc.os->OnButtonOptionsClick();
+      if (options != nullptr) options->OnButtonOptionsClick();
     }
   }
 }

@@ -49,6 +49,10 @@ void PlaceAt(engine::Component& component, Vector2 screen) {
 
 void RoomUI::Start() {
   rc = gameObject().GetComponent<RoomController>();
+  if (rc) {
+    setUpDone_ = rc->setUpDone.Subscribe([this] { AddMobileButtons(); });
+    if (rc->doneSetup) AddMobileButtons();
+  }
   if (mainCanvas) mainCanvas->UpdateRoot();
   InitializeGUI();
 }

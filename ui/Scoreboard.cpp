@@ -34,8 +34,9 @@ void SetUsable(const engine::Handle<engine::Button>& button, bool usable) {
 }  // namespace
 
 void Scoreboard::Start() {
-  // The match controller drives the enabled state from its first frame on.
+  // The match controller's flag drives the enabled state (MatchMenus) from its first frame on.
   SetEnabled(false);
+  if (!rc) rc = gameObject().GetComponent<RoomController>();
 }
 
 bool Scoreboard::InRoom() const {

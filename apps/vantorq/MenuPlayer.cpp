@@ -55,7 +55,7 @@ void MenuPlayer::Update() {
 }
 
 void MenuPlayer::PickTeam(RoomController& rc) {
-  Scoreboard* board = rc.sb.Get();
+  Scoreboard* board = rc.gameObject().GetComponent<Scoreboard>();
   if (board == nullptr || !board->enabled()) return;
   const char* pressed = nullptr;
   if (board->gameMode == 1) {
@@ -76,7 +76,7 @@ void MenuPlayer::Buy(RoomController& rc) {
   // A killed soldier stays until the respawn: nothing is bought for it.
   if (!rc.ourPlayer || rc.ourPlayer->playerKilled || rc.ourPlayer == boughtFor_ || rc.timeToPurchase <= 0) return;
   if (time().time() - spawnedAt_ < kBuyDelaySeconds) return;
-  BuyMenu* menu = rc.bm.Get();
+  BuyMenu* menu = rc.gameObject().GetComponent<BuyMenu>();
   const int slot = SlotOf(buyWeapon);
   if (menu == nullptr || slot == 0) return;
   if (!rc.showBuyMenu) {

@@ -1,7 +1,11 @@
 // Match cash: kill rewards, refills, the colour animation and rate-limited saves.
+#include <algorithm>
+#include <string>
+
 #include "MatchFixture.h"
 #include "profile/GameController.h"
 #include "rules/GameSettings.h"
+#include "rules/WeaponCatalogue.h"
 
 namespace {
 // The colour animation takes its first step at once, in the frame of the change.
@@ -64,6 +68,33 @@ TEST_F(MatchFixture, ARefillWithTooLittleCashChangesNothingButTheColours) {
   EXPECT_EQ(rc->scoreToAddTmp, "100");
   EXPECT_TRUE(audio->isPlaying());
   EXPECT_EQ(audio->clip, rc->buySound);
+}
+
+TEST_F(MatchFixture, AWeaponCostsItsCataloguePriceAndTheEquippedOneIsFree) {
+  const WeaponCatalogue& catalogue = WeaponCatalogue::Shipped();
+  ASSERT_GT(catalogue.primary.size(), 1u);
+  ASSERT_FALSE(catalogue.secondary.empty());
+  ASSERT_FALSE(catalogue.special.empty());
+  struct Case {
+    int type;
+    int index;
+    bool equipped;
+    int price;  // -1: out of the catalogue, nothing charged
+  };
+  const int pastTheEnd = static_cast<int>(catalogue.primary.size());
+  for (const Case c : {Case{1, 1, false, std::max(catalogue.primary[1].cost, 0)}, Case{1, 1, true, 0},
+                       Case{2, 0, false, std::max(catalogue.secondary[0].cost, 0)},
+                       Case{3, 0, false, std::max(catalogue.special[0].cost, 0)}, Case{1, pastTheEnd, false, -1},
+                       Case{1, -1, false, -1}, Case{0, 0, false, -1}, Case{4, 0, false, -1}}) {
+    rc->SetCash(100000);
+    audio->Stop();
+    rc->BuyWeapon(c.type, c.index, c.equipped);
+    const std::string where = std::to_string(c.type) + "/" + std::to_string(c.index);
+    EXPECT_EQ(rc->GetCash(), 100000 - std::max(c.price, 0)) << where;
+    EXPECT_EQ(rc->scoreToAddTmp, c.price < 0 ? "" : std::to_string(c.price)) << where;
+    EXPECT_EQ(audio->isPlaying(), c.price >= 0) << where;
+  }
+  EXPECT_EQ(audio->clip, rc->cashRegisterSound);
 }
 
 TEST_F(MatchFixture, ASaveWithinThirtySecondsIsHeldBackAndWrittenWhenTheLimitLifts) {

@@ -4,6 +4,7 @@
 #include "engine/anim/PanelAnimator.h"
 #include "engine/core/Engine.h"
 #include "lobby/ConnectMenu.h"
+#include "lobby/OptionsReturn.h"
 #include "match/RoomController.h"
 #include "ui/OptionsSettings.h"
 
@@ -57,7 +58,7 @@ TEST_F(OptionsFixture, OpeningActivatesThePanelAndMovesItAndItsChildrenIn) {
 TEST_F(OptionsFixture, ClosingInTheLobbyReturnsToTheMainWindow) {
   auto* cm = engine.CreateObject("Lobby")->AddComponent<ConnectMenu>();
   cm->currentWindow = CurrentWindow::Options;
-  os->cm = cm;
+  ReturnToMainWindowOnClose(*os, *cm);
   os->OnButtonOptionsClick();
   Run(1.0);
   os->OnButtonOptionsClose();

@@ -52,7 +52,7 @@ class BuyMenuRoom : public MatchRoom {
     GameController::Instance().isWeaponUnlocked = false;
     peer = &Join("A", Settings("TDM"));
     rc = peer->rc.Get();
-    menu = rc->bm.Get();
+    menu = rc->gameObject().GetComponent<BuyMenu>();
     rc->showScoreBoard = false;
     rc->SpawnPlayer(1, true);
     RunFor(0.1);

@@ -24,8 +24,8 @@ TEST(MatchOptionsPanel, EscapeOpensItAndItsTogglesSwitchSoundAndScreen) {
   for (int i = 0; i < 6; ++i) engine.Frame(1.0 / 60.0);
   rc->showScoreBoard = false;
   engine.Frame(1.0 / 60.0);
-  ASSERT_TRUE(rc->os);
-  engine::GameObject* panel = rc->os->options.Get();
+  ASSERT_TRUE(rc->gameObject().GetComponent<OptionsSettings>());
+  engine::GameObject* panel = rc->gameObject().GetComponent<OptionsSettings>()->options.Get();
   ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(panel->activeInHierarchy());
 

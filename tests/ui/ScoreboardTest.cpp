@@ -50,7 +50,7 @@ std::shared_ptr<HouseAd> LoadedRewardedAd(bool* shown) {
 
 class ScoreboardRoom : public MatchRoom {
  protected:
-  Scoreboard& Board(MatchPeer& peer) { return *peer.rc->sb; }
+  Scoreboard& Board(MatchPeer& peer) { return *peer.rc->gameObject().GetComponent<Scoreboard>(); }
 };
 
 TEST_F(ScoreboardRoom, OpensAtEntryWithTheRoomSummaryAndTheTeamLayout) {
