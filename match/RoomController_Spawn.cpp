@@ -25,7 +25,7 @@ constexpr float kSpawnClearRadius = 50.0f;
 
 void RoomController::PrepareRespawn(int team, bool wasSwitched, int politician) {
   if (wasSwitched) {
-    showScoreBoard = showBuyMenu = showOptions = false;
+    CloseMenus();
   } else {
     ourSoldierDied.Raise();
   }
@@ -41,7 +41,7 @@ void RoomController::PrepareRespawn(int team, bool wasSwitched, int politician) 
                                   {keys::kTitleNr, GameController::Instance().titleNr}});
     }
   }
-  if (currentGameStatus == RoundStatus::Running) StartRoutine("Respawn", RespawnCountdown());
+  if (round_.currentGameStatus == RoundStatus::Running) StartRoutine("Respawn", RespawnCountdown());
   if (wasSwitched) JoinedTeam(team);
 }
 
@@ -72,14 +72,14 @@ void RoomController::JoinedTeam(int team) {
 }
 
 engine::Routine RoomController::RespawnCountdown() {
-  currentRespawnTime = waitBeforeRespawn;
+  round_.currentRespawnTime = waitBeforeRespawn_;
   while (true) {
-    if (currentRespawnTime < 2) {
+    if (round_.currentRespawnTime < 2) {
       net::NetPlayer* local = LocalPlayer();
       SpawnPlayer(local != nullptr ? local->customProperties().GetInt(keys::kTeam).value_or(0) : 0, false);
       co_return;
     }
-    --currentRespawnTime;
+    --round_.currentRespawnTime;
     co_await engine::Seconds(1.0);
   }
 }
@@ -97,7 +97,7 @@ void RoomController::SpawnPlayer(int team, bool resetweapon) {
   if (local != nullptr && local->customProperties().GetInt(keys::kTeam) != team) {
     local->SetCustomProperties({{keys::kTeam, team}});
   }
-  currentRespawnTime = -1;
+  round_.currentRespawnTime = -1;
 }
 
 void RoomController::CreateOurSoldier(int team, bool resetweapon) {
@@ -119,7 +119,7 @@ void RoomController::CreateOurSoldier(int team, bool resetweapon) {
     chosenPrimary = primary;
     GameController& profile = GameController::Instance();
     if (profile.badLuckProtection > 4) {
-      totalCash = MatchCash::Earn(totalCash, MatchCash::kBadLuckBonus);
+      hud_.totalCash = MatchCash::Earn(hud_.totalCash, MatchCash::kBadLuckBonus);
       if (!badLuckPrefab.empty()) ShowPopup(badLuckPrefab);
       profile.badLuckProtection = 0;
     }
@@ -133,10 +133,10 @@ void RoomController::CreateOurSoldier(int team, bool resetweapon) {
 }
 
 engine::Routine RoomController::PurchaseTimer() {
-  timeToPurchase = (isRpgOnly || isSniperOnly || isPistolOnly || isArms) ? 0 : 15;
-  while (timeToPurchase > 0) {
+  round_.timeToPurchase = (isRpgOnly || isSniperOnly || isPistolOnly || isArms) ? 0 : 15;
+  while (round_.timeToPurchase > 0) {
     co_await engine::Seconds(1.0);
-    --timeToPurchase;
+    --round_.timeToPurchase;
   }
 }
 

@@ -156,7 +156,7 @@ void BuyMenu::OnSelectButtonClick(int type, int price, int i) {
     lastSelectedWeapon = type;
     Invoke("ApplySelectedWeapons", kApplyDelaySeconds, [this] { ApplySelectedWeapons(); });
   }
-  rc->showBuyMenu = false;
+  rc->CloseMenu(RoomController::Menu::BuyMenu);
 }
 
 void BuyMenu::ApplySelectedWeapons() {
@@ -173,7 +173,7 @@ void BuyMenu::ApplySelectedWeapons() {
 }
 
 void BuyMenu::OnCliCkClose() {
-  if (rc) rc->showBuyMenu = false;
+  if (rc) rc->CloseMenu(RoomController::Menu::BuyMenu);
 }
 void BuyMenu::OnCliCkPrimary() { buySection = BuySection::Primary; }
 void BuyMenu::OnCliCkSecondary() { buySection = BuySection::Secondary; }

@@ -15,7 +15,7 @@ void MatchMenus::Start() {
 
 void MatchMenus::Update() {
   if (!rc_ || !rc_->doneSetup) return;
-  if (options_) options_->SetEnabled(rc_->showOptions);
-  if (scoreboard_) scoreboard_->SetEnabled(rc_->showScoreBoard);
-  if (buyMenu_) buyMenu_->SetEnabled(rc_->showBuyMenu);
+  if (options_) options_->SetEnabled(rc_->showOptions());
+  if (scoreboard_) scoreboard_->SetEnabled(rc_->showScoreBoard());
+  if (buyMenu_) buyMenu_->SetEnabled(rc_->showBuyMenu());
 }

@@ -6,6 +6,7 @@
 #include "lobby/ConnectMenu.h"
 #include "lobby/OptionsReturn.h"
 #include "match/RoomController.h"
+#include "tests/support/RoomControllerProbe.h"
 #include "ui/OptionsSettings.h"
 
 using engine::Engine;
@@ -71,17 +72,17 @@ TEST_F(OptionsFixture, ClosingInTheLobbyReturnsToTheMainWindow) {
 TEST_F(OptionsFixture, ClosingInAMatchTogglesTheScoreboardAndRefreshesOnlyWhenItOpens) {
   auto* rc = engine.CreateObject("RoomController")->AddComponent<RoomController>();
   os->rc = rc;
-  rc->showOptions = true;
-  rc->showBuyMenu = true;
-  rc->showScoreBoard = false;
+  RoomControllerProbe::ShowOptions(*rc) = true;
+  RoomControllerProbe::ShowBuyMenu(*rc) = true;
+  rc->CloseMenu(RoomController::Menu::Scoreboard);
   os->OnButtonOptionsClose();
-  EXPECT_TRUE(rc->showScoreBoard);
-  EXPECT_FALSE(rc->showOptions);
-  EXPECT_FALSE(rc->showBuyMenu);
-  EXPECT_EQ(rc->rosterVersion, 1);
+  EXPECT_TRUE(rc->showScoreBoard());
+  EXPECT_FALSE(rc->showOptions());
+  EXPECT_FALSE(rc->showBuyMenu());
+  EXPECT_EQ(rc->roster().version, 1);
 
   // With the scoreboard already on, closing turns it off and refreshes nothing.
   os->OnButtonOptionsClose();
-  EXPECT_FALSE(rc->showScoreBoard);
-  EXPECT_EQ(rc->rosterVersion, 1);
+  EXPECT_FALSE(rc->showScoreBoard());
+  EXPECT_EQ(rc->roster().version, 1);
 }

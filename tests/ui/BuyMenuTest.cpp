@@ -10,6 +10,7 @@
 #include "rules/ScoreboardRules.h"
 #include "rules/WeaponCatalogue.h"
 #include "tests/support/MatchRoom.h"
+#include "tests/support/RoomControllerProbe.h"
 #include "ui/BuyMenu.h"
 #include "ui/WeaponBuy.h"
 #include "weapons/FPSWeapon.h"
@@ -53,16 +54,16 @@ class BuyMenuRoom : public MatchRoom {
     peer = &Join("A", Settings("TDM"));
     rc = peer->rc.Get();
     menu = rc->gameObject().GetComponent<BuyMenu>();
-    rc->showScoreBoard = false;
+    rc->CloseMenu(RoomController::Menu::Scoreboard);
     rc->SpawnPlayer(1, true);
     RunFor(0.1);
   }
 
   void Open(BuyMenu::BuySection section = BuyMenu::BuySection::Primary) {
     ASSERT_TRUE(rc->ourPlayer);
-    rc->timeToPurchase = 15;
-    if (!rc->showBuyMenu) rc->OpenBuyMenu();
-    ASSERT_TRUE(rc->showBuyMenu);
+    RoomControllerProbe::Round(*rc).timeToPurchase = 15;
+    if (!rc->showBuyMenu()) rc->OpenBuyMenu();
+    ASSERT_TRUE(rc->showBuyMenu());
     RunFor(0.05);
     menu->buySection = section;
     RunFor(0.05);
@@ -100,7 +101,7 @@ TEST_F(BuyMenuRoom, AWeaponTheCashDoesNotCoverShowsRedAndBuysNothing) {
   EXPECT_EQ(items[0].PriceColor(), GameSettings::drawColor);
   shotgun.Click();
   RunFor(0.1);
-  EXPECT_TRUE(rc->showBuyMenu);
+  EXPECT_TRUE(rc->showBuyMenu());
   EXPECT_TRUE(menu->enabled());
   EXPECT_EQ(rc->GetCash(), 800);
   EXPECT_EQ(menu->selectedPrimary, 0);
@@ -141,7 +142,7 @@ TEST_F(BuyMenuRoom, APurchaseChargesClosesTheMenuAndEquipsTheWeaponShortlyAfter)
   Open();
   Items(1)[1].Click();  // AKM, 1200
   EXPECT_EQ(rc->GetCash(), 1800);
-  EXPECT_FALSE(rc->showBuyMenu);
+  EXPECT_FALSE(rc->showBuyMenu());
   EXPECT_EQ(Held(), "UMP 40") << "not before 0.035 s";
   RunFor(0.1);
   EXPECT_FALSE(menu->enabled());

@@ -9,6 +9,7 @@
 #include "profile/GameController.h"
 #include "profile/HouseAd.h"
 #include "tests/support/MatchRoom.h"
+#include "tests/support/RoomControllerProbe.h"
 #include "ui/Scoreboard.h"
 
 namespace {
@@ -110,7 +111,7 @@ TEST_F(ScoreboardRoom, TheTeamButtonsJoinThroughTheRespawnAndBlockDuringItsCount
   Scoreboard& board = Board(a);
   ASSERT_TRUE(Usable(board.teamBButton));
   board.OnTeamBClick();
-  EXPECT_FALSE(a.rc->showScoreBoard);
+  EXPECT_FALSE(a.rc->showScoreBoard());
   EXPECT_EQ(a.Prop(keys::kTeam), 2);
   a.rc->OnShowScroeBoardClick();
   RunFor(0.2);
@@ -119,7 +120,7 @@ TEST_F(ScoreboardRoom, TheTeamButtonsJoinThroughTheRespawnAndBlockDuringItsCount
   RunFor(4.5);
   ASSERT_TRUE(a.rc->ourPlayer) << "spawned after the countdown";
   EXPECT_EQ(a.rc->ourPlayer->Team(), 2);
-  a.rc->showScoreBoard = true;
+  RoomControllerProbe::ShowScoreBoard(*a.rc) = true;
   RunFor(0.2);
   EXPECT_TRUE(Usable(board.specTatorButton));
   board.OnSpectClick();
@@ -227,10 +228,10 @@ TEST_F(ScoreboardRoom, OptionsAndLeaveTakeTheScreenAndTheRoom) {
   Scoreboard& board = Board(a);
   board.OnOptionsClick();
   RunFor(0.1);
-  EXPECT_FALSE(a.rc->showScoreBoard);
-  EXPECT_TRUE(a.rc->showOptions);
+  EXPECT_FALSE(a.rc->showScoreBoard());
+  EXPECT_TRUE(a.rc->showOptions());
   EXPECT_FALSE(board.TDMWindow->activeSelf());
   board.OnLeaveClick();
-  EXPECT_TRUE(a.rc->leavingRoom);
+  EXPECT_TRUE(a.rc->hud().leavingRoom);
   EXPECT_TRUE(RunUntil([&] { return !a.client->inRoom(); }));
 }
