@@ -157,6 +157,29 @@ TEST_F(BuyMenuRoom, APurchaseChargesClosesTheMenuAndEquipsTheWeaponShortlyAfter)
   EXPECT_EQ(items[4].Text(1), "1500 $");
 }
 
+TEST_F(BuyMenuRoom, TheEquippedWeaponBoughtAgainCostsNothing) {
+  rc->SetCash(3000);
+  Open();
+  Items(1)[1].Click();  // AKM, 1200
+  RunFor(0.1);
+  ASSERT_EQ(rc->GetCash(), 1800);
+  Open();
+  Items(1)[1].Click();  // the equipped AKM
+  EXPECT_EQ(rc->GetCash(), 1800);
+  EXPECT_FALSE(rc->showBuyMenu());
+  EXPECT_EQ(menu->selectedPrimary, 1);
+}
+
+TEST_F(BuyMenuRoom, EveryOpeningStartsAtThePrimarySection) {
+  Open(BuyMenu::BuySection::Special);
+  rc->OpenBuyMenu();  // closes it
+  ASSERT_FALSE(rc->showBuyMenu());
+  menu->buySection = BuyMenu::BuySection::Special;
+  rc->OpenBuyMenu();
+  ASSERT_TRUE(rc->showBuyMenu());
+  EXPECT_EQ(menu->buySection, BuyMenu::BuySection::Primary);
+}
+
 TEST_F(BuyMenuRoom, EachSectionBuysItsSlotAndEquipsIt) {
   struct Case {
     BuyMenu::BuySection section;
