@@ -15,11 +15,6 @@
 #include "rules/MatchCash.h"
 #include "rules/MatchKeys.h"
 #include "rules/RoundClock.h"
-#include "ui/BuyMenu.h"
-#include "ui/MultiplayerChat.h"
-#include "ui/OptionsSettings.h"
-#include "ui/RoomUI.h"
-#include "ui/Scoreboard.h"
 
 void RoomController::Awake() {
   if (net::NetView* view = netView()) {
@@ -57,17 +52,17 @@ engine::Routine RoomController::StartUp() {
   if (net::NetView* view = netView()) view->SetViewId(kViewId);
   GameSettings::rc = this;
   GameSettings::menuOpened = true;
-  showScoreBoard = true;
-  eneteredBuySpot = leavingRoom = showBuyMenu = showOptions = false;
-  showFPS = true;
-  timeToPurchase = 0;
-  redScreenFade = hitTopFade = hitBottomFade = hitLeftFade = hitRightFade = 0.0f;
-  doingHitDetector = false;
+  showScoreBoard_ = true;
+  eneteredBuySpot = hud_.leavingRoom = showBuyMenu_ = showOptions_ = false;
+  hud_.showFPS = true;
+  round_.timeToPurchase = 0;
+  hud_.redScreenFade = hud_.hitTopFade = hud_.hitBottomFade = hud_.hitLeftFade = hud_.hitRightFade = 0.0f;
+  hud_.doingHitDetector = false;
   const GameController& profile = GameController::Instance();
   SetCash(MatchCash::StartMoney(profile.whichDailyBonus, profile.rewardValue));
-  startMoney = totalCash;
-  currentAddingCashColor = addingColorFadeTo;
-  currentTotalCashColor = GameSettings::HUDColor;
+  startMoney_ = hud_.totalCash;
+  hud_.currentAddingCashColor = addingColorFadeTo_;
+  hud_.currentTotalCashColor = GameSettings::HUDColor;
   StartUpFindComponents();
   co_await engine::EndOfFrame();
 
@@ -81,32 +76,26 @@ engine::Routine RoomController::StartUp() {
   co_await engine::EndOfFrame();
 
   doneSetup = true;
-  if (roomUi) roomUi->AddMobileButtons();
+  setUpDone.Raise();
 }
 
 void RoomController::StartUpFindComponents() {
-  mc = gameObject().GetComponent<MultiplayerChat>();
-  os = gameObject().GetComponent<OptionsSettings>();
-  sb = gameObject().GetComponent<Scoreboard>();
-  bm = gameObject().GetComponent<BuyMenu>();
   audioSource = gameObject().GetComponent<engine::AudioSource>();
-  if (os) os->rc = this;
-  if (sb) sb->rc = this;
   cameraMouseLook = welcomeCamera ? welcomeCamera->GetComponent<FPSMouseLook>() : nullptr;
   if (cameraMouseLook) cameraMouseLook->AssignTarget(nullptr);
 }
 
 void RoomController::StartUpWriteLocalProperties() {
-  myPing = client() != nullptr ? client()->GetPing() : 0;
+  myPing_ = client() != nullptr ? client()->GetPing() : 0;
   if (net::NetPlayer* local = LocalPlayer()) {
     local->SetCustomProperties(
-        {{keys::kKills, 0}, {keys::kDeaths, 0}, {keys::kPing, myPing}, {keys::kTeam, 0}, {keys::kPlayerHP, -1}});
+        {{keys::kKills, 0}, {keys::kDeaths, 0}, {keys::kPing, myPing_}, {keys::kTeam, 0}, {keys::kPlayerHP, -1}});
   }
   RefreshPlayerList();
   if (welcomeCamera) {
-    welcomeCameraTransform = welcomeCamera;
-    defaultCamPos = welcomeCamera->transform().position();
-    defaultCamRot = welcomeCamera->transform().rotation();
+    welcomeCameraTransform_ = welcomeCamera;
+    defaultCamPos_ = welcomeCamera->transform().position();
+    defaultCamRot_ = welcomeCamera->transform().rotation();
   }
 }
 
@@ -115,8 +104,8 @@ void RoomController::StartUpRoundState() {
   if (room == nullptr) return;
   if (client()->isMasterClient()) {
     SetState(RoundStatus::Running);
-    referenceTime = NetTimeNow();
-    room->SetCustomProperties({{keys::kReferenceTime, referenceTime},
+    referenceTime_ = NetTimeNow();
+    room->SetCustomProperties({{keys::kReferenceTime, referenceTime_},
                                {keys::kGameStatus, ToWire(RoundStatus::Running)},
                                {keys::kTeamAScore, 0},
                                {keys::kTeamBScore, 0}});
@@ -124,7 +113,7 @@ void RoomController::StartUpRoundState() {
     // A non-master reads what the master wrote in its own start-up; a room
     // without those keys yet reads as a running round with no reference time,
     // which the master repairs in its next step.
-    referenceTime = room->customProperties().GetFloat(keys::kReferenceTime).value_or(0.0f);
+    referenceTime_ = room->customProperties().GetFloat(keys::kReferenceTime).value_or(0.0f);
     const int wire = room->customProperties().GetInt(keys::kGameStatus).value_or(ToWire(RoundStatus::Running));
     SetState(RoundStatusFromWire(wire).value_or(RoundStatus::Running));
   }
@@ -135,11 +124,11 @@ void RoomController::StartUpReadRoom() {
   if (room == nullptr) return;
   const net::PropertyTable& props = room->customProperties();
   currentGameMode = props.GetString(keys::kGameMode).value_or("");
-  roundDuration = props.GetFloat(keys::kRoundDuration).value_or(0.0f);
+  round_.roundDuration = props.GetFloat(keys::kRoundDuration).value_or(0.0f);
   GetTeamScores();
-  previousGameStatus = currentGameStatus;
-  currentKillLimit = props.GetInt(keys::kKillLimit).value_or(-1);
-  winningPlayer = client()->ResolvePlayer(props.Find(keys::kWinningPlayer));
+  previousGameStatus_ = round_.currentGameStatus;
+  round_.currentKillLimit = props.GetInt(keys::kKillLimit).value_or(-1);
+  round_.winningPlayer = client()->ResolvePlayer(props.Find(keys::kWinningPlayer));
   PostActivityRemote("", KillFeed::JoinedRoomText(LocalName()), "", 0, 0);
   InvokeRepeating("RefreshPing", 3.5f, 3.5f, [this] { RefreshPing(); });
   GameSettings::currentGameMode = currentGameMode;
@@ -152,11 +141,8 @@ void RoomController::StartUpReadRoom() {
 
 void RoomController::Update() {
   if (!doneSetup) return;
-  if (os) os->SetEnabled(showOptions);
-  if (sb) sb->SetEnabled(showScoreBoard);
-  if (bm) bm->SetEnabled(showBuyMenu);
-  const bool chatOpen = mc && mc->chatState != MultiplayerChat::ChatState::None;
-  GameSettings::menuOpened = showScoreBoard || showBuyMenu || chatOpen || showOptions;
+  // The menus themselves follow these flags (MatchMenus, on the screens' side).
+  GameSettings::menuOpened = showScoreBoard_ || showBuyMenu_ || showOptions_;
   if (!ourPlayer) eneteredBuySpot = false;
   distance += (5.0f - distance) * engine::math::Clamp01(10.5f * time().deltaTime());
 }
@@ -164,8 +150,8 @@ void RoomController::Update() {
 void RoomController::FixedUpdate() {
   if (!doneSetup) return;
   AgeActionReports(time().fixedDeltaTime());
-  const float elapsed = RoundClock::ElapsedSeconds(NetTimeNow(), referenceTime);
-  if (IsRoundOver(currentGameStatus)) {
+  const float elapsed = RoundClock::ElapsedSeconds(NetTimeNow(), referenceTime_);
+  if (IsRoundOver(round_.currentGameStatus)) {
     StepPostRound(elapsed);
   } else {
     StepRunningRound(elapsed);
@@ -173,29 +159,42 @@ void RoomController::FixedUpdate() {
 }
 
 void RoomController::ShowScoreboard() {
-  showBuyMenu = false;
-  showOptions = false;
-  showScoreBoard = !showScoreBoard;
-  if (showScoreBoard) RefreshPlayerList();
+  showBuyMenu_ = false;
+  showOptions_ = false;
+  showScoreBoard_ = !showScoreBoard_;
+  if (showScoreBoard_) RefreshPlayerList();
 }
 
-void RoomController::OnShowScroeBoardClick() {
-  if (mc && mc->chatState != MultiplayerChat::ChatState::None) return;
-  ShowScoreboard();
+void RoomController::OnShowScroeBoardClick() { ShowScoreboard(); }
+
+void RoomController::OpenMenu(Menu menu) {
+  showScoreBoard_ = menu == Menu::Scoreboard;
+  showBuyMenu_ = menu == Menu::BuyMenu;
+  showOptions_ = menu == Menu::Options;
 }
+
+void RoomController::CloseMenu(Menu menu) {
+  switch (menu) {
+    case Menu::Scoreboard: showScoreBoard_ = false; break;
+    case Menu::BuyMenu: showBuyMenu_ = false; break;
+    case Menu::Options: showOptions_ = false; break;
+  }
+}
+
+void RoomController::CloseMenus() { showScoreBoard_ = showBuyMenu_ = showOptions_ = false; }
 
 void RoomController::OpenBuyMenu() {
-  if (!ourPlayer || timeToPurchase <= 0) return;
+  if (!ourPlayer || round_.timeToPurchase <= 0) return;
   net::NetPlayer* local = LocalPlayer();
   if (local == nullptr || local->customProperties().GetInt(keys::kTeam).value_or(0) == 0) return;
-  showScoreBoard = false;
-  showOptions = false;
-  showBuyMenu = !showBuyMenu;
-  if (bm) bm->buySection = BuyMenu::BuySection::Primary;
+  showScoreBoard_ = false;
+  showOptions_ = false;
+  showBuyMenu_ = !showBuyMenu_;
+  buyMenuToggled.Raise();
 }
 
 void RoomController::LeaveRoom() {
-  leavingRoom = true;
+  hud_.leavingRoom = true;
   SaveIfPending();
   if (client() != nullptr) client()->LeaveRoom();
 }

@@ -3,6 +3,7 @@
 // refused save back rather than dropping it. The amounts are MatchCash's.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -14,7 +15,7 @@
 #include "profile/GameController.h"
 #include "rules/GameSettings.h"
 #include "rules/MatchCash.h"
-#include "ui/BuyMenu.h"
+#include "rules/WeaponCatalogue.h"
 
 namespace {
 
@@ -31,46 +32,57 @@ std::string PlusText(int points) {
 
 }  // namespace
 
-int RoomController::GetCash() const { return GameSettings::UnmaskAmount(totalCash); }
+int RoomController::GetCash() const { return GameSettings::UnmaskAmount(hud_.totalCash); }
 
-void RoomController::SetCash(int amount) { totalCash = GameSettings::MaskAmount(amount); }
+void RoomController::SetCash(int amount) { hud_.totalCash = GameSettings::MaskAmount(amount); }
 
 void RoomController::AddKillCash(int bodyPart) {
   const std::optional<MatchCash::KillPay> pay = MatchCash::KillPayFor(bodyPart);
   if (!pay) return;  // a fall or another kill code earns nothing
-  scoreToAddTmp = "";
+  hud_.scoreToAddTmp = "";
   if (pay->countsAsKill) {
     GameController& profile = GameController::Instance();
     ++profile.totalKills;
     profile.CheckKillAchievements();
     RewardLeaderPoints(pay->leaderPoints);
   }
-  totalCash = MatchCash::Earn(totalCash, pay->cash);
-  scoreToAddTmp = pay->text;
-  currentAddingCashColor = addingColor;
-  currentTotalCashColor = addingColor;
-  if (!addingKillCash && !scoreToAddTmp.empty()) StartRoutine("cashColors", AnimateCashColors());
+  hud_.totalCash = MatchCash::Earn(hud_.totalCash, pay->cash);
+  hud_.scoreToAddTmp = pay->text;
+  hud_.currentAddingCashColor = addingColor_;
+  hud_.currentTotalCashColor = addingColor_;
+  if (!addingKillCash_ && !hud_.scoreToAddTmp.empty()) StartRoutine("cashColors", AnimateCashColors());
 }
 
 void RoomController::SubstractCash(int type) {
-  scoreToAddTmp = "";
-  if (type == -1) {
-    if (MatchCash::CanRefill(GetCash())) {
-      scoreToAddTmp = std::to_string(MatchCash::kRefillPrice);
-      totalCash = MatchCash::Spend(totalCash, MatchCash::kRefillPrice);
-      PlayPurchaseSound(buySound);
-    }
-  } else {
-    const int price = bm ? bm->GetWeaponCost(type) : -1;
-    if (price >= 0) {
-      scoreToAddTmp = std::to_string(price);
-      totalCash = MatchCash::Spend(totalCash, price);
-      PlayPurchaseSound(cashRegisterSound);
-    }
+  hud_.scoreToAddTmp = "";
+  if (type == -1 && MatchCash::CanRefill(GetCash())) {
+    hud_.scoreToAddTmp = std::to_string(MatchCash::kRefillPrice);
+    hud_.totalCash = MatchCash::Spend(hud_.totalCash, MatchCash::kRefillPrice);
+    PlayPurchaseSound(buySound);
   }
-  currentAddingCashColor = substractingColor;
-  currentTotalCashColor = substractingColor;
-  if (!addingKillCash) StartRoutine("cashColors", AnimateCashColors());
+  ShowSpending();
+}
+
+void RoomController::BuyWeapon(int type, int index, bool equipped) {
+  hud_.scoreToAddTmp = "";
+  const WeaponCatalogue& catalogue = WeaponCatalogue::Shipped();
+  const std::vector<WeaponEntry>* slot = type == 1   ? &catalogue.primary
+                                         : type == 2 ? &catalogue.secondary
+                                         : type == 3 ? &catalogue.special
+                                                     : nullptr;
+  if (slot != nullptr && index >= 0 && index < static_cast<int>(slot->size())) {
+    const int price = MatchCash::WeaponPrice(slot->at(static_cast<size_t>(index)).cost, equipped);
+    hud_.scoreToAddTmp = std::to_string(price);
+    hud_.totalCash = MatchCash::Spend(hud_.totalCash, price);
+    PlayPurchaseSound(cashRegisterSound);
+  }
+  ShowSpending();
+}
+
+void RoomController::ShowSpending() {
+  hud_.currentAddingCashColor = substractingColor_;
+  hud_.currentTotalCashColor = substractingColor_;
+  if (!addingKillCash_) StartRoutine("cashColors", AnimateCashColors());
 }
 
 void RoomController::PlayPurchaseSound(const engine::AudioClipPtr& clip) {
@@ -81,18 +93,18 @@ void RoomController::PlayPurchaseSound(const engine::AudioClipPtr& clip) {
 }
 
 engine::Routine RoomController::AnimateCashColors() {
-  addingKillCash = true;
-  addingColorFadeTo = currentAddingCashColor;
-  addingColorFadeTo.a = 0.0f;
-  while (!MatchCash::ColorsSettled(GameSettings::HUDColor, currentTotalCashColor)) {
+  addingKillCash_ = true;
+  addingColorFadeTo_ = hud_.currentAddingCashColor;
+  addingColorFadeTo_.a = 0.0f;
+  while (!MatchCash::ColorsSettled(GameSettings::HUDColor, hud_.currentTotalCashColor)) {
     const float t = engine::math::Clamp01(0.5f * time().deltaTime());
-    currentTotalCashColor = MatchCash::Approach(currentTotalCashColor, GameSettings::HUDColor, t);
-    currentAddingCashColor = MatchCash::Approach(currentAddingCashColor, addingColorFadeTo, t);
+    hud_.currentTotalCashColor = MatchCash::Approach(hud_.currentTotalCashColor, GameSettings::HUDColor, t);
+    hud_.currentAddingCashColor = MatchCash::Approach(hud_.currentAddingCashColor, addingColorFadeTo_, t);
     co_await engine::NextFrame();
   }
-  currentAddingCashColor = addingColorFadeTo;
-  currentTotalCashColor = GameSettings::HUDColor;
-  addingKillCash = false;
+  hud_.currentAddingCashColor = addingColorFadeTo_;
+  hud_.currentTotalCashColor = GameSettings::HUDColor;
+  addingKillCash_ = false;
 }
 
 void RoomController::RewardLeaderPoints(int pointsToReward) {
@@ -114,26 +126,26 @@ engine::GameObject* RoomController::ShowPopup(const std::string& templateName) {
 }
 
 void RoomController::SaveGame() {
-  if (!canSave) {
+  if (!canSave_) {
     // Held back, not dropped: written when the limit lifts, on leaving or at exit.
-    if (!savePending) engine::Log::Info("Save held back by the 30-second limit");
-    savePending = true;
+    if (!savePending_) engine::Log::Info("Save held back by the 30-second limit");
+    savePending_ = true;
     return;
   }
-  canSave = false;
-  savePending = false;
+  canSave_ = false;
+  savePending_ = false;
   GameController::Instance().SetData();
   Invoke("AllowSave", kSaveIntervalSeconds, [this] { AllowSave(); });
 }
 
 void RoomController::AllowSave() {
-  canSave = true;
-  if (savePending) SaveGame();
+  canSave_ = true;
+  if (savePending_) SaveGame();
 }
 
 void RoomController::SaveIfPending() {
-  if (!savePending) return;
-  savePending = false;
+  if (!savePending_) return;
+  savePending_ = false;
   GameController::Instance().SetData();
 }
 

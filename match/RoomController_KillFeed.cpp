@@ -9,38 +9,40 @@
 
 void RoomController::PostActivityRemote(const std::string& leftText, const std::string& middleText,
                                         const std::string& rightText, int leftColorRef, int rightColorRef) {
-  KillFeed::Append(actionReports, KillFeed::MakeLine(leftText, middleText, rightText, leftColorRef, rightColorRef),
+  KillFeed::Append(hud_.actionReports, KillFeed::MakeLine(leftText, middleText, rightText, leftColorRef, rightColorRef),
                    GameSettings::actionReportsLimit);
-  ++actionReportsPosted;
+  ++hud_.actionReportsPosted;
   GameSettings::updateActionReports = true;
 }
 
 void RoomController::AgeActionReports(float stepSeconds) {
-  if (KillFeed::Age(actionReports, stepSeconds)) GameSettings::updateActionReports = true;
+  if (KillFeed::Age(hud_.actionReports, stepSeconds)) GameSettings::updateActionReports = true;
 }
 
 void RoomController::DoHitDetector(HitDirection direction) {
   switch (direction) {
-    case HitDirection::Front: hitTopFade = 1.0f; break;
-    case HitDirection::Back: hitBottomFade = 1.0f; break;
-    case HitDirection::Left: hitLeftFade = 1.0f; break;
-    case HitDirection::Right: hitRightFade = 1.0f; break;
+    case HitDirection::Front: hud_.hitTopFade = 1.0f; break;
+    case HitDirection::Back: hud_.hitBottomFade = 1.0f; break;
+    case HitDirection::Left: hud_.hitLeftFade = 1.0f; break;
+    case HitDirection::Right: hud_.hitRightFade = 1.0f; break;
     case HitDirection::Undetermined:
-    case HitDirection::Fall: hitTopFade = hitBottomFade = hitLeftFade = hitRightFade = 1.0f; break;
+    case HitDirection::Fall: hud_.hitTopFade = hud_.hitBottomFade = hud_.hitLeftFade = hud_.hitRightFade = 1.0f; break;
   }
-  redScreenFade = 1.0f;
-  if (!doingHitDetector) StartRoutine("hitDetector", FadeHitIndicator());
+  hud_.redScreenFade = 1.0f;
+  if (!hud_.doingHitDetector) StartRoutine("hitDetector", FadeHitIndicator());
 }
 
 engine::Routine RoomController::FadeHitIndicator() {
-  doingHitDetector = true;
-  while (redScreenFade > 0.01f) {
+  hud_.doingHitDetector = true;
+  while (hud_.redScreenFade > 0.01f) {
     const float keep = 1.0f - engine::math::Clamp01(5.0f * time().deltaTime());
-    for (float* fade : {&redScreenFade, &hitTopFade, &hitBottomFade, &hitLeftFade, &hitRightFade}) *fade *= keep;
+    for (float* fade :
+         {&hud_.redScreenFade, &hud_.hitTopFade, &hud_.hitBottomFade, &hud_.hitLeftFade, &hud_.hitRightFade})
+      *fade *= keep;
     co_await engine::NextFrame();
   }
-  redScreenFade = hitTopFade = hitBottomFade = hitLeftFade = hitRightFade = 0.0f;
-  doingHitDetector = false;
+  hud_.redScreenFade = hud_.hitTopFade = hud_.hitBottomFade = hud_.hitLeftFade = hud_.hitRightFade = 0.0f;
+  hud_.doingHitDetector = false;
 }
 
 void RoomController::ReportKill(const std::string& killedName, const std::string& weaponName, int killedTeam) {

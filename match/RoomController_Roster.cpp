@@ -14,26 +14,26 @@ int RoomController::SortPlayers(const net::NetPlayer& a, const net::NetPlayer& b
 }
 
 void RoomController::RefreshPlayerList() {
-  ++rosterVersion;
-  teamAPlayers.clear();
-  teamBPlayers.clear();
-  spectatorNames.clear();
+  ++roster_.version;
+  roster_.teamAPlayers.clear();
+  roster_.teamBPlayers.clear();
+  roster_.spectatorNames.clear();
   if (client() == nullptr) return;
   for (net::NetPlayer* member : client()->playerList()) {
     const std::optional<int32_t> team = member->customProperties().GetInt(keys::kTeam);
     if (team == 1) {
-      teamAPlayers.push_back(member);
+      roster_.teamAPlayers.push_back(member);
     } else if (team == 2) {
-      teamBPlayers.push_back(member);
+      roster_.teamBPlayers.push_back(member);
     } else {
-      if (!spectatorNames.empty()) spectatorNames += ", ";
-      spectatorNames += member->nickname();
+      if (!roster_.spectatorNames.empty()) roster_.spectatorNames += ", ";
+      roster_.spectatorNames += member->nickname();
     }
   }
   // Equal kills keep the service's order.
   const auto byKills = [](const net::NetPlayer* a, const net::NetPlayer* b) { return SortPlayers(*a, *b) < 0; };
-  std::stable_sort(teamAPlayers.begin(), teamAPlayers.end(), byKills);
-  std::stable_sort(teamBPlayers.begin(), teamBPlayers.end(), byKills);
+  std::stable_sort(roster_.teamAPlayers.begin(), roster_.teamAPlayers.end(), byKills);
+  std::stable_sort(roster_.teamBPlayers.begin(), roster_.teamBPlayers.end(), byKills);
   if (net::NetPlayer* local = LocalPlayer()) {
     if (const auto team = local->customProperties().GetInt(keys::kTeam)) {
       ourTeam = *team;
@@ -44,18 +44,18 @@ void RoomController::RefreshPlayerList() {
 
 void RoomController::RefreshPing() {
   if (client() == nullptr) return;
-  myPing = client()->GetPing();
+  myPing_ = client()->GetPing();
   const GameController& profile = GameController::Instance();
   if (net::NetPlayer* local = LocalPlayer()) {
     local->SetCustomProperties(
-        {{keys::kPing, myPing}, {keys::kPolitic, profile.politicianNr}, {keys::kTitleNr, profile.titleNr}});
+        {{keys::kPing, myPing_}, {keys::kPolitic, profile.politicianNr}, {keys::kTitleNr, profile.titleNr}});
   }
 }
 
 void RoomController::OnPlayerPropertiesChanged(net::NetPlayer& /*player*/, const net::PropertyTable& /*changed*/) {
   RefreshPlayerList();
   if (net::NetPlayer* local = LocalPlayer()) {
-    if (const auto hp = local->customProperties().GetInt(keys::kPlayerHP)) currentHP = *hp;
+    if (const auto hp = local->customProperties().GetInt(keys::kPlayerHP)) hud_.currentHP = *hp;
   }
   CheckWins();
 }

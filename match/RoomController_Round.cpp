@@ -32,9 +32,9 @@ std::vector<int> KillsOf(const std::vector<net::NetPlayer*>& members) {
 }  // namespace
 
 void RoomController::SetState(RoundStatus status) {
-  if (status == currentGameStatus) return;
-  engine::Log::Info(std::string("Round status: ") + ToString(currentGameStatus) + " -> " + ToString(status));
-  currentGameStatus = status;
+  if (status == round_.currentGameStatus) return;
+  engine::Log::Info(std::string("Round status: ") + ToString(round_.currentGameStatus) + " -> " + ToString(status));
+  round_.currentGameStatus = status;
 }
 
 bool RoomController::IsTeamMode() const { return GameMode::IsTeamMode(currentGameMode); }
@@ -49,8 +49,8 @@ bool RoomController::DecidesRound() const {
 void RoomController::ResetGameStatus(RoundStatus statusIndex, net::NetPlayer* wp) {
   net::NetRoom* room = CurrentRoom();
   if (room == nullptr) return;
-  referenceTime = NetTimeNow();
-  net::PropertyTable update{{keys::kReferenceTime, referenceTime}, {keys::kGameStatus, ToWire(statusIndex)}};
+  referenceTime_ = NetTimeNow();
+  net::PropertyTable update{{keys::kReferenceTime, referenceTime_}, {keys::kGameStatus, ToWire(statusIndex)}};
   if (statusIndex == RoundStatus::Running) {
     update.Set(keys::kTeamAScore, 0);
     update.Set(keys::kTeamBScore, 0);
@@ -63,60 +63,61 @@ void RoomController::ResetGameStatus(RoundStatus statusIndex, net::NetPlayer* wp
 void RoomController::GetTeamScores() {
   net::NetRoom* room = CurrentRoom();
   if (room == nullptr) return;
-  teamAScore = room->customProperties().GetInt(keys::kTeamAScore).value_or(0);
-  teamBScore = room->customProperties().GetInt(keys::kTeamBScore).value_or(0);
+  round_.teamAScore = room->customProperties().GetInt(keys::kTeamAScore).value_or(0);
+  round_.teamBScore = room->customProperties().GetInt(keys::kTeamBScore).value_or(0);
 }
 
 void RoomController::StepPostRound(float elapsed) {
-  currentRoundTime = RoundRules::PostRoundSecondsLeft(elapsed);
-  roundTimeString = isArms ? ArmsRaceLadder{}.PositionText() : "00:00";
-  if (rewardWin) {
+  round_.currentRoundTime = RoundRules::PostRoundSecondsLeft(elapsed);
+  round_.roundTimeString = isArms ? ArmsRaceLadder{}.PositionText() : "00:00";
+  if (rewardWin_) {
     if (isArms) ResetArmsRace();
-    rewardWin = false;
+    rewardWin_ = false;
     GameController::Instance().ShowInterstitial();
     RewardIfWinner();
   }
-  if (DecidesRound() && RoundRules::NextRoundDue(currentRoundTime)) ResetGameStatus(RoundStatus::Running, nullptr);
+  if (DecidesRound() && RoundRules::NextRoundDue(round_.currentRoundTime))
+    ResetGameStatus(RoundStatus::Running, nullptr);
 }
 
 void RoomController::StepRunningRound(float elapsed) {
-  currentRoundTime = RoundRules::RoundSecondsLeft(isArms, roundDuration, elapsed);
-  const std::string clock = RoundClock::Format(currentRoundTime, &minutes, &seconds);
-  roundTimeString = isArms ? Ladder().PositionText() : clock;
+  round_.currentRoundTime = RoundRules::RoundSecondsLeft(isArms, round_.roundDuration, elapsed);
+  const std::string clock = RoundClock::Format(round_.currentRoundTime, &round_.minutes, &round_.seconds);
+  round_.roundTimeString = isArms ? Ladder().PositionText() : clock;
   if (client() == nullptr || !client()->isMasterClient()) return;
 
   HandOverOnBadPing();
-  if (RoundRules::IsTimeOut(currentRoundTime, NetTimeNow(), referenceTime)) {
+  if (RoundRules::IsTimeOut(round_.currentRoundTime, NetTimeNow(), referenceTime_)) {
     if (!DecidesRound()) return;
     if (IsTeamMode()) GetTeamScores();
     net::NetPlayer* winner = nullptr;
     if (!IsTeamMode()) {
       RefreshPlayerList();
-      winner = teamAPlayers.empty() ? nullptr : teamAPlayers.front();
+      winner = roster_.teamAPlayers.empty() ? nullptr : roster_.teamAPlayers.front();
     }
-    ResetGameStatus(RoundRules::TimeOutStatus(IsTeamMode(), teamAScore, teamBScore), winner);
-  } else if (referenceTime < 1.0f) {
-    referenceTime = NetTimeNow();
-    if (net::NetRoom* room = CurrentRoom()) room->SetCustomProperties({{keys::kReferenceTime, referenceTime}});
+    ResetGameStatus(RoundRules::TimeOutStatus(IsTeamMode(), round_.teamAScore, round_.teamBScore), winner);
+  } else if (referenceTime_ < 1.0f) {
+    referenceTime_ = NetTimeNow();
+    if (net::NetRoom* room = CurrentRoom()) room->SetCustomProperties({{keys::kReferenceTime, referenceTime_}});
     engine::Log::Info("Reference time missing, setting it again");
   }
 }
 
 void RoomController::HandOverOnBadPing() {
   const std::vector<net::NetPlayer*> members = client()->playerList();
-  if (myPing <= kBadPingMs || members.size() < 2) return;
+  if (myPing_ <= kBadPingMs || members.size() < 2) return;
   for (net::NetPlayer* member : members) {
     if (member->isMasterClient()) continue;
-    if (masterChange) {
+    if (masterChange_) {
       client()->SetMasterClient(member);
-      masterChange = false;
+      masterChange_ = false;
       Invoke("AllowBeeingAMaster", kMasterChangeRearmSeconds, [this] { AllowBeeingAMaster(); });
     }
     return;
   }
 }
 
-void RoomController::AllowBeeingAMaster() { masterChange = true; }
+void RoomController::AllowBeeingAMaster() { masterChange_ = true; }
 
 void RoomController::OnMasterClientSwitched(net::NetPlayer& /*newMaster*/) {
   // A status written under the old role may never come back; the new master decides afresh.
@@ -129,29 +130,30 @@ void RoomController::OnRoomPropertiesChanged(const net::PropertyTable& changed) 
   const net::PropertyTable& props = room->customProperties();
   if (changed.Has(keys::kGameStatus)) statusWritten_.reset();
   GetTeamScores();
-  referenceTime = props.GetFloat(keys::kReferenceTime).value_or(referenceTime);
+  referenceTime_ = props.GetFloat(keys::kReferenceTime).value_or(referenceTime_);
   if (const auto wire = props.GetInt(keys::kGameStatus)) {
     // A value outside the known statuses changes nothing.
     if (const auto status = RoundStatusFromWire(*wire)) SetState(*status);
   }
   currentGameMode = props.GetString(keys::kGameMode).value_or("");
-  if (props.Has(keys::kKillLimit)) currentKillLimit = props.GetInt(keys::kKillLimit).value_or(currentKillLimit);
-  winningPlayer = client()->ResolvePlayer(props.Find(keys::kWinningPlayer));
+  if (props.Has(keys::kKillLimit))
+    round_.currentKillLimit = props.GetInt(keys::kKillLimit).value_or(round_.currentKillLimit);
+  round_.winningPlayer = client()->ResolvePlayer(props.Find(keys::kWinningPlayer));
 
-  if (IsRoundOver(currentGameStatus)) {
+  if (IsRoundOver(round_.currentGameStatus)) {
     OnRoundOver();
-  } else if (IsRoundOver(previousGameStatus)) {
+  } else if (IsRoundOver(previousGameStatus_)) {
     OnNewRound();
   }
 }
 
 void RoomController::OnRoundOver() {
   StopRoutine("Respawn");
-  if (previousGameStatus == currentGameStatus) return;
+  if (previousGameStatus_ == round_.currentGameStatus) return;
   DestroyOurSoldier();
   ParkWelcomeCamera();
-  if (winningPlayer != nullptr && winningPlayer->isLocal()) StartWinnerFlash();
-  previousGameStatus = currentGameStatus;
+  if (round_.winningPlayer != nullptr && round_.winningPlayer->isLocal()) StartWinnerFlash();
+  previousGameStatus_ = round_.currentGameStatus;
 }
 
 void RoomController::OnNewRound() {
@@ -159,8 +161,8 @@ void RoomController::OnNewRound() {
   bool healthFlag = false;
   ApplyAdvertisementRewards(cashBonus, healthFlag);
   if (net::NetPlayer* local = LocalPlayer()) local->SetCustomProperties({{keys::kAdRewardHp, healthFlag}});
-  rewardWin = true;
-  SetCash(GameSettings::UnmaskAmount(startMoney) + cashBonus);
+  rewardWin_ = true;
+  SetCash(GameSettings::UnmaskAmount(startMoney_) + cashBonus);
   if (client() != nullptr && client()->isMasterClient()) StartRoutine("ResetKillsAndDeaths", ResetKillsAndDeaths());
   if (net::NetPlayer* local = LocalPlayer()) {
     if (const auto team = local->customProperties().GetInt(keys::kTeam)) {
@@ -169,7 +171,7 @@ void RoomController::OnNewRound() {
     }
   }
   if (ourTeam == 1 || ourTeam == 2) SpawnPlayer(ourTeam, true);
-  previousGameStatus = RoundStatus::Running;
+  previousGameStatus_ = RoundStatus::Running;
 }
 
 void RoomController::ApplyAdvertisementRewards(int& cashBonus, bool& healthFlag) {
@@ -195,24 +197,24 @@ engine::Routine RoomController::ResetKillsAndDeaths() {
 }
 
 void RoomController::CheckWins() {
-  if (!DecidesRound() || currentGameStatus != RoundStatus::Running) return;
-  if (!IsTeamMode() && !teamAPlayers.empty()) {
-    net::NetPlayer* top = teamAPlayers.front();
-    if (RoundRules::KillLimitReached(NetTimeNow() - referenceTime, KillsOf(*top), currentKillLimit)) {
+  if (!DecidesRound() || round_.currentGameStatus != RoundStatus::Running) return;
+  if (!IsTeamMode() && !roster_.teamAPlayers.empty()) {
+    net::NetPlayer* top = roster_.teamAPlayers.front();
+    if (RoundRules::KillLimitReached(NetTimeNow() - referenceTime_, KillsOf(*top), round_.currentKillLimit)) {
       ResetGameStatus(RoundStatus::Decided, top);
     }
     return;
   }
   if (!isArms || !IsTeamMode()) return;
-  const auto result =
-      RoundRules::TeamArmsRaceResult(KillsOf(teamAPlayers), KillsOf(teamBPlayers), GameSettings::armsRaceNumber);
+  const auto result = RoundRules::TeamArmsRaceResult(KillsOf(roster_.teamAPlayers), KillsOf(roster_.teamBPlayers),
+                                                     GameSettings::armsRaceNumber);
   if (result) ResetGameStatus(*result, nullptr);
 }
 
 void RoomController::RewardIfWinner() {
   GameController& profile = GameController::Instance();
-  const bool localIsWinner = winningPlayer != nullptr && winningPlayer->isLocal();
-  const bool won = WinReward::IsWin(localIsWinner, ourTeam, currentGameStatus);
+  const bool localIsWinner = round_.winningPlayer != nullptr && round_.winningPlayer->isLocal();
+  const bool won = WinReward::IsWin(localIsWinner, ourTeam, round_.currentGameStatus);
   if (won) {
     ++profile.winStreak;
     profile.badLuckProtection = 0;
@@ -231,14 +233,14 @@ void RoomController::RewardIfWinner() {
 }
 
 ArmsRaceLadder RoomController::Ladder() const {
-  return {killNr, selectedPrimary, selectedSecondary, currentWeapon, stepArms};
+  return {killNr_, selectedPrimary, selectedSecondary, currentWeapon_, stepArms};
 }
 
 void RoomController::SetLadder(const ArmsRaceLadder& ladder) {
-  killNr = ladder.killNr;
+  killNr_ = ladder.killNr;
   selectedPrimary = ladder.selectedPrimary;
   selectedSecondary = ladder.selectedSecondary;
-  currentWeapon = ladder.currentWeapon;
+  currentWeapon_ = ladder.currentWeapon;
   stepArms = ladder.stepArms;
 }
 
@@ -259,6 +261,6 @@ void RoomController::DestroyOurSoldier() {
 
 void RoomController::ParkWelcomeCamera() {
   if (!welcomeCamera) return;
-  welcomeCamera->transform().SetPositionAndRotation(defaultCamPos, defaultCamRot);
+  welcomeCamera->transform().SetPositionAndRotation(defaultCamPos_, defaultCamRot_);
   welcomeCamera->SetActive(true);
 }

@@ -18,7 +18,6 @@
 #include "rules/MatchCash.h"
 #include "rules/MatchKeys.h"
 #include "rules/SpawnChoice.h"
-#include "ui/BuyMenu.h"
 
 namespace {
 constexpr float kSpawnClearRadius = 50.0f;
@@ -26,9 +25,9 @@ constexpr float kSpawnClearRadius = 50.0f;
 
 void RoomController::PrepareRespawn(int team, bool wasSwitched, int politician) {
   if (wasSwitched) {
-    showScoreBoard = showBuyMenu = showOptions = false;
-  } else if (bm) {
-    bm->ResetSelectedWeapons();
+    CloseMenus();
+  } else {
+    ourSoldierDied.Raise();
   }
   if (team < 0) {
     LookAtKiller(-team);
@@ -42,7 +41,7 @@ void RoomController::PrepareRespawn(int team, bool wasSwitched, int politician) 
                                   {keys::kTitleNr, GameController::Instance().titleNr}});
     }
   }
-  if (currentGameStatus == RoundStatus::Running) StartRoutine("Respawn", RespawnCountdown());
+  if (round_.currentGameStatus == RoundStatus::Running) StartRoutine("Respawn", RespawnCountdown());
   if (wasSwitched) JoinedTeam(team);
 }
 
@@ -73,14 +72,14 @@ void RoomController::JoinedTeam(int team) {
 }
 
 engine::Routine RoomController::RespawnCountdown() {
-  currentRespawnTime = waitBeforeRespawn;
+  round_.currentRespawnTime = waitBeforeRespawn_;
   while (true) {
-    if (currentRespawnTime < 2) {
+    if (round_.currentRespawnTime < 2) {
       net::NetPlayer* local = LocalPlayer();
       SpawnPlayer(local != nullptr ? local->customProperties().GetInt(keys::kTeam).value_or(0) : 0, false);
       co_return;
     }
-    --currentRespawnTime;
+    --round_.currentRespawnTime;
     co_await engine::Seconds(1.0);
   }
 }
@@ -98,7 +97,7 @@ void RoomController::SpawnPlayer(int team, bool resetweapon) {
   if (local != nullptr && local->customProperties().GetInt(keys::kTeam) != team) {
     local->SetCustomProperties({{keys::kTeam, team}});
   }
-  currentRespawnTime = -1;
+  round_.currentRespawnTime = -1;
 }
 
 void RoomController::CreateOurSoldier(int team, bool resetweapon) {
@@ -113,33 +112,31 @@ void RoomController::CreateOurSoldier(int team, bool resetweapon) {
       client()->Instantiate(playerPrefab, point->transform().position(), point->transform().rotation());
   ourPlayer = soldier != nullptr ? soldier->GetComponent<PlayerNetwork>() : nullptr;
 
+  std::optional<int> chosenPrimary;
   if (resetweapon) {
     const int primary = isRpgOnly ? 3 : isSniperOnly ? 2 : isArms ? selectedPrimary : 0;
     if (ourPlayer) ourPlayer->SetPrimaryWeapon(primary);
-    if (bm) bm->selectedPrimary = primary;
+    chosenPrimary = primary;
     GameController& profile = GameController::Instance();
     if (profile.badLuckProtection > 4) {
-      totalCash = MatchCash::Earn(totalCash, MatchCash::kBadLuckBonus);
+      hud_.totalCash = MatchCash::Earn(hud_.totalCash, MatchCash::kBadLuckBonus);
       if (!badLuckPrefab.empty()) ShowPopup(badLuckPrefab);
       profile.badLuckProtection = 0;
     }
   } else if (isArms) {
     if (ourPlayer) ourPlayer->SetPrimaryWeapon(selectedPrimary);
-    if (bm) bm->selectedPrimary = selectedPrimary;
+    chosenPrimary = selectedPrimary;
   }
-  if (bm) {
-    bm->lastSelectedWeapon = 1;
-    bm->Invoke("ApplySelectedWeapons", 0.035f, [menu = bm.Get()] { menu->ApplySelectedWeapons(); });
-  }
+  ourSoldierSpawned.Raise(chosenPrimary);
   if (welcomeCamera) welcomeCamera->SetActive(false);
   StartRoutine("PurchaseTimer", PurchaseTimer());
 }
 
 engine::Routine RoomController::PurchaseTimer() {
-  timeToPurchase = (isRpgOnly || isSniperOnly || isPistolOnly || isArms) ? 0 : 15;
-  while (timeToPurchase > 0) {
+  round_.timeToPurchase = (isRpgOnly || isSniperOnly || isPistolOnly || isArms) ? 0 : 15;
+  while (round_.timeToPurchase > 0) {
     co_await engine::Seconds(1.0);
-    --timeToPurchase;
+    --round_.timeToPurchase;
   }
 }
 

@@ -32,6 +32,9 @@ std::optional<KillPay> KillPayFor(int bodyPart);
 // 300, plus the day's bonus value when the daily bonus is of the start-money kind.
 int StartMoney(int whichDailyBonus, int rewardValue);
 bool CanRefill(int cash);
+// What a weapon of the buy menu costs: the one equipped in its slot and every
+// weapon without a price are free.
+constexpr int WeaponPrice(int cost, bool equipped) { return equipped || cost <= 0 ? 0 : cost; }
 
 // Masked arithmetic on a stored amount.
 constexpr int Earn(int masked, int amount) { return masked - amount; }

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "lobby/OptionsReturn.h"
 #include "lobby/RoomButtonClick.h"
 #include "rules/ContentPaths.h"
 #include "scenery/MainMenuBuild.h"
@@ -72,6 +73,7 @@ void BuildMainMenuScene(engine::Engine& engine, bool fullScreen) {
   engine::GameObject* lobby = engine.CreateObject("Lobby");
   auto* options = lobby->AddComponent<OptionsSettings>();
   auto* menu = lobby->AddComponent<ConnectMenu>();
+  ReturnToMainWindowOnClose(*options, *menu);
   ConfigureLobby(*menu, fullScreen);
 
   MainMenuBuild build{engine, MenuWidgets(engine), menu, nullptr};

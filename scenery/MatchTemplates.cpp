@@ -23,6 +23,7 @@
 #include "scenery/AchievmentTab.h"
 #include "ui/BuyMenu.h"
 #include "ui/BuyMenuWidgets.h"
+#include "ui/MatchMenus.h"
 #include "ui/MultiplayerChat.h"
 #include "ui/OptionsPanelWidgets.h"
 #include "ui/OptionsSettings.h"
@@ -77,13 +78,14 @@ engine::GameObject* BuildMatchController(engine::Engine& engine) {
   root->AddComponent<Scoreboard>();
   root->AddComponent<BuyMenu>();
   auto* rc = root->AddComponent<RoomController>();
+  root->AddComponent<MatchMenus>();
   for (const Politician& politician : kPoliticians) rc->playerPrefabOptions.emplace_back(politician.templateName);
   rc->playerPrefab = rc->playerPrefabOptions.front();
   rc->buySound = engine::ClipSynth::Purchase();
   rc->cashRegisterSound = engine::ClipSynth::CashRegister();
   rc->leaderPointPrefab = kLeaderPointPopupTemplate;
   rc->badLuckPrefab = kBadLuckPopupTemplate;
-  rc->roomUi = &AddRoomUI(engine, *root);
+  RoomUI& roomUi = AddRoomUI(engine, *root);
 
   // Root object: only a root canvas covers the screen and draws.
   engine::GameObject* canvas = engine.CreateObject("Canvas");
@@ -92,7 +94,7 @@ engine::GameObject* BuildMatchController(engine::Engine& engine) {
   auto* options = root->GetComponent<OptionsSettings>();
   auto* board = root->GetComponent<Scoreboard>();
   BuildScoreboard(engine, canvas->transform(), *board);
-  board->mainCanvas = &rc->roomUi->mainCanvas->gameObject();
+  board->mainCanvas = &roomUi.mainCanvas->gameObject();
   auto* menu = root->GetComponent<BuyMenu>();
   BuildBuyMenu(engine, canvas->transform(), *menu);
   menu->scoreboard = board;

@@ -1,9 +1,12 @@
 // Buy menu: opening, sections, purchases and applying the selections.
 #include "ui/BuyMenu.h"
 
+#include <optional>
+
 #include "match/RoomController.h"
 #include "player/PlayerNetwork.h"
 #include "rules/GameSettings.h"
+#include "rules/MatchCash.h"
 #include "rules/WeaponCatalogue.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
@@ -20,8 +23,7 @@ void Show(engine::GameObject* object, bool shown) {
 void MaskPrices(std::vector<BuyMenuWeapon>& list, int selected) {
   for (size_t i = 0; i < list.size(); ++i) {
     const int cost = list[i].record.cost;
-    const bool free = static_cast<int>(i) == selected || cost <= 0;
-    list[i].obfuscatedPrice = GameSettings::MaskAmount(free ? 0 : cost);
+    list[i].obfuscatedPrice = GameSettings::MaskAmount(MatchCash::WeaponPrice(cost, static_cast<int>(i) == selected));
   }
 }
 
@@ -44,8 +46,21 @@ void SelectByName(const std::vector<WeaponSetPtr>& inventory, const std::vector<
 }  // namespace
 
 void BuyMenu::Start() {
-  // The match controller drives the enabled state; the scene's first pass shows nothing.
+  // The match controller's flag drives the enabled state; the scene's first pass shows nothing.
   SetEnabled(false);
+  FollowMatch();
+}
+
+void BuyMenu::FollowMatch() {
+  if (!rc) rc = gameObject().GetComponent<RoomController>();
+  if (!rc) return;
+  toggled_ = rc->buyMenuToggled.Subscribe([this] { buySection = BuySection::Primary; });
+  died_ = rc->ourSoldierDied.Subscribe([this] { ResetSelectedWeapons(); });
+  spawned_ = rc->ourSoldierSpawned.Subscribe([this](std::optional<int> primary) {
+    if (primary) selectedPrimary = *primary;
+    lastSelectedWeapon = 1;
+    Invoke("ApplySelectedWeapons", kApplyDelaySeconds, [this] { ApplySelectedWeapons(); });
+  });
 }
 
 std::vector<BuyMenuWeapon>& BuyMenu::ListOf(int type) {
@@ -133,13 +148,15 @@ int BuyMenu::GetWeaponCost(int type) const {
 
 void BuyMenu::OnSelectButtonClick(int type, int price, int i) {
   if (!rc || rc->GetCash() < GameSettings::UnmaskAmount(price)) return;
+  // The one selected when the menu opened is the one equipped: free.
+  const bool equipped = SelectionOf(type) == i;
   SelectionOf(type) = i;
-  rc->SubstractCash(type);
+  rc->BuyWeapon(type, i, equipped);
   if (rc->ourPlayer) {
     lastSelectedWeapon = type;
     Invoke("ApplySelectedWeapons", kApplyDelaySeconds, [this] { ApplySelectedWeapons(); });
   }
-  rc->showBuyMenu = false;
+  rc->CloseMenu(RoomController::Menu::BuyMenu);
 }
 
 void BuyMenu::ApplySelectedWeapons() {
@@ -156,7 +173,7 @@ void BuyMenu::ApplySelectedWeapons() {
 }
 
 void BuyMenu::OnCliCkClose() {
-  if (rc) rc->showBuyMenu = false;
+  if (rc) rc->CloseMenu(RoomController::Menu::BuyMenu);
 }
 void BuyMenu::OnCliCkPrimary() { buySection = BuySection::Primary; }
 void BuyMenu::OnCliCkSecondary() { buySection = BuySection::Secondary; }

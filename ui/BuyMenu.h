@@ -6,8 +6,10 @@
 // equips the weapon on the living soldier 0.035 s later; the selections last
 // until the player dies.
 //
-// The match controller opens the menu by enabling the component (within the
-// purchase window) and closes it by disabling it. Prices are held masked, as the
+// The menu is shown while the match controller's showBuyMenu flag is set
+// (MatchMenus enables the component); it follows the controller's events: a
+// toggle starts it at the primary section, a death resets the selections, a
+// spawn equips them. The controller charges a purchase at the catalogue's price. Prices are held masked, as the
 // match cash is (GameSettings::MaskAmount). Split: BuyMenu.cpp (opening,
 // sections, purchases, applying), BuyMenu_Items.cpp (filling a section's items).
 // Frame thread only.
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "ui/BuyMenuWeapon.h"
@@ -77,9 +80,13 @@ class BuyMenu : public engine::Component {
 
  private:
   void FillLists();
+  void FollowMatch();
   void ShowSection(int type, bool shown);
   // Builds the items of a container (BuyMenu_Items.cpp).
   void ShowWeaponItems(const std::vector<BuyMenuWeapon>& list, int selectedIndex, int type);
 
   int shownSection_ = 0;  // the slot whose container is shown; 0 none
+  engine::Subscription toggled_;
+  engine::Subscription died_;
+  engine::Subscription spawned_;
 };

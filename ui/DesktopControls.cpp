@@ -21,7 +21,7 @@ namespace {
 
 bool AnyMenuOpen(const RoomController* rc) {
   if (GameSettings::menuOpened && rc == nullptr) return true;
-  return rc != nullptr && (rc->showScoreBoard || rc->showBuyMenu || rc->showOptions);
+  return rc != nullptr && (rc->showScoreBoard() || rc->showBuyMenu() || rc->showOptions());
 }
 
 void SetCursorLocked(Screen& screen, bool locked) {
@@ -58,32 +58,31 @@ void DesktopControls::StepMenus(engine::Engine& engine, RoomController& rc) {
   const Input& input = Input::Of(engine);
   Screen& screen = Screen::Of(engine);
   if (input.GetKeyDown(KeyCode::Tab)) {
-    if (rc.showScoreBoard) {
+    if (rc.showScoreBoard()) {
       rc.OnShowScroeBoardClick();  // one opened by the match (or a button) closes
     } else {
       relockAfterHold_ = screen.lockState() == CursorLockMode::Locked;
       rc.OnShowScroeBoardClick();
-      scoreboardHeld_ = rc.showScoreBoard;
+      scoreboardHeld_ = rc.showScoreBoard();
     }
   }
   if (input.GetKeyUp(KeyCode::Tab) && scoreboardHeld_) {
     scoreboardHeld_ = false;
-    if (rc.showScoreBoard) rc.OnShowScroeBoardClick();
+    if (rc.showScoreBoard()) rc.OnShowScroeBoardClick();
     if (relockAfterHold_ && !AnyMenuOpen(&rc)) SetCursorLocked(screen, true);
   }
   if (input.GetKeyDown(KeyCode::Escape)) {
     SetCursorLocked(screen, false);
-    if (rc.showOptions) {
-      if (rc.os) {
-        rc.os->OnButtonOptionsClose();
+    OptionsSettings* options = rc.gameObject().GetComponent<OptionsSettings>();
+    if (rc.showOptions()) {
+      if (options != nullptr) {
+        options->OnButtonOptionsClose();
       } else {
-        rc.showOptions = false;
+        rc.CloseMenu(RoomController::Menu::Options);
       }
     } else {
-      rc.showScoreBoard = false;
-      rc.showBuyMenu = false;
-      rc.showOptions = true;
-      if (rc.os) rc.os->OnButtonOptionsClick();
+      rc.OpenMenu(RoomController::Menu::Options);
+      if (options != nullptr) options->OnButtonOptionsClick();
     }
   }
 }

@@ -27,9 +27,9 @@ void MultiplayerChat::Start() {
 void MultiplayerChat::Update() {
   if (!rc) return;
   const RoomController& r = *rc;
-  const std::string secondsLeft = std::to_string(static_cast<int>(r.currentRoundTime));
+  const std::string secondsLeft = std::to_string(static_cast<int>(r.round().currentRoundTime));
   if (r.IsTeamMode()) {
-    switch (r.currentGameStatus) {
+    switch (r.round().currentGameStatus) {
       case RoundStatus::TeamOneWon:
         ShowBanner(GameSettings::teamAName + " Won\n" + secondsLeft, GameSettings::teamAColor,
                    GameSettings::ourTeam == 1 ? winSound : lostSound, true);
@@ -42,10 +42,10 @@ void MultiplayerChat::Update() {
       case RoundStatus::Running: HideBanner(); return;
     }
   }
-  if (r.currentGameMode == GameMode::kFreeForAll && r.currentGameStatus == RoundStatus::Decided) {
-    if (r.winningPlayer != nullptr) {
-      const bool localWon = r.winningPlayer->nickname() == r.LocalName();
-      ShowBanner(r.winningPlayer->nickname() + " Won\n" + secondsLeft, GameSettings::teamAColor,
+  if (r.currentGameMode == GameMode::kFreeForAll && r.round().currentGameStatus == RoundStatus::Decided) {
+    if (r.round().winningPlayer != nullptr) {
+      const bool localWon = r.round().winningPlayer->nickname() == r.LocalName();
+      ShowBanner(r.round().winningPlayer->nickname() + " Won\n" + secondsLeft, GameSettings::teamAColor,
                  localWon ? winSound : lostSound, true);
     } else {
       ShowBanner("No winning player", GameSettings::drawColor, lostSound, true);
@@ -64,12 +64,12 @@ void MultiplayerChat::ShowBanner(const std::string& text, const engine::Color& c
     winTextWidget->text = winText;
     winTextWidget->color = color;
   }
-  if (!playsOnce || !showScoreOnce || rc->currentRoundTime <= 2.0f) return;
+  if (!playsOnce || !showScoreOnce || rc->round().currentRoundTime <= 2.0f) return;
   if (sound && audioSourceTouse) {
     audioSourceTouse->clip = sound;
     audioSourceTouse->Play();
   }
-  StartRoutine("DisableEnableShowCorebord", DisableEnableShowCorebord(rc->currentRoundTime));
+  StartRoutine("DisableEnableShowCorebord", DisableEnableShowCorebord(rc->round().currentRoundTime));
 }
 
 void MultiplayerChat::HideBanner() {
@@ -78,17 +78,13 @@ void MultiplayerChat::HideBanner() {
 
 engine::Routine MultiplayerChat::DisableEnableShowCorebord(float howMuch) {
   showScoreOnce = false;
-  if (rc && !rc->showScoreBoard) {
-    rc->showScoreBoard = true;
-    rc->showBuyMenu = false;
-    rc->showOptions = false;
+  if (rc && !rc->showScoreBoard()) {
+    rc->OpenMenu(RoomController::Menu::Scoreboard);
     rc->RefreshPlayerList();
   }
   co_await engine::Seconds(howMuch - 1.0f);
-  if (rc && rc->showScoreBoard) {
-    rc->showScoreBoard = false;
-    rc->showBuyMenu = false;
-    rc->showOptions = false;
+  if (rc && rc->showScoreBoard()) {
+    rc->CloseMenus();
   }
   co_await engine::Seconds(1.0);
   showScoreOnce = true;

@@ -2,7 +2,6 @@
 #include "ui/OptionsSettings.h"
 
 #include "engine/anim/PanelAnimator.h"
-#include "lobby/ConnectMenu.h"
 #include "match/RoomController.h"
 
 void OptionsSettings::OnButtonOptionsClick() {
@@ -13,11 +12,14 @@ void OptionsSettings::OnButtonOptionsClick() {
 
 void OptionsSettings::OnButtonOptionsClose() {
   if (options) engine::PanelAnimator::MoveOut(*options, true);
-  if (cm) cm->currentWindow = CurrentWindow::Main;
+  if (onClosed) onClosed();
   if (rc) rc->ShowScoreboard();
 }
 
-void OptionsSettings::Start() { SetEnabled(false); }
+void OptionsSettings::Start() {
+  SetEnabled(false);
+  if (!rc) rc = gameObject().GetComponent<RoomController>();
+}
 
 void OptionsSettings::OnDisable() {
   if (options) engine::PanelAnimator::MoveOut(*options, true);

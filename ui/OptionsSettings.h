@@ -2,17 +2,21 @@
 // closing returns to the lobby's main window or to the match scoreboard.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 
-class ConnectMenu;
 class RoomController;
 
 class OptionsSettings : public engine::Component {
  public:
-  engine::Handle<ConnectMenu> cm;              // the lobby controller, in the lobby scene only
-  engine::Handle<RoomController> rc;           // the match controller, in a match only
+  engine::Handle<engine::Component> cm;  // the lobby controller, written by it; not read (see onClosed)
+  engine::Handle<RoomController> rc;     // the match controller, in a match only; found at start
+  // Called when the panel closes, handed in by the screen that owns it (the lobby
+  // returns to its main window); the panel knows no screen above it.
+  std::function<void()> onClosed;
   engine::Handle<engine::GameObject> options;  // the panel
 
   void OnButtonOptionsClick();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Math.h"
@@ -172,4 +173,5 @@ class RoomUI : public engine::Component {
                              const std::shared_ptr<engine::Sprite>& sprite, engine::Vector2 size);
 
   float smoothedFrameSeconds_ = 0.0f;
+  engine::Subscription setUpDone_;  // the controls are added when the match's start-up is over
 };

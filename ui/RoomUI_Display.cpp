@@ -49,6 +49,10 @@ void PlaceAt(engine::Component& component, Vector2 screen) {
 
 void RoomUI::Start() {
   rc = gameObject().GetComponent<RoomController>();
+  if (rc) {
+    setUpDone_ = rc->setUpDone.Subscribe([this] { AddMobileButtons(); });
+    if (rc->doneSetup) AddMobileButtons();
+  }
   if (mainCanvas) mainCanvas->UpdateRoot();
   InitializeGUI();
 }
@@ -57,7 +61,7 @@ void RoomUI::Update() {
   StepLeaving();
   StepHitFlash();
   StepCash();
-  SetText(roundTimeText, rc ? rc->roundTimeString : std::string());
+  SetText(roundTimeText, rc ? rc->round().roundTimeString : std::string());
   StepCountdowns();
   StepKillFeed();
   StepFps();
@@ -119,7 +123,7 @@ void RoomUI::InitializeGUI() {
 }
 
 void RoomUI::StepLeaving() {
-  if (rc && rc->leavingRoom) {
+  if (rc && rc->hud().leavingRoom) {
     Show(leaveMessage, true);
     if (rc->welcomeCamera && !rc->welcomeCamera->activeSelf()) {
       if (rc->ourPlayer) {
@@ -143,7 +147,7 @@ void RoomUI::StepSoldier() {
     return;
   }
   // Below 0 the health is not known yet (the master writes it at the spawn).
-  SetText(HPText, rc->currentHP >= 0 ? std::to_string(rc->currentHP) : "");
+  SetText(HPText, rc->hud().currentHP >= 0 ? std::to_string(rc->hud().currentHP) : "");
   SetText(weaponAndAmmoText, HudTexts::Ammunition(EquippedRecord()));
   StepCrosshair();
   StepScope();
@@ -191,12 +195,13 @@ void RoomUI::HideScope() {
 
 void RoomUI::StepHitFlash() {
   const engine::Color clearWhite{1.0f, 1.0f, 1.0f, 0.0f};
-  if (rc && rc->doingHitDetector) {
+  if (rc && rc->hud().doingHitDetector) {
     if (redScreen) {
       if (mainCanvas) redScreen->rectTransform().SetSize(mainCanvas->size());
-      redScreen->color = {1.0f, 0.0f, 0.0f, rc->redScreenFade / 7.0f};
+      redScreen->color = {1.0f, 0.0f, 0.0f, rc->hud().redScreenFade / 7.0f};
     }
-    const float fades[4] = {rc->hitTopFade, rc->hitBottomFade, rc->hitLeftFade, rc->hitRightFade};
+    const float fades[4] = {rc->hud().hitTopFade, rc->hud().hitBottomFade, rc->hud().hitLeftFade,
+                            rc->hud().hitRightFade};
     for (size_t i = 0; i < 4; ++i) {
       if (hitDetectorSet[i]) hitDetectorSet[i]->color = {1.0f, 1.0f, 1.0f, fades[i]};
     }
@@ -214,23 +219,24 @@ void RoomUI::StepHitFlash() {
 void RoomUI::StepCash() {
   if (!rc) return;
   if (cashText) {
-    cashText->text = std::to_string(GameSettings::UnmaskAmount(rc->totalCash));
-    cashText->color = rc->currentTotalCashColor;
+    cashText->text = std::to_string(GameSettings::UnmaskAmount(rc->hud().totalCash));
+    cashText->color = rc->hud().currentTotalCashColor;
   }
   if (addMoreCashText) {
-    addMoreCashText->text = rc->scoreToAddTmp;
-    addMoreCashText->color = rc->currentAddingCashColor;
+    addMoreCashText->text = rc->hud().scoreToAddTmp;
+    addMoreCashText->color = rc->hud().currentAddingCashColor;
   }
 }
 
 void RoomUI::StepCountdowns() {
   if (!rc) return;
-  respawnTimeText.SetBoth(HudTexts::RespawnCountdown(rc->currentRespawnTime));
+  respawnTimeText.SetBoth(HudTexts::RespawnCountdown(rc->round().currentRespawnTime));
   const bool soldier = HasSoldier();
-  if (soldier && rc->timeToPurchase < 1) {
+  if (soldier && rc->round().timeToPurchase < 1) {
     Show(buyMenuBg, false);
   } else {
-    SetText(secondLeftText, soldier && rc->timeToPurchase > 0 ? std::to_string(rc->timeToPurchase) : "");
+    SetText(secondLeftText,
+            soldier && rc->round().timeToPurchase > 0 ? std::to_string(rc->round().timeToPurchase) : "");
     const bool restricted = rc->isArms || rc->isRpgOnly || rc->isSniperOnly;
     Show(buyMenuBg, soldier && rc->ourPlayer->Team() != 0 && !restricted);
   }
@@ -244,11 +250,11 @@ void RoomUI::StepKillFeed() {
   for (size_t i = 0; i < actionReports.size(); ++i) {
     const ActionReports& row = actionReports[i];
     const float g = 25.0f * static_cast<float>(i);
-    if (i >= rc->actionReports.size()) {
+    if (i >= rc->hud().actionReports.size()) {
       row.SetBoth("");
       continue;
     }
-    const ActionReport& entry = rc->actionReports[i];
+    const ActionReport& entry = rc->hud().actionReports[i];
     if (row.textShadow) {
       row.textShadow->text = HudTexts::KillFeedPlain(entry);
       PlaceAt(*row.textShadow, {size.x - 9.0f, size.y - 11.0f - g});
@@ -273,7 +279,7 @@ void RoomUI::StepFps() {
   if (!fpsText) return;
   const float dt = time().deltaTime();
   if (dt > 0.0f) smoothedFrameSeconds_ = smoothedFrameSeconds_ <= 0.0f ? dt : smoothedFrameSeconds_ * 0.9f + dt * 0.1f;
-  const bool shown = rc && rc->showFPS && smoothedFrameSeconds_ > 0.0f;
+  const bool shown = rc && rc->hud().showFPS && smoothedFrameSeconds_ > 0.0f;
   char text[32] = "";
   if (shown) std::snprintf(text, sizeof text, "FPS %.0f", 1.0f / smoothedFrameSeconds_);
   fpsText->text = text;

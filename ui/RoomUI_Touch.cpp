@@ -161,7 +161,7 @@ void RoomUI::MobileButtonsCheck(Vector2 touchPos, int touchID) {
     GameSettings::refillingAmmo = true;
   }
   const engine::Text* hint = buyMenuText.textShadow.Get();
-  if (hint != nullptr && rc && !MenuOpened() && (!rc->ourPlayer || rc->timeToPurchase > 0)) {
+  if (hint != nullptr && rc && !MenuOpened() && (!rc->ourPlayer || rc->round().timeToPurchase > 0)) {
     const float hintY = hint->gameObject().transform().position().y;
     if (TouchRules::InBuyZone(width, hintY, bottomUp)) rc->OpenBuyMenu();
   }

@@ -34,8 +34,9 @@ void SetUsable(const engine::Handle<engine::Button>& button, bool usable) {
 }  // namespace
 
 void Scoreboard::Start() {
-  // The match controller drives the enabled state from its first frame on.
+  // The match controller's flag drives the enabled state (MatchMenus) from its first frame on.
   SetEnabled(false);
+  if (!rc) rc = gameObject().GetComponent<RoomController>();
 }
 
 bool Scoreboard::InRoom() const {
@@ -108,22 +109,22 @@ void Scoreboard::Refresh() {
   const net::NetPlayer* local = r.client()->localPlayer();
   const int localTeam = local != nullptr ? local->customProperties().GetInt(keys::kTeam).value_or(0) : 0;
   if (gameMode == 1) {
-    const int a = static_cast<int>(r.teamAPlayers.size());
-    const int b = static_cast<int>(r.teamBPlayers.size());
-    SetUsable(teamAButton, ScoreboardRules::CanJoinTeam(1, localTeam, r.currentRespawnTime, a, b));
-    SetUsable(teamBButton, ScoreboardRules::CanJoinTeam(2, localTeam, r.currentRespawnTime, a, b));
-    SetUsable(specTatorButton, ScoreboardRules::CanSpectate(localTeam, r.currentRespawnTime));
-    SetText(TDMTeamA, ScoreboardRules::TeamHeader(GameSettings::teamAName, r.teamAScore, r.isArms));
-    SetText(TDMTeamB, ScoreboardRules::TeamHeader(GameSettings::teamBName, r.teamBScore, r.isArms));
+    const int a = static_cast<int>(r.roster().teamAPlayers.size());
+    const int b = static_cast<int>(r.roster().teamBPlayers.size());
+    SetUsable(teamAButton, ScoreboardRules::CanJoinTeam(1, localTeam, r.round().currentRespawnTime, a, b));
+    SetUsable(teamBButton, ScoreboardRules::CanJoinTeam(2, localTeam, r.round().currentRespawnTime, a, b));
+    SetUsable(specTatorButton, ScoreboardRules::CanSpectate(localTeam, r.round().currentRespawnTime));
+    SetText(TDMTeamA, ScoreboardRules::TeamHeader(GameSettings::teamAName, r.round().teamAScore, r.isArms));
+    SetText(TDMTeamB, ScoreboardRules::TeamHeader(GameSettings::teamBName, r.round().teamBScore, r.isArms));
     Show(firstKillTeamArmMessage, r.isArms);
     SetText(TDMroomInfo, summary);
     SetText(TDMPolName, politician);
   } else {
-    SetUsable(joinButton, ScoreboardRules::CanJoinFight(localTeam, r.currentRespawnTime));
-    SetUsable(specTatorButton2, ScoreboardRules::CanSpectate(localTeam, r.currentRespawnTime));
+    SetUsable(joinButton, ScoreboardRules::CanJoinFight(localTeam, r.round().currentRespawnTime));
+    SetUsable(specTatorButton2, ScoreboardRules::CanSpectate(localTeam, r.round().currentRespawnTime));
     SetText(FFAPolName, politician);
     SetText(FFAroomInfo, summary);
-    SetText(FFATeam, ScoreboardRules::FreeForAllGoal(r.currentKillLimit, r.isArms));
+    SetText(FFATeam, ScoreboardRules::FreeForAllGoal(r.round().currentKillLimit, r.isArms));
   }
   SetText(PolNameMain, politician);
 }
@@ -161,11 +162,11 @@ void FillRows(engine::GameObject& container, const std::vector<net::NetPlayer*>&
 
 void Scoreboard::MakeAList() {
   if (!rc) return;
-  if (scrollParent3) FillRows(*scrollParent3, rc->teamAPlayers, rowHeight);
+  if (scrollParent3) FillRows(*scrollParent3, rc->roster().teamAPlayers, rowHeight);
 }
 
 void Scoreboard::MakeAList2Teams() {
   if (!rc) return;
-  if (scrollParent1) FillRows(*scrollParent1, rc->teamAPlayers, rowHeight);
-  if (scrollParent2) FillRows(*scrollParent2, rc->teamBPlayers, rowHeight);
+  if (scrollParent1) FillRows(*scrollParent1, rc->roster().teamAPlayers, rowHeight);
+  if (scrollParent2) FillRows(*scrollParent2, rc->roster().teamBPlayers, rowHeight);
 }

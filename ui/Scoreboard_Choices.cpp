@@ -58,9 +58,7 @@ void Scoreboard::OnSpectClick() {
 
 void Scoreboard::OnOptionsClick() {
   if (!rc) return;
-  rc->showScoreBoard = false;
-  rc->showBuyMenu = false;
-  rc->showOptions = true;
+  rc->OpenMenu(RoomController::Menu::Options);
 }
 
 void Scoreboard::OnLeaveClick() {
@@ -68,7 +66,7 @@ void Scoreboard::OnLeaveClick() {
 }
 
 void Scoreboard::OnCloseClick() {
-  if (rc) rc->showScoreBoard = false;
+  if (rc) rc->CloseMenu(RoomController::Menu::Scoreboard);
 }
 
 void Scoreboard::OnCharSelectClick() {

@@ -220,26 +220,27 @@ void MatchBot::ShootAtEnemies() {
 
 void MatchBot::ReportMatch() {
   const RoomController& rc = *rc_;
-  for (; feedSeen_ < rc.actionReportsPosted; ++feedSeen_) {
-    const int back = rc.actionReportsPosted - feedSeen_;
-    if (back > static_cast<int>(rc.actionReports.size())) continue;  // already expired
-    const ActionReport& line = rc.actionReports[rc.actionReports.size() - static_cast<size_t>(back)];
+  for (; feedSeen_ < rc.hud().actionReportsPosted; ++feedSeen_) {
+    const int back = rc.hud().actionReportsPosted - feedSeen_;
+    if (back > static_cast<int>(rc.hud().actionReports.size())) continue;  // already expired
+    const ActionReport& line = rc.hud().actionReports[rc.hud().actionReports.size() - static_cast<size_t>(back)];
     Print("feed: " + line.leftText + line.middleText + (line.rightText.empty() ? "" : " " + line.rightText));
   }
-  const int status = ToWire(rc.currentGameStatus);
+  const int status = ToWire(rc.round().currentGameStatus);
   if (status != lastStatus_) {
-    const std::string winner = rc.winningPlayer != nullptr ? rc.winningPlayer->nickname() : "none";
+    const std::string winner = rc.round().winningPlayer != nullptr ? rc.round().winningPlayer->nickname() : "none";
     Print("status " + std::to_string(lastStatus_) + " -> " + std::to_string(status) + " (team scores " +
-          std::to_string(rc.teamAScore) + ":" + std::to_string(rc.teamBScore) + ", winner " + winner + ")");
+          std::to_string(rc.round().teamAScore) + ":" + std::to_string(rc.round().teamBScore) + ", winner " + winner +
+          ")");
     lastStatus_ = status;
-    if (rc.currentGameStatus != RoundStatus::Running) PrintScores();
+    if (rc.round().currentGameStatus != RoundStatus::Running) PrintScores();
     lastClockSecond_ = -1;  // the clock catches up with the new phase at the next physics step
     return;
   }
-  const int second = static_cast<int>(std::ceil(rc.currentRoundTime));
+  const int second = static_cast<int>(std::ceil(rc.round().currentRoundTime));
   if (lastClockSecond_ >= 0 && second != lastClockSecond_ && second % 5 == 0) {
-    Print(rc.currentGameStatus == RoundStatus::Running ? "clock " + rc.roundTimeString
-                                                       : "next round in " + std::to_string(second) + " s");
+    Print(rc.round().currentGameStatus == RoundStatus::Running ? "clock " + rc.round().roundTimeString
+                                                               : "next round in " + std::to_string(second) + " s");
   }
   lastClockSecond_ = second;
   const bool hasSoldier = static_cast<bool>(rc.ourPlayer);

@@ -55,7 +55,7 @@ void MenuPlayer::Update() {
 }
 
 void MenuPlayer::PickTeam(RoomController& rc) {
-  Scoreboard* board = rc.sb.Get();
+  Scoreboard* board = rc.gameObject().GetComponent<Scoreboard>();
   if (board == nullptr || !board->enabled()) return;
   const char* pressed = nullptr;
   if (board->gameMode == 1) {
@@ -74,12 +74,13 @@ void MenuPlayer::PickTeam(RoomController& rc) {
 
 void MenuPlayer::Buy(RoomController& rc) {
   // A killed soldier stays until the respawn: nothing is bought for it.
-  if (!rc.ourPlayer || rc.ourPlayer->playerKilled || rc.ourPlayer == boughtFor_ || rc.timeToPurchase <= 0) return;
+  if (!rc.ourPlayer || rc.ourPlayer->playerKilled || rc.ourPlayer == boughtFor_ || rc.round().timeToPurchase <= 0)
+    return;
   if (time().time() - spawnedAt_ < kBuyDelaySeconds) return;
-  BuyMenu* menu = rc.bm.Get();
+  BuyMenu* menu = rc.gameObject().GetComponent<BuyMenu>();
   const int slot = SlotOf(buyWeapon);
   if (menu == nullptr || slot == 0) return;
-  if (!rc.showBuyMenu) {
+  if (!rc.showBuyMenu()) {
     rc.OpenBuyMenu();  // the buy hint's tap
     return;
   }
@@ -102,7 +103,7 @@ void MenuPlayer::Buy(RoomController& rc) {
     Press(item->children().at(8)->gameObject().GetComponent<engine::Button>());
     boughtFor_ = rc.ourPlayer;  // one try per life
     const std::string price = item->children().at(1)->gameObject().GetComponent<engine::Text>()->text;
-    if (rc.showBuyMenu) {
+    if (rc.showBuyMenu()) {
       Print("cannot afford " + buyWeapon + " (" + price + ") with " + std::to_string(before) + " $; closes the menu");
       menu->OnCliCkClose();
     } else {
@@ -115,10 +116,10 @@ void MenuPlayer::Buy(RoomController& rc) {
 
 void MenuPlayer::Show(RoomController& rc) {
   if (showMenu == "scoreboard") {
-    if (!rc.showScoreBoard) rc.OnShowScroeBoardClick();  // the HUD's scoreboard button
+    if (!rc.showScoreBoard()) rc.OnShowScroeBoardClick();  // the HUD's scoreboard button
     shown_ = true;
-  } else if (showMenu == "buy" && rc.ourPlayer && rc.timeToPurchase > 0) {
-    if (!rc.showBuyMenu) rc.OpenBuyMenu();
+  } else if (showMenu == "buy" && rc.ourPlayer && rc.round().timeToPurchase > 0) {
+    if (!rc.showBuyMenu()) rc.OpenBuyMenu();
     shown_ = true;
   }
   if (shown_) Print("opens the " + showMenu);

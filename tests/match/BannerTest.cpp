@@ -2,6 +2,7 @@
 #include "MatchFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "rules/GameSettings.h"
+#include "tests/support/RoomControllerProbe.h"
 #include "ui/MultiplayerChat.h"
 
 namespace {
@@ -35,8 +36,8 @@ TEST_F(RoundBanner, TeamResultsShowTheWinnerOrADrawInTheirColours) {
                         {3, 1, "DRAW\n12", GameSettings::drawColor, false, false}};
   for (const Case& c : cases) {
     rc->currentGameMode = "TDM";
-    rc->currentGameStatus = *RoundStatusFromWire(c.status);
-    rc->currentRoundTime = 12.7f;
+    RoomControllerProbe::Round(*rc).currentGameStatus = *RoundStatusFromWire(c.status);
+    RoomControllerProbe::Round(*rc).currentRoundTime = 12.7f;
     GameSettings::ourTeam = c.ourTeam;
     chat->showScoreOnce = true;
     audio->Stop();
@@ -47,15 +48,15 @@ TEST_F(RoundBanner, TeamResultsShowTheWinnerOrADrawInTheirColours) {
     if (c.sound) {
       EXPECT_EQ(audio->clip, c.win ? chat->winSound : chat->lostSound) << c.text;
     }
-    EXPECT_TRUE(rc->showScoreBoard);
+    EXPECT_TRUE(rc->showScoreBoard());
     EXPECT_FALSE(chat->showScoreOnce);
   }
 }
 
 TEST_F(RoundBanner, AFreeForAllEndWithoutAWinnerShowsNoWinningPlayer) {
   rc->currentGameMode = "FFA";
-  rc->currentGameStatus = RoundStatus::Decided;
-  rc->currentRoundTime = 14.0f;
+  RoomControllerProbe::Round(*rc).currentGameStatus = RoundStatus::Decided;
+  RoomControllerProbe::Round(*rc).currentRoundTime = 14.0f;
   Run(0.05);
   EXPECT_EQ(chat->winText, "NO WINNING PLAYER");
   EXPECT_EQ(chat->winTextColor, GameSettings::drawColor);
@@ -64,27 +65,27 @@ TEST_F(RoundBanner, AFreeForAllEndWithoutAWinnerShowsNoWinningPlayer) {
 
 TEST_F(RoundBanner, TheScoreboardOpensForThePhaseAndClosesASecondBeforeItsEnd) {
   rc->currentGameMode = "TDM";
-  rc->currentGameStatus = RoundStatus::TeamOneWon;
-  rc->currentRoundTime = 15.0f;
-  rc->showScoreBoard = false;
+  RoomControllerProbe::Round(*rc).currentGameStatus = RoundStatus::TeamOneWon;
+  RoomControllerProbe::Round(*rc).currentRoundTime = 15.0f;
+  rc->CloseMenu(RoomController::Menu::Scoreboard);
   Run(0.05);
-  EXPECT_TRUE(rc->showScoreBoard);
+  EXPECT_TRUE(rc->showScoreBoard());
   Run(13.5);
-  EXPECT_TRUE(rc->showScoreBoard);
+  EXPECT_TRUE(rc->showScoreBoard());
   Run(0.6);
-  EXPECT_FALSE(rc->showScoreBoard);
-  rc->currentRoundTime = 0.5f;  // the phase is ending
+  EXPECT_FALSE(rc->showScoreBoard());
+  RoomControllerProbe::Round(*rc).currentRoundTime = 0.5f;  // the phase is ending
   Run(1.0);
   EXPECT_TRUE(chat->showScoreOnce);
 }
 
 TEST_F(RoundBanner, ALateArrivalInTheLastTwoSecondsSeesTheBannerButNoSoundOrScoreboard) {
   rc->currentGameMode = "TDM";
-  rc->currentGameStatus = RoundStatus::TeamTwoWon;
-  rc->currentRoundTime = 1.5f;
-  rc->showScoreBoard = false;
+  RoomControllerProbe::Round(*rc).currentGameStatus = RoundStatus::TeamTwoWon;
+  RoomControllerProbe::Round(*rc).currentRoundTime = 1.5f;
+  rc->CloseMenu(RoomController::Menu::Scoreboard);
   Run(0.05);
   EXPECT_EQ(chat->winText, "TEAM BLUE WON\n1");
   EXPECT_FALSE(audio->isPlaying());
-  EXPECT_FALSE(rc->showScoreBoard);
+  EXPECT_FALSE(rc->showScoreBoard());
 }

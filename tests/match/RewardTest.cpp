@@ -1,6 +1,7 @@
 // The end-of-round reward by win streak, and the arms-race ladder.
 #include "MatchFixture.h"
 #include "profile/GameController.h"
+#include "tests/support/RoomControllerProbe.h"
 
 using WinStreak = MatchFixture;
 
@@ -11,7 +12,7 @@ TEST_F(WinStreak, WinStreaksEarnLeaderPointsAndALossResetsTheStreak) {
   const int expected[] = {100, 300, 500, 700, 1000, 1000};
   for (const int points : expected) {
     const int before = profile.leaderPoints;
-    rc->currentGameStatus = RoundStatus::TeamOneWon;  // team 1 won
+    RoomControllerProbe::Round(*rc).currentGameStatus = RoundStatus::TeamOneWon;  // team 1 won
     rc->RewardIfWinner();
     EXPECT_EQ(profile.leaderPoints - before, points);
   }
@@ -19,7 +20,7 @@ TEST_F(WinStreak, WinStreaksEarnLeaderPointsAndALossResetsTheStreak) {
   EXPECT_EQ(profile.badLuckProtection, 0);
 
   const int before = profile.leaderPoints;
-  rc->currentGameStatus = RoundStatus::Decided;  // a draw is a loss for everybody
+  RoomControllerProbe::Round(*rc).currentGameStatus = RoundStatus::Decided;  // a draw is a loss for everybody
   rc->RewardIfWinner();
   EXPECT_EQ(profile.leaderPoints, before);
   EXPECT_EQ(profile.winStreak, 0);
@@ -33,7 +34,7 @@ TEST_F(ArmsRace, TheArmsRaceLadderStepsEverySecondKillThroughPistolAndKnife) {
   std::vector<int> positions;
   for (int kill = 1; kill <= 17; ++kill) {
     rc->AdvanceArmsRace();
-    positions.push_back(rc->currentWeapon);
+    positions.push_back(RoomControllerProbe::CurrentWeapon(*rc));
   }
   const std::vector<int> expected = {1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9};
   EXPECT_EQ(positions, expected);

@@ -16,11 +16,11 @@ TEST_F(Roster, MembersAreRankedByKillsAndTheOnesWithoutATeamAreSpectators) {
   MasterWrites(a, c, {{keys::kKills, 2}});
   RunFor(0.5);
   const RoomController& view = *d.rc;
-  ASSERT_EQ(view.teamAPlayers.size(), 3u);
-  EXPECT_EQ(view.teamAPlayers[0]->nickname(), "B");
-  EXPECT_EQ(view.teamAPlayers[1]->nickname(), "A");
-  EXPECT_EQ(view.teamAPlayers[2]->nickname(), "C");
-  EXPECT_EQ(view.spectatorNames, "D");
+  ASSERT_EQ(view.roster().teamAPlayers.size(), 3u);
+  EXPECT_EQ(view.roster().teamAPlayers[0]->nickname(), "B");
+  EXPECT_EQ(view.roster().teamAPlayers[1]->nickname(), "A");
+  EXPECT_EQ(view.roster().teamAPlayers[2]->nickname(), "C");
+  EXPECT_EQ(view.roster().spectatorNames, "D");
   EXPECT_EQ(a.rc->ourTeam, 1);
 }
 

@@ -6,6 +6,7 @@
 #include "player/FPSMouseLook.h"
 #include "player/PlayerNetwork.h"
 #include "profile/GameController.h"
+#include "tests/support/RoomControllerProbe.h"
 
 using Spawning = MatchRoom;
 
@@ -15,10 +16,10 @@ TEST_F(Spawning, ChoosingATeamWhileAliveRespawnsAfterTheFourSecondCountdown) {
   a.rc->PrepareRespawn(1, true, 0);
   RunFor(3.9);
   EXPECT_FALSE(a.rc->ourPlayer);
-  EXPECT_EQ(a.rc->currentRespawnTime, 1);
+  EXPECT_EQ(a.rc->round().currentRespawnTime, 1);
   RunFor(0.2);
   ASSERT_TRUE(a.rc->ourPlayer);
-  EXPECT_EQ(a.rc->currentRespawnTime, -1);
+  EXPECT_EQ(a.rc->round().currentRespawnTime, -1);
   EXPECT_TRUE(FeedHas(*b.rc, "A joined", "Team Black"));
   RunFor(0.5);
   EXPECT_EQ(b.rc->otherPlayers.size(), 1u) << "B's client holds a copy of A's soldier";
@@ -27,7 +28,9 @@ TEST_F(Spawning, ChoosingATeamWhileAliveRespawnsAfterTheFourSecondCountdown) {
   RunFor(0.05);
   EXPECT_FALSE(a.rc->ourPlayer) << "the soldier goes at once";
   EXPECT_TRUE(a.rc->welcomeCamera->activeSelf());
-  EXPECT_LT(engine::math::Distance(a.rc->welcomeCamera->transform().position(), a.rc->defaultCamPos), 1e-3f);
+  EXPECT_LT(
+      engine::math::Distance(a.rc->welcomeCamera->transform().position(), RoomControllerProbe::DefaultCamPos(*a.rc)),
+      1e-3f);
   RunFor(4.1);
   ASSERT_TRUE(a.rc->ourPlayer);
   EXPECT_EQ(a.Prop(keys::kTeam), 2);
@@ -38,22 +41,22 @@ TEST_F(Spawning, SpectatingRunsTheCountdownAndStaysOnTheWelcomeCamera) {
   MatchPeer& a = Join("A", Settings("TDM"));
   a.rc->PrepareRespawn(0, true, -1);
   RunFor(1.5);
-  EXPECT_GE(a.rc->currentRespawnTime, 2);
+  EXPECT_GE(a.rc->round().currentRespawnTime, 2);
   RunFor(3.0);
   EXPECT_FALSE(a.rc->ourPlayer);
-  EXPECT_EQ(a.rc->currentRespawnTime, -1);
+  EXPECT_EQ(a.rc->round().currentRespawnTime, -1);
   EXPECT_TRUE(a.rc->welcomeCamera->activeSelf());
   EXPECT_TRUE(FeedHas(*a.rc, "A joined", "Spectators"));
 }
 
 TEST_F(Spawning, AChoiceInTheResultPhaseWaitsForTheNextRoundAndSpawnsAtOnceThen) {
   MatchPeer& a = Join("A", Settings("TDM", 3.0f));
-  ASSERT_TRUE(RunUntil([&] { return a.rc->currentGameStatus != RoundStatus::Running; }, 5.0));
+  ASSERT_TRUE(RunUntil([&] { return a.rc->round().currentGameStatus != RoundStatus::Running; }, 5.0));
   a.rc->PrepareRespawn(1, true, 0);
   RunFor(5.0);
-  EXPECT_EQ(a.rc->currentRespawnTime, -1) << "no countdown in the result phase";
+  EXPECT_EQ(a.rc->round().currentRespawnTime, -1) << "no countdown in the result phase";
   EXPECT_FALSE(a.rc->ourPlayer);
-  ASSERT_TRUE(RunUntil([&] { return a.rc->currentGameStatus == RoundStatus::Running; }, 12.0));
+  ASSERT_TRUE(RunUntil([&] { return a.rc->round().currentGameStatus == RoundStatus::Running; }, 12.0));
   RunFor(0.05);
   EXPECT_TRUE(a.rc->ourPlayer) << "team players spawn at the start of the round";
   EXPECT_EQ(a.rc->GetCash(), 300) << "every round starts with the start money";
@@ -123,7 +126,7 @@ TEST_F(Spawning, RestrictedRoomsStartRoundsWithTheirWeaponAndNeverOpenTheBuyMenu
     RunFor(0.1);
     ASSERT_TRUE(a.rc->ourPlayer);
     EXPECT_EQ(a.rc->ourPlayer->primaryWeaponIndex(), c.primary);
-    EXPECT_EQ(a.rc->timeToPurchase, c.primary == 0 ? 15 : 0);
+    EXPECT_EQ(a.rc->round().timeToPurchase, c.primary == 0 ? 15 : 0);
   }
 }
 
@@ -166,7 +169,7 @@ TEST_F(Spawning, AfterADeathTheCameraLooksAtTheKillerOrAtTheOwnBodyAndTheCountdo
   a.rc->PrepareRespawn(-b.local()->actorNumber(), false, -1);
   EXPECT_TRUE(a.rc->welcomeCamera->activeSelf());
   EXPECT_EQ(look->target.Get(), &a.rc->otherPlayers.front()->SoundTransform()->gameObject());
-  EXPECT_EQ(a.rc->currentRespawnTime, 4);
+  EXPECT_EQ(a.rc->round().currentRespawnTime, 4);
 
   a.rc->PrepareRespawn(-a.local()->actorNumber(), false, -1);  // killed by its own rocket
   EXPECT_EQ(look->target.Get(), &a.rc->ourPlayer->SoundTransform()->gameObject());

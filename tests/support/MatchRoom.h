@@ -45,7 +45,7 @@ struct MatchPeer {
 // True when the controller's kill feed holds a line with this middle text (and,
 // when given, this right text).
 inline bool FeedHas(const RoomController& rc, const std::string& middle, const char* right = nullptr) {
-  for (const ActionReport& line : rc.actionReports) {
+  for (const ActionReport& line : rc.hud().actionReports) {
     if (line.middleText == middle && (right == nullptr || line.rightText == right)) return true;
   }
   return false;

@@ -10,6 +10,7 @@
 #include "rules/ScoreboardRules.h"
 #include "rules/WeaponCatalogue.h"
 #include "tests/support/MatchRoom.h"
+#include "tests/support/RoomControllerProbe.h"
 #include "ui/BuyMenu.h"
 #include "ui/WeaponBuy.h"
 #include "weapons/FPSWeapon.h"
@@ -52,17 +53,17 @@ class BuyMenuRoom : public MatchRoom {
     GameController::Instance().isWeaponUnlocked = false;
     peer = &Join("A", Settings("TDM"));
     rc = peer->rc.Get();
-    menu = rc->bm.Get();
-    rc->showScoreBoard = false;
+    menu = rc->gameObject().GetComponent<BuyMenu>();
+    rc->CloseMenu(RoomController::Menu::Scoreboard);
     rc->SpawnPlayer(1, true);
     RunFor(0.1);
   }
 
   void Open(BuyMenu::BuySection section = BuyMenu::BuySection::Primary) {
     ASSERT_TRUE(rc->ourPlayer);
-    rc->timeToPurchase = 15;
-    if (!rc->showBuyMenu) rc->OpenBuyMenu();
-    ASSERT_TRUE(rc->showBuyMenu);
+    RoomControllerProbe::Round(*rc).timeToPurchase = 15;
+    if (!rc->showBuyMenu()) rc->OpenBuyMenu();
+    ASSERT_TRUE(rc->showBuyMenu());
     RunFor(0.05);
     menu->buySection = section;
     RunFor(0.05);
@@ -102,7 +103,7 @@ TEST_F(Buying, AWeaponTheCashDoesNotCoverShowsRedAndBuysNothing) {
   EXPECT_EQ(items[0].PriceColor(), GameSettings::drawColor);
   shotgun.Click();
   RunFor(0.1);
-  EXPECT_TRUE(rc->showBuyMenu);
+  EXPECT_TRUE(rc->showBuyMenu());
   EXPECT_TRUE(menu->enabled());
   EXPECT_EQ(rc->GetCash(), 800);
   EXPECT_EQ(menu->selectedPrimary, 0);
@@ -143,7 +144,7 @@ TEST_F(Buying, APurchaseChargesClosesTheMenuAndEquipsTheWeaponShortlyAfter) {
   Open();
   Items(1)[1].Click();  // AKM, 1200
   EXPECT_EQ(rc->GetCash(), 1800);
-  EXPECT_FALSE(rc->showBuyMenu);
+  EXPECT_FALSE(rc->showBuyMenu());
   EXPECT_EQ(Held(), "UMP 40") << "not before 0.035 s";
   RunFor(0.1);
   EXPECT_FALSE(menu->enabled());
@@ -156,6 +157,29 @@ TEST_F(Buying, APurchaseChargesClosesTheMenuAndEquipsTheWeaponShortlyAfter) {
   EXPECT_EQ(items[0].Label(), "BUY");
   EXPECT_EQ(items[0].Text(1), "0 $") << "the default weapon costs nothing";
   EXPECT_EQ(items[4].Text(1), "1500 $");
+}
+
+TEST_F(Buying, TheEquippedWeaponBoughtAgainCostsNothing) {
+  rc->SetCash(3000);
+  Open();
+  Items(1)[1].Click();  // AKM, 1200
+  RunFor(0.1);
+  ASSERT_EQ(rc->GetCash(), 1800);
+  Open();
+  Items(1)[1].Click();  // the equipped AKM
+  EXPECT_EQ(rc->GetCash(), 1800);
+  EXPECT_FALSE(rc->showBuyMenu());
+  EXPECT_EQ(menu->selectedPrimary, 1);
+}
+
+TEST_F(Buying, EveryOpeningStartsAtThePrimarySection) {
+  Open(BuyMenu::BuySection::Special);
+  rc->OpenBuyMenu();  // closes it
+  ASSERT_FALSE(rc->showBuyMenu());
+  menu->buySection = BuyMenu::BuySection::Special;
+  rc->OpenBuyMenu();
+  ASSERT_TRUE(rc->showBuyMenu());
+  EXPECT_EQ(menu->buySection, BuyMenu::BuySection::Primary);
 }
 
 TEST_F(Buying, EachSectionBuysItsSlotAndEquipsIt) {

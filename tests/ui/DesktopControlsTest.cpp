@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "tests/support/RoomControllerProbe.h"
 #include "tests/ui/RoomUIFixture.h"
 #include "ui/DesktopControls.h"
 
@@ -193,27 +194,27 @@ TEST_F(KeysAndMouse, AClickTakesTheCursorAndMenusFreeIt) {
   Frames(1);
 
   Hold(KeyCode::Tab);
-  EXPECT_TRUE(rc->showScoreBoard);
+  EXPECT_TRUE(rc->showScoreBoard());
   EXPECT_EQ(screen.lockState(), CursorLockMode::None);
   input().PressKey(KeyCode::W);
   Frames(2);
   EXPECT_EQ(GameSettings::moveDirection, Vector2(0.0f)) << "keys are frozen while a menu is open";
   Release(KeyCode::Tab);
-  EXPECT_FALSE(rc->showScoreBoard);
+  EXPECT_FALSE(rc->showScoreBoard());
   EXPECT_EQ(screen.lockState(), CursorLockMode::Locked) << "back in the game after the held scoreboard";
   Frames(1);
   EXPECT_EQ(GameSettings::moveDirection, Vector2(0.0f, 1.0f));
   Release(KeyCode::W);
 
-  rc->showScoreBoard = true;  // opened by the match: Tab closes it
+  RoomControllerProbe::ShowScoreBoard(*rc) = true;  // opened by the match: Tab closes it
   Frames(1);
   Hold(KeyCode::Tab);
-  EXPECT_FALSE(rc->showScoreBoard);
+  EXPECT_FALSE(rc->showScoreBoard());
   Release(KeyCode::Tab);
-  EXPECT_FALSE(rc->showScoreBoard);
+  EXPECT_FALSE(rc->showScoreBoard());
 
   Hold(KeyCode::Escape);
-  EXPECT_TRUE(rc->showOptions);
+  EXPECT_TRUE(rc->showOptions());
   EXPECT_EQ(screen.lockState(), CursorLockMode::None);
   EXPECT_TRUE(screen.cursorVisible());
 }

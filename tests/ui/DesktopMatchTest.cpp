@@ -24,7 +24,7 @@ PlayerNetwork* CopyOf(const MatchPeer& viewer, const MatchPeer& owner) {
 
 // A kill line of the feed: killer on the left, victim on the right.
 bool FeedHasKill(const RoomController& rc, const std::string& killer, const std::string& victim) {
-  for (const ActionReport& line : rc.actionReports) {
+  for (const ActionReport& line : rc.hud().actionReports) {
     if (line.leftText == killer && line.rightText == victim) return true;
   }
   return false;

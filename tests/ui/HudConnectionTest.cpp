@@ -14,15 +14,16 @@ TEST_F(HudConnection, ALostLinkShowsReconnectingUntilTheRoomIsBack) {
   MatchPeer& a = Join("A", Settings("FFA"));
   MatchPeer& b = Join("B", Settings("FFA"));
   RunFor(0.5);
-  ASSERT_NE(a.rc->roomUi, nullptr);
-  const engine::Text& line = *a.rc->roomUi->connectionText;
+  ASSERT_NE(a.rc->gameObject().GetComponent<RoomUI>(), nullptr);
+  const engine::Text& line = *a.rc->gameObject().GetComponent<RoomUI>()->connectionText;
   EXPECT_EQ(line.text, "");
 
   network.SetLinkDown("A", true);
   ASSERT_TRUE(RunUntil([&] { return a.client->state() == net::ClientState::Reconnecting; }, 20.0));
   Step();
   EXPECT_EQ(line.text, "CONNECTION LOST - RECONNECTING...");
-  EXPECT_EQ(b.rc->roomUi->connectionText->text, "") << "only the player who lost the link is told";
+  EXPECT_EQ(b.rc->gameObject().GetComponent<RoomUI>()->connectionText->text, "")
+      << "only the player who lost the link is told";
 
   network.SetLinkDown("A", false);
   ASSERT_TRUE(RunUntil([&] { return a.client->state() == net::ClientState::Connected && a.client->inRoom(); }, 20.0));

@@ -22,6 +22,7 @@
 #include "profile/PrefsFile.h"
 #include "rules/GameSettings.h"
 #include "scenery/MatchTemplates.h"
+#include "tests/support/RoomControllerProbe.h"
 #include "tests/support/TestSupport.h"
 #include "ui/RoomUI.h"
 
@@ -77,10 +78,10 @@ class HudUnderADisplay : public ::testing::Test {
     rc_ = controller->GetComponent<RoomController>();
     for (int i = 0; i < 6; ++i) engine_.Frame(1.0 / 60.0);  // the controller's start-up
     ASSERT_TRUE(rc_->doneSetup);
-    rc_->showScoreBoard = false;
+    rc_->CloseMenu(RoomController::Menu::Scoreboard);
     engine::GameObject* soldier = engine_.CreateObject("Soldier");
     rc_->ourPlayer = soldier->AddComponent<PlayerNetwork>();
-    rc_->currentHP = 100;
+    RoomControllerProbe::Hud(*rc_).currentHP = 100;
     rc_->distance = 5.0f;
   }
 
@@ -182,8 +183,8 @@ TEST_F(HudUnderADisplay, TheCrosshairHealthAndCashShowOverTheView) {
 
 TEST_F(HudUnderADisplay, AHitFlashesTheScreenRed) {
   const auto before = Capture("hud-before-hit");
-  rc_->doingHitDetector = true;
-  rc_->redScreenFade = 3.5f;  // half of full
+  RoomControllerProbe::Hud(*rc_).doingHitDetector = true;
+  RoomControllerProbe::Hud(*rc_).redScreenFade = 3.5f;  // half of full
   const auto flash = Capture("hud-hit");
   ASSERT_NE(before, nullptr);
   ASSERT_NE(flash, nullptr);
@@ -211,8 +212,8 @@ TEST_F(HudUnderADisplay, AimingThroughAScopeHidesTheCrosshairAndDarkensAllButThe
 
 TEST_F(HudUnderADisplay, TheWinnerBannerShowsInTheTeamColourAfterARound) {
   rc_->currentGameMode = "TDM";
-  rc_->currentGameStatus = RoundStatus::TeamOneWon;
-  rc_->currentRoundTime = 14.0f;
+  RoomControllerProbe::Round(*rc_).currentGameStatus = RoundStatus::TeamOneWon;
+  RoomControllerProbe::Round(*rc_).currentRoundTime = 14.0f;
   const auto frame = Capture("hud-winner");
   ASSERT_NE(frame, nullptr);
   const Pixel team = Bytes(GameSettings::teamAColor);

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "player/PlayerNetwork.h"
+#include "tests/support/RoomControllerProbe.h"
 #include "tests/ui/RoomUIFixture.h"
 #include "ui/HudTexts.h"
 
@@ -42,22 +43,22 @@ TEST_F(Hud, HealthCashClockAndCountdownsFollowTheMatch) {
   EXPECT_EQ(ui->HPText->text, "") << "no soldier yet";
   EXPECT_EQ(ui->spectatorText->text, "SPECTATING");
   rc->SetCash(450);
-  rc->roundDuration = 300.0f;
-  rc->currentRespawnTime = 3;
+  RoomControllerProbe::Round(*rc).roundDuration = 300.0f;
+  RoomControllerProbe::Round(*rc).currentRespawnTime = 3;
   Frames(1);
   EXPECT_EQ(ui->cashText->text, "450");
-  EXPECT_EQ(ui->roundTimeText->text, rc->roundTimeString);
+  EXPECT_EQ(ui->roundTimeText->text, rc->round().roundTimeString);
   EXPECT_NE(ui->roundTimeText->text, "00:00");
   EXPECT_EQ(ui->respawnTimeText.mainText->text, "YOU WILL RESPAWN IN: 3 SECONDS");
   EXPECT_EQ(ui->respawnTimeText.textShadow->text, "YOU WILL RESPAWN IN: 3 SECONDS");
 
   Spawn();
-  rc->currentHP = -1;  // not written by the master yet
+  RoomControllerProbe::Hud(*rc).currentHP = -1;  // not written by the master yet
   Frames(1);
   EXPECT_EQ(ui->HPText->text, "");
-  rc->currentHP = 87;
-  rc->currentRespawnTime = -1;
-  rc->timeToPurchase = 12;
+  RoomControllerProbe::Hud(*rc).currentHP = 87;
+  RoomControllerProbe::Round(*rc).currentRespawnTime = -1;
+  RoomControllerProbe::Round(*rc).timeToPurchase = 12;
   rc->eneteredBuySpot = true;
   Frames(1);
   EXPECT_EQ(ui->HPText->text, "87");
@@ -68,7 +69,7 @@ TEST_F(Hud, HealthCashClockAndCountdownsFollowTheMatch) {
   EXPECT_TRUE(ui->crosshairRoot->activeSelf());
   EXPECT_EQ(ui->spectatorText->text, "");
 
-  rc->timeToPurchase = 0;
+  RoomControllerProbe::Round(*rc).timeToPurchase = 0;
   rc->ourPlayer = nullptr;
   Frames(1);
   EXPECT_EQ(ui->HPText->text, "");
@@ -108,16 +109,16 @@ TEST_F(Hud, AScopePictureFillsTheScreenHeightKeepingItsProportions) {
 
 TEST_F(Hud, AHitFlashesRedWithTheMarkersAndClearsAfterwards) {
   Build();
-  rc->doingHitDetector = true;
-  rc->redScreenFade = 1.0f;
-  rc->hitLeftFade = 0.8f;
+  RoomControllerProbe::Hud(*rc).doingHitDetector = true;
+  RoomControllerProbe::Hud(*rc).redScreenFade = 1.0f;
+  RoomControllerProbe::Hud(*rc).hitLeftFade = 0.8f;
   Frames(1);
   EXPECT_NEAR(ui->redScreen->color.a, 1.0f / 7.0f, 1e-6f);
   EXPECT_EQ(ui->redScreen->color.r, 1.0f);
   EXPECT_EQ(ui->redScreen->rectTransform().size(), Vector2(1280, 720));
   EXPECT_FLOAT_EQ(ui->hitDetectorSet[2]->color.a, 0.8f);
   EXPECT_FLOAT_EQ(ui->hitDetectorSet[0]->color.a, 0.0f);
-  rc->doingHitDetector = false;
+  RoomControllerProbe::Hud(*rc).doingHitDetector = false;
   Frames(1);
   EXPECT_EQ(ui->redScreen->color.a, 0.0f);
   EXPECT_EQ(ui->hitDetectorSet[2]->color.a, 0.0f);
@@ -125,9 +126,10 @@ TEST_F(Hud, AHitFlashesRedWithTheMarkersAndClearsAfterwards) {
 
 TEST_F(Hud, TheKillFeedRedrawsOnRequestAndEmptiesUnusedRows) {
   Build();
-  rc->actionReports.clear();
+  RoomControllerProbe::Hud(*rc).actionReports.clear();
   for (const char* name : {"A", "B", "C"}) {
-    rc->actionReports.push_back({name, "killed", "X", GameSettings::teamAColor, GameSettings::teamBColor});
+    RoomControllerProbe::Hud(*rc).actionReports.push_back(
+        {name, "killed", "X", GameSettings::teamAColor, GameSettings::teamBColor});
   }
   GameSettings::updateActionReports = true;
   Frames(1);
@@ -139,7 +141,7 @@ TEST_F(Hud, TheKillFeedRedrawsOnRequestAndEmptiesUnusedRows) {
   const Vector2 second = Vector2(ui->actionReports[1].mainText->transform().position());
   EXPECT_EQ(second, Vector2(1280 - 10, 720 - 10 - 25));
   // Rows keep their texts until the next request.
-  rc->actionReports.clear();
+  RoomControllerProbe::Hud(*rc).actionReports.clear();
   Frames(1);
   EXPECT_EQ(ui->actionReports[0].textShadow->text, "A killed X");
 }

@@ -89,7 +89,7 @@ class MenusUnderADisplay : public MatchRoom {
 
 TEST_F(MenusUnderADisplay, TheTeamScoreboardShowsItsWindowTeamsRowsAndTheUsableTeamButton) {
   RunFor(1.2);  // the rows are rebuilt every second
-  ASSERT_TRUE(player_->rc->sb->TDMWindow->activeSelf());
+  ASSERT_TRUE(player_->rc->gameObject().GetComponent<Scoreboard>()->TDMWindow->activeSelf());
   const auto frame = Capture("menu-scoreboard");
   ASSERT_NE(frame, nullptr);
   // The window's dark plate (the scene shows faintly through it), left of the team columns.
@@ -111,13 +111,13 @@ TEST_F(MenusUnderADisplay, TheTeamScoreboardShowsItsWindowTeamsRowsAndTheUsableT
 
 TEST_F(MenusUnderADisplay, TheBuyMenuShowsTheEquippedItemPricesInTheirColoursAndAPicture) {
   RoomController& rc = *player_->rc;
-  player_->rc->sb->OnTeamBClick();
+  player_->rc->gameObject().GetComponent<Scoreboard>()->OnTeamBClick();
   RunUntil([&] { return static_cast<bool>(rc.ourPlayer); });
   ASSERT_TRUE(rc.ourPlayer);
   rc.SetCash(1000);
   rc.OpenBuyMenu();
   RunFor(0.2);
-  ASSERT_TRUE(rc.bm->buyMenuMain->activeSelf());
+  ASSERT_TRUE(rc.gameObject().GetComponent<BuyMenu>()->buyMenuMain->activeSelf());
   const auto frame = Capture("menu-buy");
   ASSERT_NE(frame, nullptr);
   // Items: 400 x 170 in three columns from (22, 639) down; the first is equipped.

@@ -46,12 +46,13 @@ TEST_F(MenuSession, AScriptedPlayerPicksATeamBuysAWeaponAndFightsWithIt) {
   MatchPeer& a = Join("A", Settings("TDM"));
   MatchPeer& b = Join("B", Settings("TDM"));
   RunFor(0.3);
-  ASSERT_TRUE(a.rc->sb->enabled()) << "the scoreboard is open at match entry";
-  Press(*a.rc->sb->teamAButton);
+  ASSERT_TRUE(a.rc->gameObject().GetComponent<Scoreboard>()->enabled()) << "the scoreboard is open at match entry";
+  Press(*a.rc->gameObject().GetComponent<Scoreboard>()->teamAButton);
   RunFor(0.3);
-  EXPECT_FALSE(b.rc->sb->teamAButton->interactable()) << "team 1 is the larger now";
-  Press(*b.rc->sb->teamAButton);
-  Press(*b.rc->sb->teamBButton);
+  EXPECT_FALSE(b.rc->gameObject().GetComponent<Scoreboard>()->teamAButton->interactable())
+      << "team 1 is the larger now";
+  Press(*b.rc->gameObject().GetComponent<Scoreboard>()->teamAButton);
+  Press(*b.rc->gameObject().GetComponent<Scoreboard>()->teamBButton);
   ASSERT_TRUE(RunUntil([&] { return a.rc->ourPlayer && b.rc->ourPlayer && CopyOf(a, b) != nullptr; }));
   EXPECT_EQ(a.rc->ourPlayer->Team(), 1);
   EXPECT_EQ(b.rc->ourPlayer->Team(), 2);
@@ -60,7 +61,7 @@ TEST_F(MenuSession, AScriptedPlayerPicksATeamBuysAWeaponAndFightsWithIt) {
   a.rc->SetCash(800);
   a.rc->OpenBuyMenu();  // the buy hint's tap
   RunFor(0.1);
-  BuyMenu& menu = *a.rc->bm;
+  BuyMenu& menu = *a.rc->gameObject().GetComponent<BuyMenu>();
   menu.OnCliCkSecondary();
   RunFor(0.1);
   Press(BuyButtonOf(menu, 2, "REVOLVER"));

@@ -23,16 +23,16 @@ TEST(MatchOptionsPanel, EscapeOpensItAndItsTogglesSwitchSoundAndScreen) {
   auto* rc =
       engine.Instantiate(kMatchControllerTemplate, {0, 0, 0}, engine::math::kIdentity)->GetComponent<RoomController>();
   for (int i = 0; i < 6; ++i) engine.Frame(1.0 / 60.0);
-  rc->showScoreBoard = false;
+  rc->CloseMenu(RoomController::Menu::Scoreboard);
   engine.Frame(1.0 / 60.0);
-  ASSERT_TRUE(rc->os);
-  engine::GameObject* panel = rc->os->options.Get();
+  ASSERT_TRUE(rc->gameObject().GetComponent<OptionsSettings>());
+  engine::GameObject* panel = rc->gameObject().GetComponent<OptionsSettings>()->options.Get();
   ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(panel->activeInHierarchy());
 
   engine::Input::Of(engine).PressKey(engine::KeyCode::Escape);
   engine.Frame(1.0 / 60.0);
-  EXPECT_TRUE(rc->showOptions);
+  EXPECT_TRUE(rc->showOptions());
   EXPECT_TRUE(panel->activeInHierarchy());
   engine.Frame(1.0 / 60.0);
   EXPECT_TRUE(GameSettings::menuOpened) << "the game stops reading the player's input";
@@ -56,6 +56,6 @@ TEST(MatchOptionsPanel, EscapeOpensItAndItsTogglesSwitchSoundAndScreen) {
   EXPECT_TRUE(panel->transform().Find("LeaveFullScreen")->gameObject().activeSelf());
 
   click("OptionsClose");
-  EXPECT_FALSE(rc->showOptions);
-  EXPECT_TRUE(rc->showScoreBoard) << "closing returns to the scoreboard";
+  EXPECT_FALSE(rc->showOptions());
+  EXPECT_TRUE(rc->showScoreBoard()) << "closing returns to the scoreboard";
 }

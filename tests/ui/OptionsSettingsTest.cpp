@@ -5,8 +5,10 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "lobby/ConnectMenu.h"
+#include "lobby/OptionsReturn.h"
 #include "match/RoomController.h"
 #include "profile/PrefsFile.h"
+#include "tests/support/RoomControllerProbe.h"
 #include "tests/support/TestSupport.h"
 #include "ui/OptionsSettings.h"
 
@@ -64,7 +66,7 @@ TEST_F(OptionsPanel, OpeningActivatesThePanelAndMovesItAndItsChildrenIn) {
 TEST_F(OptionsPanel, ClosingInTheLobbyReturnsToTheMainWindow) {
   auto* cm = engine.CreateObject("Lobby")->AddComponent<ConnectMenu>();
   cm->currentWindow = CurrentWindow::Options;
-  os->cm = cm;
+  ReturnToMainWindowOnClose(*os, *cm);
   os->OnButtonOptionsClick();
   Run(1.0);
   os->OnButtonOptionsClose();
@@ -77,17 +79,17 @@ TEST_F(OptionsPanel, ClosingInTheLobbyReturnsToTheMainWindow) {
 TEST_F(OptionsPanel, ClosingInAMatchTogglesTheScoreboardAndRefreshesOnlyWhenItOpens) {
   auto* rc = engine.CreateObject("RoomController")->AddComponent<RoomController>();
   os->rc = rc;
-  rc->showOptions = true;
-  rc->showBuyMenu = true;
-  rc->showScoreBoard = false;
+  RoomControllerProbe::ShowOptions(*rc) = true;
+  RoomControllerProbe::ShowBuyMenu(*rc) = true;
+  rc->CloseMenu(RoomController::Menu::Scoreboard);
   os->OnButtonOptionsClose();
-  EXPECT_TRUE(rc->showScoreBoard);
-  EXPECT_FALSE(rc->showOptions);
-  EXPECT_FALSE(rc->showBuyMenu);
-  EXPECT_EQ(rc->rosterVersion, 1);
+  EXPECT_TRUE(rc->showScoreBoard());
+  EXPECT_FALSE(rc->showOptions());
+  EXPECT_FALSE(rc->showBuyMenu());
+  EXPECT_EQ(rc->roster().version, 1);
 
   // With the scoreboard already on, closing turns it off and refreshes nothing.
   os->OnButtonOptionsClose();
-  EXPECT_FALSE(rc->showScoreBoard);
-  EXPECT_EQ(rc->rosterVersion, 1);
+  EXPECT_FALSE(rc->showScoreBoard());
+  EXPECT_EQ(rc->roster().version, 1);
 }

@@ -29,10 +29,9 @@ class RoomUIFixture : public ::testing::Test {
     rc = object->AddComponent<RoomController>();
     rc->isArms = arms;
     ui = &AddRoomUI(engine, *object);
-    rc->roomUi = ui;
     Frames(6);  // the controller's start-up ends by adding the controls
     EXPECT_TRUE(ui->buttonsAdded);
-    rc->showScoreBoard = false;  // into the game, as after choosing a team
+    rc->CloseMenu(RoomController::Menu::Scoreboard);  // into the game, as after choosing a team
     Frames(1);
   }
   void Frames(int count, double frameSeconds = kFrame) {

@@ -9,6 +9,7 @@
 #include "profile/GameController.h"
 #include "profile/HouseAd.h"
 #include "tests/support/MatchRoom.h"
+#include "tests/support/RoomControllerProbe.h"
 #include "ui/Scoreboard.h"
 
 namespace {
@@ -50,7 +51,7 @@ std::shared_ptr<HouseAd> LoadedRewardedAd(bool* shown) {
 
 class ScoreboardRoom : public MatchRoom {
  protected:
-  Scoreboard& Board(MatchPeer& peer) { return *peer.rc->sb; }
+  Scoreboard& Board(MatchPeer& peer) { return *peer.rc->gameObject().GetComponent<Scoreboard>(); }
 };
 
 using ScoreboardScreen = ScoreboardRoom;
@@ -112,7 +113,7 @@ TEST_F(ScoreboardScreen, TheTeamButtonsJoinThroughTheRespawnAndBlockDuringItsCou
   Scoreboard& board = Board(a);
   ASSERT_TRUE(Usable(board.teamBButton));
   board.OnTeamBClick();
-  EXPECT_FALSE(a.rc->showScoreBoard);
+  EXPECT_FALSE(a.rc->showScoreBoard());
   EXPECT_EQ(a.Prop(keys::kTeam), 2);
   a.rc->OnShowScroeBoardClick();
   RunFor(0.2);
@@ -121,7 +122,7 @@ TEST_F(ScoreboardScreen, TheTeamButtonsJoinThroughTheRespawnAndBlockDuringItsCou
   RunFor(4.5);
   ASSERT_TRUE(a.rc->ourPlayer) << "spawned after the countdown";
   EXPECT_EQ(a.rc->ourPlayer->Team(), 2);
-  a.rc->showScoreBoard = true;
+  RoomControllerProbe::ShowScoreBoard(*a.rc) = true;
   RunFor(0.2);
   EXPECT_TRUE(Usable(board.specTatorButton));
   board.OnSpectClick();
@@ -229,10 +230,10 @@ TEST_F(ScoreboardScreen, OptionsAndLeaveTakeTheScreenAndTheRoom) {
   Scoreboard& board = Board(a);
   board.OnOptionsClick();
   RunFor(0.1);
-  EXPECT_FALSE(a.rc->showScoreBoard);
-  EXPECT_TRUE(a.rc->showOptions);
+  EXPECT_FALSE(a.rc->showScoreBoard());
+  EXPECT_TRUE(a.rc->showOptions());
   EXPECT_FALSE(board.TDMWindow->activeSelf());
   board.OnLeaveClick();
-  EXPECT_TRUE(a.rc->leavingRoom);
+  EXPECT_TRUE(a.rc->hud().leavingRoom);
   EXPECT_TRUE(RunUntil([&] { return !a.client->inRoom(); }));
 }

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Image.h"
 #include "rules/TouchRules.h"
+#include "tests/support/RoomControllerProbe.h"
 #include "tests/ui/RoomUIFixture.h"
 
 using engine::Vector2;
@@ -233,7 +234,7 @@ TEST_F(TouchControls, ACentreTapAbove140PixelsRefillsUntilTheFingerLifts) {
   Tap({W() / 2, 120}, 1);  // too low
   EXPECT_FALSE(GameSettings::refillingAmmo);
   input().EndTouch(1, {W() / 2, 120});
-  rc->showScoreBoard = true;  // a menu is open
+  RoomControllerProbe::ShowScoreBoard(*rc) = true;  // a menu is open
   Frames(2);
   Tap({W() / 2, 300}, 2);
   EXPECT_FALSE(GameSettings::refillingAmmo);

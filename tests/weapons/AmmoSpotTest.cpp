@@ -4,6 +4,7 @@
 #include "player/PlayerNetwork.h"
 #include "rules/GameSettings.h"
 #include "tests/support/MatchRoom.h"
+#include "tests/support/RoomControllerProbe.h"
 #include "weapons/AmmoSpot.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
@@ -50,12 +51,12 @@ TEST_F(AmmoSpots, HoldingRefillBuysOneClipASecondUntilTheReserveIsFull) {
   ASSERT_TRUE(peer.rc->eneteredBuySpot) << "the hint shows within reach";
   FPSWeapon& weapon = Weapon(peer);
   SetAmmo(weapon, 60, 150, 30);
-  peer.rc->totalCash = GameSettings::MaskAmount(350);
+  RoomControllerProbe::Hud(*peer.rc).totalCash = GameSettings::MaskAmount(350);
   GameSettings::refillingAmmo = true;
   RunFor(0.1);
   EXPECT_EQ(weapon.reserve(), 90);
   EXPECT_EQ(peer.rc->GetCash(), 250);
-  EXPECT_EQ(peer.rc->scoreToAddTmp, "100");
+  EXPECT_EQ(peer.rc->hud().scoreToAddTmp, "100");
   RunFor(0.7);
   EXPECT_EQ(weapon.reserve(), 90) << "the spot pauses a second between refills";
   RunFor(0.4);
@@ -81,7 +82,7 @@ TEST_F(AmmoSpots, NothingIsChargedWithoutCashOrRoomInTheReserve) {
     peers.clear();
     MatchPeer& peer = SoldierBesideASpot(1.0f);
     SetAmmo(Weapon(peer), c.reserve, 150, 30);
-    peer.rc->totalCash = GameSettings::MaskAmount(c.cash);
+    RoomControllerProbe::Hud(*peer.rc).totalCash = GameSettings::MaskAmount(c.cash);
     GameSettings::refillingAmmo = true;
     RunFor(1.5);
     EXPECT_EQ(Weapon(peer).reserve(), c.reserve);
@@ -98,7 +99,7 @@ TEST_F(AmmoSpots, TheHintGoesAtOnceOnLeavingTheReachAndRefillsStop) {
   EXPECT_FALSE(peer.rc->eneteredBuySpot);
   EXPECT_FALSE(spot->isInside);
   SetAmmo(Weapon(peer), 60, 150, 30);
-  peer.rc->totalCash = GameSettings::MaskAmount(350);
+  RoomControllerProbe::Hud(*peer.rc).totalCash = GameSettings::MaskAmount(350);
   GameSettings::refillingAmmo = true;
   RunFor(1.0);
   EXPECT_EQ(Weapon(peer).reserve(), 60);

@@ -6,6 +6,9 @@
 #include "ArmedFixture.h"
 
 namespace {
+
+using WeaponEvents = ArmedFixture;
+
 // Every event of every weapon instance of an inventory, in the order raised.
 struct EventLog {
   std::vector<FPSWeapon::Shot> shots;
@@ -26,7 +29,7 @@ struct EventLog {
 };
 }  // namespace
 
-TEST_F(ArmedFixture, AShotRaisesFiredOnceFromTheWeaponThatShotWithItsCallAndKick) {
+TEST_F(WeaponEvents, AShotRaisesFiredOnceFromTheWeaponThatShotWithItsCallAndKick) {
   SetUpAsOwner();
   const struct {
     const char* weapon;
@@ -52,7 +55,7 @@ TEST_F(ArmedFixture, AShotRaisesFiredOnceFromTheWeaponThatShotWithItsCallAndKick
   }
 }
 
-TEST_F(ArmedFixture, AThirdPersonCopyRaisesFiredForTheBodyToo) {
+TEST_F(WeaponEvents, AThirdPersonCopyRaisesFiredForTheBodyToo) {
   weapons->QuickSetup(false);
   weapons->globalWeaponIndex = CatalogueIndexOf("AKM");
   weapons->SwitchWeaponRemote();
@@ -68,7 +71,7 @@ TEST_F(ArmedFixture, AThirdPersonCopyRaisesFiredForTheBodyToo) {
   EXPECT_EQ(log.reloads[0], &copy);
 }
 
-TEST_F(ArmedFixture, AReloadRaisesReloadStartedOnceWhenItBegins) {
+TEST_F(WeaponEvents, AReloadRaisesReloadStartedOnceWhenItBegins) {
   SetUpAsOwner();
   FPSWeapon& gun = Hold("AKM");
   gun.bulletsLeft = GameSettings::MaskCount(10);
@@ -84,7 +87,7 @@ TEST_F(ArmedFixture, AReloadRaisesReloadStartedOnceWhenItBegins) {
   EXPECT_TRUE(log.shots.empty());
 }
 
-TEST_F(ArmedFixture, TheLauncherRaisesRocketLaunchedFromItsMuzzle) {
+TEST_F(WeaponEvents, TheLauncherRaisesRocketLaunchedFromItsMuzzle) {
   SetUpAsOwner();
   FPSWeapon& launcher = Hold("rpg");
   ASSERT_TRUE(launcher.projectilePos);
