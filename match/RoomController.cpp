@@ -31,7 +31,7 @@ void RoomController::Start() { StartRoutine("StartUp", StartUp()); }
 void RoomController::OnDestroy() {
   // The room is left (or the program ends): nothing held back by the save limit is lost.
   SaveIfPending();
-  if (GameSettings::rc == this) GameSettings::menuOpened = false;
+  if (GameSettings::rc.Get() == static_cast<MatchView*>(this)) GameSettings::menuOpened = false;
 }
 
 float RoomController::NetTimeNow() const { return static_cast<float>(net::NetTime::Now(engine())); }

@@ -6,11 +6,9 @@
 
 #include <string>
 
-#include "engine/core/Handle.h"
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
-
-class RoomController;
+#include "rules/MatchView.h"
 
 class GameSettings {
   static int PickMaskingConstant();
@@ -25,8 +23,8 @@ class GameSettings {
   static inline bool mobileJumping = false;
   static inline int switchWeaponIndex = 1;  // 1 primary, 2 secondary, 3 special
   static inline bool refillingAmmo = false;
-  // The current match controller; reads as none once it is destroyed.
-  static inline engine::Handle<RoomController> rc;
+  // The current match, through its view; reads as none once it is destroyed.
+  static inline MatchViewHandle rc;
   // Masking constant for cash, prices and ammunition; chosen at random once per
   // process, before any masked value can be stored.
   static inline const int cnst = PickMaskingConstant();
