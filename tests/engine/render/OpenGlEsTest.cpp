@@ -1,6 +1,9 @@
 // The renderer on an OpenGL ES 3.0 context (Mesa's, under Xvfb or on EGL in the
 // tests): the same shaders compile there and the screenshot scene comes out as
-// on the desktop OpenGL 3.3 core context.
+// on the desktop OpenGL 3.3 core context. On X11 both contexts come from GLX (its
+// ES profile) or, with SDL_VIDEO_X11_FORCE_EGL=1, both from EGL; the hint
+// SDL_OPENGL_ES_DRIVER=1 moves only ES to EGL, which cannot share the process
+// with the GLX driver the desktop window loaded first, and fails the test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
