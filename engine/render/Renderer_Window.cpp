@@ -1,5 +1,4 @@
 // Renderer: the window and its OpenGL context, desktop 3.3 core or ES 3.0.
-#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
