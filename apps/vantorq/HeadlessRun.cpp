@@ -122,7 +122,8 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
   engine::Renderer* renderer = nullptr;
   if (options.window || !options.screenshot.empty()) {
     const std::string title = options.server.empty() ? "Vantorq" : "Vantorq - " + options.room;
-    renderer = engine::Renderer::Open(engine, {title, 1280, 720, false, false});
+    const auto api = options.gles ? engine::GraphicsApi::OpenGlEs : engine::GraphicsApi::PlatformDefault;
+    renderer = engine::Renderer::Open(engine, {title, 1280, 720, false, false, api});
     if (renderer == nullptr && !options.screenshot.empty()) {
       // The picture is what was asked for: playing on without a window would end
       // in success with no file.

@@ -1,4 +1,4 @@
-// Renderer: opening the window and context, the frame, captures.
+// Renderer: the programs and buffers of a new context, the frame, captures.
 #include "engine/render/Renderer.h"
 
 #include <chrono>
@@ -13,8 +13,9 @@ namespace engine {
 
 namespace {
 
-GLuint Compile(const gl::Api& gl, GLenum kind, const char* source, const char* name) {
+GLuint Compile(const gl::Api& gl, GLenum kind, const std::string& text, const char* name) {
   const GLuint shader = gl.glCreateShader(kind);
+  const char* source = text.c_str();
   gl.glShaderSource(shader, 1, &source, nullptr);
   gl.glCompileShader(shader);
   GLint ok = 0;
@@ -29,9 +30,9 @@ GLuint Compile(const gl::Api& gl, GLenum kind, const char* source, const char* n
   return shader;
 }
 
-GLuint Link(const gl::Api& gl, const char* vertex, const char* fragment, const char* name) {
-  const GLuint vs = Compile(gl, GL_VERTEX_SHADER, vertex, name);
-  const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, fragment, name);
+GLuint Link(const gl::Api& gl, GraphicsApi api, const char* vertex, const char* fragment, const char* name) {
+  const GLuint vs = Compile(gl, GL_VERTEX_SHADER, shaders::WithVersionLine(vertex, api), name);
+  const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, shaders::WithVersionLine(fragment, api), name);
   if (vs == 0 || fs == 0) return 0;
   const GLuint program = gl.glCreateProgram();
   gl.glAttachShader(program, vs);
@@ -53,8 +54,8 @@ GLuint Link(const gl::Api& gl, const char* vertex, const char* fragment, const c
 
 bool BuildPrograms(Renderer::State& s) {
   const gl::Api& gl = s.gl;
-  s.mesh.id = Link(gl, shaders::kMeshVert, shaders::kMeshFrag, "Mesh");
-  s.ui.id = Link(gl, shaders::kUiVert, shaders::kUiFrag, "Ui");
+  s.mesh.id = Link(gl, s.api, shaders::kMeshVert, shaders::kMeshFrag, "Mesh");
+  s.ui.id = Link(gl, s.api, shaders::kUiVert, shaders::kUiFrag, "Ui");
   if (s.mesh.id == 0 || s.ui.id == 0) return false;
   auto at = [&](GLuint program, const char* name) { return gl.glGetUniformLocation(program, name); };
   Renderer::State::MeshProgram& m = s.mesh;
@@ -104,48 +105,6 @@ void BuildUiBuffers(Renderer::State& s) {
   gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-// Window and context; false with the reason logged.
-bool OpenWindow(Renderer::State& s, const WindowOptions& options) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Log::Warning(std::string("Renderer: no display, running headless: ") + SDL_GetError());
-    return false;
-  }
-  // One extra load that is never undone: closing the last window would otherwise
-  // unload the GL driver, whose caches then read as leaks of unknown origin.
-  static const bool driverLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
-  if (!driverLoaded) {
-    Log::Warning(std::string("Renderer: no OpenGL driver, running headless: ") + SDL_GetError());
-    return false;
-  }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, flags);
-  if (s.window == nullptr) {
-    Log::Warning(std::string("Renderer: cannot open a window, running headless: ") + SDL_GetError());
-    return false;
-  }
-  s.context = SDL_GL_CreateContext(s.window);
-  if (s.context == nullptr) {
-    Log::Warning(std::string("Renderer: no OpenGL 3.3 core context, running headless: ") + SDL_GetError());
-    return false;
-  }
-  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-  const char* missing = "";
-  if (!s.gl.Load(&missing)) {
-    Log::Warning(std::string("Renderer: OpenGL lacks ") + missing + ", running headless");
-    return false;
-  }
-  s.deviceName = reinterpret_cast<const char*>(s.gl.glGetString(GL_RENDERER));
-  SDL_StopTextInput();  // until an input field asks for it
-  return true;
-}
-
 }  // namespace
 
 Renderer::State::~State() {
@@ -174,7 +133,7 @@ Renderer* Renderer::Open(Engine& engine, const WindowOptions& options) {
   if (!OpenWindow(*state, options)) return nullptr;
   if (!BuildPrograms(*state)) return nullptr;
   BuildUiBuffers(*state);
-  Log::Info("Renderer: " + state->deviceName);
+  Log::Info("Renderer: " + state->deviceName + " (" + state->versionName + ")");
   return &engine.AddSubsystem<Renderer>(engine, std::move(state));
 }
 
@@ -194,6 +153,8 @@ Renderer::Renderer(Engine& engine, std::unique_ptr<State> state) : engine_(engin
 Renderer::~Renderer() { engine_.RemoveStageHook(hookId_); }
 
 const std::string& Renderer::deviceName() const { return state_->deviceName; }
+
+GraphicsApi Renderer::graphicsApi() const { return state_->api; }
 
 void Renderer::DrawFrame() {
   const auto start = std::chrono::steady_clock::now();

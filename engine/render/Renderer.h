@@ -1,4 +1,5 @@
-// Renderer: the game window and its OpenGL 3.3 core drawing. It draws whatever
+// Renderer: the game window and its OpenGL drawing, on a desktop OpenGL 3.3 core
+// or an OpenGL ES 3.0 context (the same shaders and pictures on both). It draws whatever
 // the scene holds (RenderWorld: cameras in depth order, their mesh renderers and
 // lights) and then the interface (UiSystem's draw list) on top, in the engine's
 // Render stage; after drawing it hands the window's events to Input and Screen.
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/GraphicsApi.h"
 #include "engine/render/Texture.h"
 #include "engine/render/WindowOptions.h"
 
@@ -24,7 +26,7 @@ class Renderer {
   static constexpr int kMaxPointLights = 8;
 
   // Opens the window and adds the renderer; none (and a warning line) when no
-  // window or no OpenGL 3.3 context can be had.
+  // window or no OpenGL context (3.3 core or ES 3.0) can be had.
   static Renderer* Open(Engine& engine, const WindowOptions& options = {});
   // The engine's renderer, or none when it runs headless.
   static Renderer* Of(Engine& engine);
@@ -45,6 +47,8 @@ class Renderer {
   double lastFrameMilliseconds() const { return lastFrameMilliseconds_; }
   // The OpenGL renderer's name, as the driver reports it.
   const std::string& deviceName() const;
+  // The context the window got: OpenGl or OpenGlEs, never PlatformDefault.
+  GraphicsApi graphicsApi() const;
 
  private:
   void ApplyScreen();

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/render/GraphicsApi.h"
+
 namespace engine {
 
 struct WindowOptions {
@@ -11,6 +13,8 @@ struct WindowOptions {
   int height = 720;
   bool fullScreen = false;
   bool vsync = false;  // the engine's own loop keeps the frame rate
+  // The context asked for first; when the platform has the other, it is tried next.
+  GraphicsApi graphicsApi = GraphicsApi::PlatformDefault;
 };
 
 }  // namespace engine

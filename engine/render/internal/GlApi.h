@@ -1,9 +1,14 @@
-// GlApi: the OpenGL 3.3 core entry points the renderer uses, loaded through SDL
-// from the driver at run time (no link-time dependency on a GL library).
+// GlApi: the OpenGL entry points the renderer uses, loaded through SDL from the
+// driver at run time (no link-time dependency on a GL library).
+//
+// The renderer speaks the part that desktop OpenGL 3.3 core and OpenGL ES 3.0
+// share, so its names and constants come from the ES 3.0 header on every
+// platform: a desktop-only call or format (glPolygonMode, glGetTexImage, GL_BGRA)
+// does not compile. A desktop driver has each of these functions with the same
+// signature, so the table loads from either context.
 #pragma once
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <SDL2/SDL_opengl.h>
+#include <GLES3/gl3.h>
 
 namespace engine::gl {
 

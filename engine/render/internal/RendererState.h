@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/WindowOptions.h"
 #include "engine/render/internal/GlApi.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -43,7 +44,9 @@ struct Renderer::State {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   gl::Api gl;
-  std::string deviceName;
+  GraphicsApi api = GraphicsApi::OpenGl;  // of the context made
+  std::string deviceName;                 // the driver's GL_RENDERER
+  std::string versionName;                // its GL_VERSION
   MeshProgram mesh;
   UiProgram ui;
   GLuint uiVao = 0, uiVbo = 0;
@@ -61,5 +64,10 @@ struct Renderer::State {
   const GpuMesh& MeshFor(const std::shared_ptr<Mesh>& mesh);
   GLuint TextureFor(const std::shared_ptr<Texture>& texture);
 };
+
+// Opens the window with a current context, the one options ask for first (see
+// WindowOptions::graphicsApi), and loads the GL table; false with the reason
+// logged. Renderer_Window.cpp.
+bool OpenWindow(Renderer::State& state, const WindowOptions& options);
 
 }  // namespace engine

@@ -1,4 +1,3 @@
-#version 330 core
 // Lit meshes: ambient, one directional light and up to eight point lights, a
 // base colour times an optional texture, and an optional normal map whose frame
 // comes from screen-space derivatives (the meshes carry no tangents).

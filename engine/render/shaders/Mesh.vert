@@ -1,4 +1,3 @@
-#version 330 core
 // Lit meshes: world-space position and normal for the fragment stage.
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;

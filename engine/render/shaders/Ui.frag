@@ -1,4 +1,3 @@
-#version 330 core
 // Interface quads: texture times vertex colour.
 in vec2 vUv;
 in vec4 vColor;

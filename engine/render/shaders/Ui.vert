@@ -1,4 +1,3 @@
-#version 330 core
 // Interface quads in screen pixels, bottom-left origin.
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
