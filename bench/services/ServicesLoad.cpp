@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
   config.port = 0;
   config.logRequests = false;
   config.synchronousFull = synchronousFull;
-  config.threads = clientCount + 16;  // each kept-alive connection holds a worker thread
+  config.http.maxConnectionsPerAddress = clientCount + 16;  // every client comes from 127.0.0.1
   config.requestsPerSecondPerAddress = 1e9;
   config.requestBurstPerAddress = 1e9;
   config.requestsPerSecondPerToken = 1e9;

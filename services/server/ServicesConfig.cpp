@@ -14,6 +14,12 @@ void ReadMember(const nlohmann::json& json, const char* key, T& target) {
 void ReadPath(const nlohmann::json& json, const char* key, std::filesystem::path& target) {
   if (json.contains(key)) target = json.at(key).get<std::string>();
 }
+bool HttpLimitsAreSane(const HttpLimits& limits) {
+  return limits.maxConnections >= 1 && limits.maxConnectionsPerAddress >= 1 && limits.handshakeTimeoutMs >= 1 &&
+         limits.headTimeoutMs >= 1 && limits.keepAliveIdleMs >= 1 && limits.bodyTimeoutMs >= 1 &&
+         limits.writeTimeoutMs >= 1 && limits.maxRequestLineBytes >= 64 &&
+         limits.maxHeaderBytes >= limits.maxRequestLineBytes && limits.maxHeaderCount >= 8;
+}
 }  // namespace
 
 bool LoadServicesConfig(const std::filesystem::path& file, ServicesConfig& config, std::string& error) {
@@ -43,13 +49,22 @@ bool LoadServicesConfig(const std::filesystem::path& file, ServicesConfig& confi
     ReadMember(json, "threads", config.threads);
     ReadMember(json, "synchronousFull", config.synchronousFull);
     ReadMember(json, "logRequests", config.logRequests);
-    ReadMember(json, "readTimeoutSeconds", config.readTimeoutSeconds);
+    ReadMember(json, "maxConnections", config.http.maxConnections);
+    ReadMember(json, "maxConnectionsPerAddress", config.http.maxConnectionsPerAddress);
+    ReadMember(json, "handshakeTimeoutMs", config.http.handshakeTimeoutMs);
+    ReadMember(json, "headTimeoutMs", config.http.headTimeoutMs);
+    ReadMember(json, "keepAliveIdleMs", config.http.keepAliveIdleMs);
+    ReadMember(json, "bodyTimeoutMs", config.http.bodyTimeoutMs);
+    ReadMember(json, "writeTimeoutMs", config.http.writeTimeoutMs);
+    ReadMember(json, "maxRequestLineBytes", config.http.maxRequestLineBytes);
+    ReadMember(json, "maxHeaderBytes", config.http.maxHeaderBytes);
+    ReadMember(json, "maxHeaderCount", config.http.maxHeaderCount);
   } catch (const nlohmann::json::exception& e) {
     error = file.string() + ": " + e.what();
     return false;
   }
   if (config.port < 0 || config.port > 65535 || config.threads < 1 || config.tokenLifetimeSeconds < 1 ||
-      config.requestsPerSecondPerToken <= 0 || config.requestBurstPerToken < 1) {
+      config.requestsPerSecondPerToken <= 0 || config.requestBurstPerToken < 1 || !HttpLimitsAreSane(config.http)) {
     error = file.string() + ": a value is out of range";
     return false;
   }

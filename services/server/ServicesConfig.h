@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "services/server/HttpLimits.h"
+
 namespace services {
 
 struct ServicesConfig {
@@ -26,10 +28,10 @@ struct ServicesConfig {
   // Calls that carry no token (sign-in, time, ads) are limited per address.
   double requestsPerSecondPerAddress = 100.0;
   double requestBurstPerAddress = 400.0;
-  int threads = 128;            // a kept-alive connection holds one while it lasts
+  int threads = 8;              // workers of the handlers; connections hold none while they wait
   bool synchronousFull = true;  // see SqliteStorage
   bool logRequests = true;
-  int readTimeoutSeconds = 10;
+  HttpLimits http;  // connection caps, deadlines, head and body sizes
 
   std::filesystem::path DatabaseFile() const { return dataDir / "services.sqlite"; }
 };

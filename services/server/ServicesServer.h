@@ -8,8 +8,11 @@
 // without one) has a request rate limit. Answers are JSON objects whose "status"
 // is a ServiceStatus name.
 //
-// Threads: Start returns once the port is bound; a listening thread and a pool of
-// worker threads serve until Stop, which waits for the requests under way.
+// Connections, deadlines and the size of requests are bounded by the config's
+// HTTP limits (HttpServer).
+//
+// Threads: Start returns once the port is bound; config.threads workers serve
+// until Stop, which lets the requests under way finish.
 #pragma once
 
 #include <atomic>
@@ -23,15 +26,10 @@
 
 #include "services/protocol/ServiceStatus.h"
 #include "services/server/AdCatalog.h"
+#include "services/server/HttpServer.h"
 #include "services/server/RateLimiter.h"
 #include "services/server/ServicesConfig.h"
 #include "services/storage/Storage.h"
-
-namespace httplib {
-class SSLServer;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace services {
 
@@ -49,12 +47,12 @@ class ServicesServer {
   bool Start(const std::filesystem::path& certificateFile, const std::filesystem::path& privateKeyFile,
              std::string& error);
   void Stop();
-  int port() const { return port_; }
+  int port() const { return server_ ? server_->port() : 0; }
   bool running() const;
 
  private:
-  using Request = httplib::Request;
-  using Response = httplib::Response;
+  using Request = HttpRequest;
+  using Response = HttpResponse;
 
   void RegisterRoutes();
   void RegisterGameRoutes();
@@ -92,9 +90,7 @@ class ServicesServer {
   std::function<int64_t()> unixSeconds_;
   RateLimiter tokenLimiter_;
   RateLimiter addressLimiter_;
-  std::unique_ptr<httplib::SSLServer> server_;
-  std::thread listener_;
-  int port_ = 0;
+  std::unique_ptr<HttpServer> server_;
 };
 
 }  // namespace services

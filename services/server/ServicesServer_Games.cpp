@@ -1,6 +1,4 @@
 // Sign-in, saved games and achievements.
-#include <httplib.h>
-
 #include "engine/core/Log.h"
 #include "services/protocol/AchievementRequest.h"
 #include "services/protocol/ApiPaths.h"
@@ -27,16 +25,18 @@ nlohmann::json GameMetadata(const SavedGameRecord& game) {
           {"updatedAt", game.updatedAtUnix}};
 }
 
-std::string NameOf(const httplib::Request& request) { return request.matches[2].str(); }
+std::string NameOf(const HttpRequest& request) { return request.matches[2]; }
 }  // namespace
 
 void ServicesServer::RegisterGameRoutes() {
-  server_->Post(paths::kSignIn, [this](const Request& q, Response& r) { HandleSignIn(q, r); });
-  server_->Post(std::string(kSavedGamePath) + "/open", [this](const Request& q, Response& r) { HandleOpen(q, r); });
-  server_->Get(kSavedGamePath, [this](const Request& q, Response& r) { HandleRead(q, r); });
-  server_->Post(std::string(kSavedGamePath) + "/commit", [this](const Request& q, Response& r) { HandleCommit(q, r); });
-  server_->Get(kAchievementsPath, [this](const Request& q, Response& r) { HandleAchievementList(q, r); });
-  server_->Post(kAchievementPath, [this](const Request& q, Response& r) { HandleAchievement(q, r); });
+  server_->Route("POST", paths::kSignIn, [this](const Request& q, Response& r) { HandleSignIn(q, r); });
+  server_->Route("POST", std::string(kSavedGamePath) + "/open",
+                 [this](const Request& q, Response& r) { HandleOpen(q, r); });
+  server_->Route("GET", kSavedGamePath, [this](const Request& q, Response& r) { HandleRead(q, r); });
+  server_->Route("POST", std::string(kSavedGamePath) + "/commit",
+                 [this](const Request& q, Response& r) { HandleCommit(q, r); });
+  server_->Route("GET", kAchievementsPath, [this](const Request& q, Response& r) { HandleAchievementList(q, r); });
+  server_->Route("POST", kAchievementPath, [this](const Request& q, Response& r) { HandleAchievement(q, r); });
 }
 
 void ServicesServer::HandleSignIn(const Request& request, Response& response) {
