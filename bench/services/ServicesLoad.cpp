@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("vantorq-services-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::string error;
-  services::SelfSignedCertificate::Ensure(dir / "cert.pem", dir / "key.pem", {"127.0.0.1"}, error);
+  bool renewed = false;
+  services::SelfSignedCertificate::Ensure(dir / "cert.pem", dir / "key.pem", {"127.0.0.1"}, error, renewed);
   services::ServicesConfig config;
   config.port = 0;
   config.logRequests = false;

@@ -1,6 +1,7 @@
 // Start, stop, routing, authorisation and the shared answer forms.
 #include "services/server/ServicesServer.h"
 
+#include <cctype>
 #include <charconv>
 #include <chrono>
 
@@ -13,6 +14,18 @@
 namespace services {
 
 namespace {
+// The credentials of "Bearer <token>"; the scheme's name is case-insensitive.
+std::string BearerTokenOf(std::string_view header) {
+  constexpr std::string_view kScheme = "bearer";
+  if (header.size() <= kScheme.size() || header[kScheme.size()] != ' ') return {};
+  for (size_t i = 0; i < kScheme.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(header[i])) != kScheme[i]) return {};
+  }
+  header.remove_prefix(kScheme.size());
+  while (!header.empty() && header.front() == ' ') header.remove_prefix(1);
+  return std::string(header);
+}
+
 int64_t SystemUnixSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -82,9 +95,7 @@ bool ServicesServer::AllowAddress(const Request& request, Response& response) {
 }
 
 std::optional<int64_t> ServicesServer::Authorize(const Request& request, Response& response, bool pathNamesPlayer) {
-  const std::string header = request.Header("Authorization");
-  constexpr std::string_view kBearer = "Bearer ";
-  const std::string token = header.starts_with(kBearer) ? header.substr(kBearer.size()) : std::string();
+  const std::string token = BearerTokenOf(request.Header("Authorization"));
   if (!LooksLikeBearerToken(token)) {
     Refuse(response, ServiceStatus::AuthenticationError, "a bearer token is required");
     return std::nullopt;

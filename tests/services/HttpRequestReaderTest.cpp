@@ -34,18 +34,20 @@ TEST(HttpRequestReader, RequestsInAnyPiecesArriveWholeAndInOrder) {
   const std::string text =
       "POST /api/v1/signin?top=5&name=a%20b HTTP/1.1\r\nHost: x\r\nauthorization: Bearer t\r\n"
       "Content-Length: 2\r\n\r\n{}"
-      "POST /b HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n";
+      "POST /b HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n"
+      "POST /c HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n";  // only the final chunk
   for (size_t piece : {size_t{1}, size_t{7}, text.size()}) {
     HttpRequestReader reader{services::HttpLimits{}};
     HttpRequestReader::State last;
     const auto requests = ReadAll(text, piece, last, reader);
-    ASSERT_EQ(requests.size(), 2u) << "pieces of " << piece;
+    ASSERT_EQ(requests.size(), 3u) << "pieces of " << piece;
     EXPECT_EQ(requests[0].path, "/api/v1/signin");
     EXPECT_EQ(requests[0].Query("name"), "a b");
     EXPECT_EQ(requests[0].Query("top"), "5");
     EXPECT_EQ(requests[0].Header("Authorization"), "Bearer t");
     EXPECT_EQ(requests[0].body, "{}");
     EXPECT_EQ(requests[1].body, "abcde");
+    EXPECT_EQ(requests[2].body, "");
   }
 }
 

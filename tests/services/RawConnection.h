@@ -45,8 +45,13 @@ class RawConnection {
   bool connected() const { return connected_; }
 
   // The TLS handshake, trusting only certificateFile; false when it fails.
-  bool Handshake(const std::filesystem::path& certificateFile) {
+  // tls12Suites: offer only TLS 1.2 with these suites (OpenSSL's names).
+  bool Handshake(const std::filesystem::path& certificateFile, const std::string& tls12Suites = "") {
     context_ = SSL_CTX_new(TLS_client_method());
+    if (!tls12Suites.empty()) {
+      SSL_CTX_set_max_proto_version(context_, TLS1_2_VERSION);
+      SSL_CTX_set_cipher_list(context_, tls12Suites.c_str());
+    }
     SSL_CTX_load_verify_locations(context_, certificateFile.c_str(), nullptr);
     SSL_CTX_set_verify(context_, SSL_VERIFY_PEER, nullptr);
     ssl_ = SSL_new(context_);
