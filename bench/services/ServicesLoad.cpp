@@ -148,6 +148,11 @@ int main(int argc, char** argv) {
   config.requestBurstPerAddress = 1e9;
   config.requestsPerSecondPerToken = 1e9;
   config.requestBurstPerToken = 1e9;
+  config.requestsPerSecondPerPlayer = 1e9;
+  config.requestBurstPerPlayer = 1e9;
+  config.requestsPerSecondPerAddressSignedIn = 1e9;
+  config.requestBurstPerAddressSignedIn = 1e9;
+  config.newPlayersPerHourPerAddress = 1e9;
   auto storage = services::SqliteStorage::Open(dir / "services.sqlite", synchronousFull);
   services::AdCatalog ads;
   services::ServicesServer server(config, *storage, ads);

@@ -14,6 +14,20 @@ void ReadMember(const nlohmann::json& json, const char* key, T& target) {
 void ReadPath(const nlohmann::json& json, const char* key, std::filesystem::path& target) {
   if (json.contains(key)) target = json.at(key).get<std::string>();
 }
+bool RatesAreSane(const ServicesConfig& c) {
+  const std::pair<double, double> rates[] = {{c.requestsPerSecondPerToken, c.requestBurstPerToken},
+                                             {c.requestsPerSecondPerPlayer, c.requestBurstPerPlayer},
+                                             {c.requestsPerSecondPerAddress, c.requestBurstPerAddress},
+                                             {c.requestsPerSecondPerAddressSignedIn, c.requestBurstPerAddressSignedIn},
+                                             {c.failedBearerChecksPerSecondPerAddress, c.failedBearerBurstPerAddress},
+                                             {c.signInsPerSecondPerDevice, c.signInBurstPerDevice},
+                                             {c.newPlayersPerHourPerAddress / 3600.0, c.newPlayersPerHourPerAddress}};
+  for (const auto& [perSecond, burst] : rates) {
+    if (!(perSecond > 0) || !(burst >= 1)) return false;
+  }
+  return c.maxTokensPerDevice >= 1;
+}
+
 bool HttpLimitsAreSane(const HttpLimits& limits) {
   return limits.maxConnections >= 1 && limits.maxConnectionsPerAddress >= 1 && limits.handshakeTimeoutMs >= 1 &&
          limits.headTimeoutMs >= 1 && limits.keepAliveIdleMs >= 1 && limits.bodyTimeoutMs >= 1 &&
@@ -46,6 +60,16 @@ bool LoadServicesConfig(const std::filesystem::path& file, ServicesConfig& confi
     ReadMember(json, "requestBurstPerToken", config.requestBurstPerToken);
     ReadMember(json, "requestsPerSecondPerAddress", config.requestsPerSecondPerAddress);
     ReadMember(json, "requestBurstPerAddress", config.requestBurstPerAddress);
+    ReadMember(json, "requestsPerSecondPerPlayer", config.requestsPerSecondPerPlayer);
+    ReadMember(json, "requestBurstPerPlayer", config.requestBurstPerPlayer);
+    ReadMember(json, "requestsPerSecondPerAddressSignedIn", config.requestsPerSecondPerAddressSignedIn);
+    ReadMember(json, "requestBurstPerAddressSignedIn", config.requestBurstPerAddressSignedIn);
+    ReadMember(json, "failedBearerChecksPerSecondPerAddress", config.failedBearerChecksPerSecondPerAddress);
+    ReadMember(json, "failedBearerBurstPerAddress", config.failedBearerBurstPerAddress);
+    ReadMember(json, "maxTokensPerDevice", config.maxTokensPerDevice);
+    ReadMember(json, "signInsPerSecondPerDevice", config.signInsPerSecondPerDevice);
+    ReadMember(json, "signInBurstPerDevice", config.signInBurstPerDevice);
+    ReadMember(json, "newPlayersPerHourPerAddress", config.newPlayersPerHourPerAddress);
     ReadMember(json, "threads", config.threads);
     ReadMember(json, "synchronousFull", config.synchronousFull);
     ReadMember(json, "logRequests", config.logRequests);
@@ -64,7 +88,7 @@ bool LoadServicesConfig(const std::filesystem::path& file, ServicesConfig& confi
     return false;
   }
   if (config.port < 0 || config.port > 65535 || config.threads < 1 || config.tokenLifetimeSeconds < 1 ||
-      config.requestsPerSecondPerToken <= 0 || config.requestBurstPerToken < 1 || !HttpLimitsAreSane(config.http)) {
+      !RatesAreSane(config) || !HttpLimitsAreSane(config.http)) {
     error = file.string() + ": a value is out of range";
     return false;
   }

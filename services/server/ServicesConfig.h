@@ -25,9 +25,27 @@ struct ServicesConfig {
   int64_t tokenLifetimeSeconds = 30 * 24 * 3600;
   double requestsPerSecondPerToken = 20.0;
   double requestBurstPerToken = 40.0;
-  // Calls that carry no token (sign-in, time, ads) are limited per address.
+  // The limits of a player hold whatever number of tokens he spreads them over.
+  double requestsPerSecondPerPlayer = 30.0;
+  double requestBurstPerPlayer = 60.0;
+  // Calls that carry no token (time, ads, a new device's sign-in) are limited per address.
   double requestsPerSecondPerAddress = 100.0;
   double requestBurstPerAddress = 400.0;
+  // Calls with a valid token, per address, apart: a flood of token-less calls
+  // from an address never takes the allowance of the players behind it.
+  double requestsPerSecondPerAddressSignedIn = 200.0;
+  double requestBurstPerAddressSignedIn = 800.0;
+  // Bearer checks that fail (no such token, malformed) per address; once spent,
+  // every call with a token from that address waits for the refill.
+  double failedBearerChecksPerSecondPerAddress = 1.0;
+  double failedBearerBurstPerAddress = 20.0;
+  int maxTokensPerDevice = 5;  // a sign-in beyond revokes the oldest
+  // Sign-ins of a device that has signed in before, per device key: such a
+  // sign-in is never held to the limits of its address.
+  double signInsPerSecondPerDevice = 0.2;
+  double signInBurstPerDevice = 10.0;
+  // New players (device keys never seen) per address and hour.
+  double newPlayersPerHourPerAddress = 20.0;
   int threads = 8;              // workers of the handlers; connections hold none while they wait
   bool synchronousFull = true;  // see SqliteStorage
   bool logRequests = true;

@@ -1,7 +1,6 @@
 // Start, stop, routing, authorisation and the shared answer forms.
 #include "services/server/ServicesServer.h"
 
-#include <cctype>
 #include <charconv>
 #include <chrono>
 
@@ -14,18 +13,6 @@
 namespace services {
 
 namespace {
-// The credentials of "Bearer <token>"; the scheme's name is case-insensitive.
-std::string BearerTokenOf(std::string_view header) {
-  constexpr std::string_view kScheme = "bearer";
-  if (header.size() <= kScheme.size() || header[kScheme.size()] != ' ') return {};
-  for (size_t i = 0; i < kScheme.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(header[i])) != kScheme[i]) return {};
-  }
-  header.remove_prefix(kScheme.size());
-  while (!header.empty() && header.front() == ' ') header.remove_prefix(1);
-  return std::string(header);
-}
-
 int64_t SystemUnixSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -38,7 +25,12 @@ ServicesServer::ServicesServer(ServicesConfig config, Storage& storage, AdCatalo
       ads_(ads),
       unixSeconds_(unixSeconds ? std::move(unixSeconds) : SystemUnixSeconds),
       tokenLimiter_(config_.requestsPerSecondPerToken, config_.requestBurstPerToken),
-      addressLimiter_(config_.requestsPerSecondPerAddress, config_.requestBurstPerAddress) {}
+      playerLimiter_(config_.requestsPerSecondPerPlayer, config_.requestBurstPerPlayer),
+      addressLimiter_(config_.requestsPerSecondPerAddress, config_.requestBurstPerAddress),
+      signedInAddressLimiter_(config_.requestsPerSecondPerAddressSignedIn, config_.requestBurstPerAddressSignedIn),
+      failedBearerLimiter_(config_.failedBearerChecksPerSecondPerAddress, config_.failedBearerBurstPerAddress),
+      deviceSignInLimiter_(config_.signInsPerSecondPerDevice, config_.signInBurstPerDevice),
+      newPlayerLimiter_(config_.newPlayersPerHourPerAddress / 3600.0, config_.newPlayersPerHourPerAddress) {}
 
 ServicesServer::~ServicesServer() { Stop(); }
 
@@ -95,19 +87,31 @@ bool ServicesServer::AllowAddress(const Request& request, Response& response) {
 }
 
 std::optional<int64_t> ServicesServer::Authorize(const Request& request, Response& response, bool pathNamesPlayer) {
+  const int64_t nowMicros = NowMicros();
+  // An address that has spent its failed checks is not told whether its next
+  // tokens are good: guessing goes no faster than that allowance refills.
+  if (!failedBearerLimiter_.HasAllowance(request.remoteAddress, nowMicros)) {
+    Refuse(response, ServiceStatus::TimeoutError, "too many failed token checks from this address, slow down");
+    return std::nullopt;
+  }
   const std::string token = BearerTokenOf(request.Header("Authorization"));
   if (!LooksLikeBearerToken(token)) {
-    Refuse(response, ServiceStatus::AuthenticationError, "a bearer token is required");
+    RefuseBearer(request, response, "a bearer token is required");
     return std::nullopt;
   }
   const std::string tokenHash = Sha256Hex(token);
-  if (!tokenLimiter_.Allow(tokenHash, NowMicros())) {
+  if (!tokenLimiter_.Allow(tokenHash, nowMicros)) {
     Refuse(response, ServiceStatus::TimeoutError, "too many requests, slow down");
     return std::nullopt;
   }
   const std::optional<int64_t> player = storage_.PlayerOfToken(tokenHash, Now());
   if (!player) {
-    Refuse(response, ServiceStatus::AuthenticationError, "unknown or expired token");
+    RefuseBearer(request, response, "unknown or expired token");
+    return std::nullopt;
+  }
+  if (!playerLimiter_.Allow(std::to_string(*player), nowMicros) ||
+      !signedInAddressLimiter_.Allow(request.remoteAddress, nowMicros)) {
+    Refuse(response, ServiceStatus::TimeoutError, "too many requests, slow down");
     return std::nullopt;
   }
   if (pathNamesPlayer) {
@@ -121,6 +125,11 @@ std::optional<int64_t> ServicesServer::Authorize(const Request& request, Respons
     }
   }
   return player;
+}
+
+void ServicesServer::RefuseBearer(const Request& request, Response& response, const std::string& why) {
+  failedBearerLimiter_.Allow(request.remoteAddress, NowMicros());
+  Refuse(response, ServiceStatus::AuthenticationError, why);
 }
 
 void ServicesServer::Answer(Response& response, ServiceStatus status, nlohmann::json body) {

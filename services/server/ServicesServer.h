@@ -62,6 +62,7 @@ class ServicesServer {
 
   // ServicesServer_Games.cpp
   void HandleSignIn(const Request& request, Response& response);
+  void HandleSignOut(const Request& request, Response& response);
   void HandleOpen(const Request& request, Response& response);
   void HandleRead(const Request& request, Response& response);
   void HandleCommit(const Request& request, Response& response);
@@ -74,10 +75,12 @@ class ServicesServer {
   void HandleAd(const Request& request, Response& response);
   void HandleAdEvent(const Request& request, Response& response);
 
-  // The player of the request's token, after the rate limit and, when the path
-  // names a player (first match group), the check that it is the same one. Answers
-  // the refusal itself and gives none.
+  // The player of the request's token, after the rate limits (of the address's
+  // failed checks, the token, the player, the address) and, when the path names a
+  // player (first match group), the check that it is the same one. Answers the
+  // refusal itself and gives none.
   std::optional<int64_t> Authorize(const Request& request, Response& response, bool pathNamesPlayer);
+  void RefuseBearer(const Request& request, Response& response, const std::string& why);
   bool AllowAddress(const Request& request, Response& response);
   static void Answer(Response& response, ServiceStatus status, nlohmann::json body = nlohmann::json::object());
   static void Refuse(Response& response, ServiceStatus status, const std::string& why);
@@ -89,7 +92,12 @@ class ServicesServer {
   AdCatalog& ads_;
   std::function<int64_t()> unixSeconds_;
   RateLimiter tokenLimiter_;
-  RateLimiter addressLimiter_;
+  RateLimiter playerLimiter_;
+  RateLimiter addressLimiter_;          // calls without a token
+  RateLimiter signedInAddressLimiter_;  // calls with a valid token
+  RateLimiter failedBearerLimiter_;     // per address
+  RateLimiter deviceSignInLimiter_;     // per known device key
+  RateLimiter newPlayerLimiter_;        // per address
   std::unique_ptr<HttpServer> server_;
 };
 

@@ -30,6 +30,7 @@ std::string NameOf(const HttpRequest& request) { return request.matches[2]; }
 
 void ServicesServer::RegisterGameRoutes() {
   server_->Route("POST", paths::kSignIn, [this](const Request& q, Response& r) { HandleSignIn(q, r); });
+  server_->Route("POST", paths::kSignOut, [this](const Request& q, Response& r) { HandleSignOut(q, r); });
   server_->Route("POST", std::string(kSavedGamePath) + "/open",
                  [this](const Request& q, Response& r) { HandleOpen(q, r); });
   server_->Route("GET", kSavedGamePath, [this](const Request& q, Response& r) { HandleRead(q, r); });
@@ -39,22 +40,50 @@ void ServicesServer::RegisterGameRoutes() {
   server_->Route("POST", kAchievementPath, [this](const Request& q, Response& r) { HandleAchievement(q, r); });
 }
 
+// A device that has signed in before is limited per device key only, so a flood
+// of new players from its address never locks it out; a new device is limited
+// per address, in requests and in new players per hour.
 void ServicesServer::HandleSignIn(const Request& request, Response& response) {
-  if (!AllowAddress(request, response)) return;
   std::string why;
   const std::optional<SignInRequest> signIn = SignInRequest::Decode(request.body, why);
-  if (!signIn) return Refuse(response, ServiceStatus::BadInputError, why);
+  if (!signIn) {
+    if (!AllowAddress(request, response)) return;
+    return Refuse(response, ServiceStatus::BadInputError, why);
+  }
+  const std::string deviceKeyHash = Sha256Hex(signIn->deviceKey);
+  const std::optional<bool> known = storage_.IsKnownDevice(deviceKeyHash);
+  if (!known) return Refuse(response, ServiceStatus::InternalError, "storage failed");
+  const int64_t nowMicros = NowMicros();
+  if (*known) {
+    if (!deviceSignInLimiter_.Allow(deviceKeyHash, nowMicros))
+      return Refuse(response, ServiceStatus::TimeoutError, "too many sign-ins of this device, slow down");
+  } else {
+    if (!AllowAddress(request, response)) return;
+    if (!newPlayerLimiter_.Allow(request.remoteAddress, nowMicros)) {
+      engine::Log::Warning("vantorq-services: new-player limit from=" + request.remoteAddress);
+      return Refuse(response, ServiceStatus::TimeoutError, "too many new players from this address, try again later");
+    }
+  }
   const std::optional<std::string> token = NewBearerToken();
   if (!token) return Refuse(response, ServiceStatus::InternalError, "no token could be made");
   const int64_t now = Now();
   const int64_t expiresAt = now + config_.tokenLifetimeSeconds;
   const std::optional<PlayerRecord> player =
-      storage_.SignIn(Sha256Hex(signIn->deviceKey), signIn->playerName, Sha256Hex(*token), expiresAt, now);
+      storage_.SignIn(deviceKeyHash, signIn->playerName, Sha256Hex(*token), expiresAt, now, config_.maxTokensPerDevice);
   if (!player) return Refuse(response, ServiceStatus::InternalError, "storage failed");
   engine::Log::Info("vantorq-services: sign-in player=" + std::to_string(player->id) +
                     (player->created ? " new=true" : " new=false"));
   Answer(response, ServiceStatus::Success,
          {{"playerId", player->id}, {"playerName", player->name}, {"token", *token}, {"expiresAt", expiresAt}});
+}
+
+void ServicesServer::HandleSignOut(const Request& request, Response& response) {
+  const std::optional<int64_t> player = Authorize(request, response, false);
+  if (!player) return;
+  const std::optional<bool> revoked = storage_.RevokeToken(Sha256Hex(BearerTokenOf(request.Header("Authorization"))));
+  if (!revoked) return Refuse(response, ServiceStatus::InternalError, "storage failed");
+  engine::Log::Info("vantorq-services: sign-out player=" + std::to_string(*player));
+  Answer(response, ServiceStatus::Success, {{"revoked", *revoked}});
 }
 
 void ServicesServer::HandleOpen(const Request& request, Response& response) {

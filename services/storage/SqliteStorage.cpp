@@ -1,6 +1,8 @@
 // Opening the database, its schema, and the players and tokens.
 #include "services/storage/SqliteStorage.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "services/storage/SqliteStatement.h"
 #include "services/storage/SqliteTransaction.h"
@@ -120,8 +122,8 @@ bool SqliteStorage::Execute(const char* sql) {
 bool SqliteStorage::CreateSchema() { return Execute(kSchema); }
 
 std::optional<PlayerRecord> SqliteStorage::SignIn(const std::string& deviceKeyHash, const std::string& playerName,
-                                                  const std::string& tokenHash, int64_t expiresAtUnix,
-                                                  int64_t nowUnix) {
+                                                  const std::string& tokenHash, int64_t expiresAtUnix, int64_t nowUnix,
+                                                  int maxLiveTokens) {
   std::lock_guard lock(mutex_);
   SqliteTransaction transaction(db_);
   if (!transaction.ok()) return std::nullopt;
@@ -151,13 +153,34 @@ std::optional<PlayerRecord> SqliteStorage::SignIn(const std::string& deviceKeyHa
     return std::nullopt;
   }
   // Expired tokens of the player go at each sign-in, so the table does not grow
-  // with every restart of a device.
+  // with every restart of a device; of the live ones, the newest maxLiveTokens
+  // stay (rowids grow with each insert), so a sign-in revokes the oldest.
   SqliteStatement prune(db_, "DELETE FROM tokens WHERE player_id = ?1 AND expires_at <= ?2");
   SqliteStatement token(db_, "INSERT INTO tokens(token_hash, player_id, expires_at) VALUES(?1, ?2, ?3)");
+  SqliteStatement oldest(db_,
+                         "DELETE FROM tokens WHERE player_id = ?1 AND rowid NOT IN "
+                         "(SELECT rowid FROM tokens WHERE player_id = ?1 ORDER BY rowid DESC LIMIT ?2)");
   if (!prune.Bind(1, player.id).Bind(2, nowUnix).Run() ||
-      !token.Bind(1, tokenHash).Bind(2, player.id).Bind(3, expiresAtUnix).Run() || !transaction.Commit())
+      !token.Bind(1, tokenHash).Bind(2, player.id).Bind(3, expiresAtUnix).Run() ||
+      !oldest.Bind(1, player.id).Bind(2, int64_t{std::max(1, maxLiveTokens)}).Run() || !transaction.Commit())
     return std::nullopt;
   return player;
+}
+
+std::optional<bool> SqliteStorage::IsKnownDevice(const std::string& deviceKeyHash) {
+  std::lock_guard lock(readMutex_);
+  SqliteStatement find(reader_, "SELECT 1 FROM players WHERE device_key_hash = ?1");
+  find.Bind(1, deviceKeyHash);
+  const int found = find.Step();
+  if (found != SQLITE_ROW && found != SQLITE_DONE) return std::nullopt;
+  return found == SQLITE_ROW;
+}
+
+std::optional<bool> SqliteStorage::RevokeToken(const std::string& tokenHash) {
+  std::lock_guard lock(mutex_);
+  SqliteStatement revoke(db_, "DELETE FROM tokens WHERE token_hash = ?1");
+  if (!revoke.Bind(1, tokenHash).Run()) return std::nullopt;
+  return sqlite3_changes(db_) > 0;
 }
 
 std::optional<int64_t> SqliteStorage::PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) {

@@ -27,8 +27,11 @@ class SqliteStorage : public Storage {
   ~SqliteStorage() override;
 
   std::optional<PlayerRecord> SignIn(const std::string& deviceKeyHash, const std::string& playerName,
-                                     const std::string& tokenHash, int64_t expiresAtUnix, int64_t nowUnix) override;
+                                     const std::string& tokenHash, int64_t expiresAtUnix, int64_t nowUnix,
+                                     int maxLiveTokens) override;
+  std::optional<bool> IsKnownDevice(const std::string& deviceKeyHash) override;
   std::optional<int64_t> PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) override;
+  std::optional<bool> RevokeToken(const std::string& tokenHash) override;
   std::optional<SavedGameRecord> OpenSavedGame(int64_t playerId, const std::string& name, int64_t nowUnix) override;
   std::optional<SavedGameRecord> ReadSavedGame(int64_t playerId, const std::string& name) override;
   std::optional<CommitOutcome> CommitSavedGame(int64_t playerId, const std::string& name, int64_t baseVersion,

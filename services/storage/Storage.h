@@ -25,11 +25,17 @@ class Storage {
   virtual ~Storage() = default;
 
   // Players and tokens. Keys and tokens arrive hashed; storage never sees them.
-  // A known device key keeps its player; a non-empty name renames him.
+  // A known device key keeps its player; a non-empty name renames him. The
+  // player keeps at most maxLiveTokens tokens: the oldest beyond go.
   virtual std::optional<PlayerRecord> SignIn(const std::string& deviceKeyHash, const std::string& playerName,
-                                             const std::string& tokenHash, int64_t expiresAtUnix, int64_t nowUnix) = 0;
+                                             const std::string& tokenHash, int64_t expiresAtUnix, int64_t nowUnix,
+                                             int maxLiveTokens) = 0;
+  // Whether a device key has signed in before.
+  virtual std::optional<bool> IsKnownDevice(const std::string& deviceKeyHash) = 0;
   // The player a token belongs to, when it exists and has not expired.
   virtual std::optional<int64_t> PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) = 0;
+  // Ends a token (a sign-out); true when it existed.
+  virtual std::optional<bool> RevokeToken(const std::string& tokenHash) = 0;
 
   // Saved games. Open creates an empty game (version 0) when there is none.
   virtual std::optional<SavedGameRecord> OpenSavedGame(int64_t playerId, const std::string& name, int64_t nowUnix) = 0;

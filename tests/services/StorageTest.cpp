@@ -11,7 +11,7 @@ struct SqliteStore : testing::Test {
   testing_support::TempFolder folder{"vantorq-storage"};
   std::unique_ptr<SqliteStorage> db = SqliteStorage::Open(folder.path() / "s.sqlite");
   int64_t Player(const std::string& key, const std::string& name = "") {
-    return db->SignIn(key, name, "token-" + key, 1000, 0)->id;
+    return db->SignIn(key, name, "token-" + key, 1000, 0, 5)->id;
   }
 };
 }  // namespace
@@ -60,9 +60,24 @@ TEST_F(SqliteStore, RanksOrderByScoreThenByWhoReachedItFirst) {
 }
 
 TEST_F(SqliteStore, ASignInWithoutANameGetsOneAndTokensExpire) {
-  const auto player = db->SignIn("key", "", "t1", 100, 0);
+  const auto player = db->SignIn("key", "", "t1", 100, 0, 5);
   EXPECT_EQ(player->name, "Player " + std::to_string(player->id));
   EXPECT_EQ(db->PlayerOfToken("t1", 99), player->id);
   EXPECT_FALSE(db->PlayerOfToken("t1", 100));
   EXPECT_FALSE(db->PlayerOfToken("unknown", 0));
+}
+
+TEST_F(SqliteStore, ADeviceKeepsItsNewestTokensAndARevokedOneEndsAtOnce) {
+  int64_t player = 0;
+  for (int i = 1; i <= 4; ++i) player = db->SignIn("key", "", "t" + std::to_string(i), 1000, i, 3)->id;
+  EXPECT_FALSE(db->PlayerOfToken("t1", 10)) << "the oldest beyond three is revoked";
+  for (const char* live : {"t2", "t3", "t4"}) EXPECT_EQ(db->PlayerOfToken(live, 10), player) << live;
+  EXPECT_TRUE(*db->IsKnownDevice("key"));
+  EXPECT_FALSE(*db->IsKnownDevice("other"));
+  EXPECT_TRUE(*db->RevokeToken("t3"));
+  EXPECT_FALSE(*db->RevokeToken("t3"));
+  EXPECT_FALSE(db->PlayerOfToken("t3", 10));
+  EXPECT_EQ(db->PlayerOfToken("t4", 10), player);
+  db->SignIn("other", "", "u1", 1000, 5, 3);  // another device's tokens are its own
+  EXPECT_EQ(db->PlayerOfToken("t2", 10), player);
 }
