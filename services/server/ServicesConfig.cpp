@@ -4,6 +4,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "services/protocol/InputLimits.h"
+
 namespace services {
 
 namespace {
@@ -25,7 +27,8 @@ bool RatesAreSane(const ServicesConfig& c) {
   for (const auto& [perSecond, burst] : rates) {
     if (!(perSecond > 0) || !(burst >= 1)) return false;
   }
-  return c.maxTokensPerDevice >= 1;
+  return c.maxTokensPerDevice >= 1 && c.maxSavedGamesPerPlayer >= 1 && c.maxSavedGameBytes >= 0 &&
+         static_cast<size_t>(c.maxSavedGameBytes) <= limits::kMaxSavedGameBytes && c.maxArchivedVersionsPerGame >= 0;
 }
 
 bool HttpLimitsAreSane(const HttpLimits& limits) {
@@ -70,6 +73,9 @@ bool LoadServicesConfig(const std::filesystem::path& file, ServicesConfig& confi
     ReadMember(json, "signInsPerSecondPerDevice", config.signInsPerSecondPerDevice);
     ReadMember(json, "signInBurstPerDevice", config.signInBurstPerDevice);
     ReadMember(json, "newPlayersPerHourPerAddress", config.newPlayersPerHourPerAddress);
+    ReadMember(json, "maxSavedGamesPerPlayer", config.maxSavedGamesPerPlayer);
+    ReadMember(json, "maxSavedGameBytes", config.maxSavedGameBytes);
+    ReadMember(json, "maxArchivedVersionsPerGame", config.maxArchivedVersionsPerGame);
     ReadMember(json, "threads", config.threads);
     ReadMember(json, "synchronousFull", config.synchronousFull);
     ReadMember(json, "logRequests", config.logRequests);

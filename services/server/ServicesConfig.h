@@ -46,6 +46,11 @@ struct ServicesConfig {
   double signInBurstPerDevice = 10.0;
   // New players (device keys never seen) per address and hour.
   double newPlayersPerHourPerAddress = 20.0;
+  // Saved games per player: names, bytes of one saved game (at most the
+  // protocol's limits::kMaxSavedGameBytes), losing versions archived per name.
+  int maxSavedGamesPerPlayer = 20;
+  int maxSavedGameBytes = 32 * 1024;
+  int maxArchivedVersionsPerGame = 10;
   int threads = 8;              // workers of the handlers; connections hold none while they wait
   bool synchronousFull = true;  // see SqliteStorage
   bool logRequests = true;

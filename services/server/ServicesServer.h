@@ -66,6 +66,8 @@ class ServicesServer {
   void HandleOpen(const Request& request, Response& response);
   void HandleRead(const Request& request, Response& response);
   void HandleCommit(const Request& request, Response& response);
+  SavedGameQuota Quota() const;
+  void RefuseNameQuota(int64_t player, Response& response);
   void HandleAchievement(const Request& request, Response& response);
   void HandleAchievementList(const Request& request, Response& response);
   // ServicesServer_Scores.cpp

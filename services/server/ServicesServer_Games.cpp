@@ -89,9 +89,10 @@ void ServicesServer::HandleSignOut(const Request& request, Response& response) {
 void ServicesServer::HandleOpen(const Request& request, Response& response) {
   const std::optional<int64_t> player = Authorize(request, response, true);
   if (!player) return;
-  const std::optional<SavedGameRecord> game = storage_.OpenSavedGame(*player, NameOf(request), Now());
-  if (!game) return Refuse(response, ServiceStatus::InternalError, "storage failed");
-  Answer(response, ServiceStatus::Success, {{"game", GameMetadata(*game)}});
+  const std::optional<CommitOutcome> opened = storage_.OpenSavedGame(*player, NameOf(request), Quota(), Now());
+  if (!opened) return Refuse(response, ServiceStatus::InternalError, "storage failed");
+  if (opened->result == CommitOutcome::Result::OverNameQuota) return RefuseNameQuota(*player, response);
+  Answer(response, ServiceStatus::Success, {{"game", GameMetadata(opened->current)}});
 }
 
 void ServicesServer::HandleRead(const Request& request, Response& response) {
@@ -108,10 +109,17 @@ void ServicesServer::HandleCommit(const Request& request, Response& response) {
   std::string why;
   const std::optional<CommitRequest> commit = CommitRequest::Decode(request.body, why);
   if (!commit) return Refuse(response, ServiceStatus::BadInputError, why);
+  if (commit->data.size() > static_cast<size_t>(config_.maxSavedGameBytes)) {
+    return Answer(response, ServiceStatus::BadInputError,
+                  {{"error", "the saved game is larger than the quota of " + std::to_string(config_.maxSavedGameBytes) +
+                                 " bytes; nothing was stored"},
+                   {"quota", "savedGameBytes"}});
+  }
   const std::string name = NameOf(request);
   const std::optional<CommitOutcome> outcome = storage_.CommitSavedGame(
-      *player, name, commit->baseVersion, commit->description, commit->playedTimeSeconds, commit->data, Now());
+      *player, name, commit->baseVersion, commit->description, commit->playedTimeSeconds, commit->data, Quota(), Now());
   if (!outcome) return Refuse(response, ServiceStatus::InternalError, "storage failed");
+  if (outcome->result == CommitOutcome::Result::OverNameQuota) return RefuseNameQuota(*player, response);
   if (outcome->result == CommitOutcome::Result::BadBaseVersion)
     return Refuse(response, ServiceStatus::BadInputError, "the saved game never had that version");
   if (outcome->result != CommitOutcome::Result::Written) {
@@ -120,6 +128,18 @@ void ServicesServer::HandleCommit(const Request& request, Response& response) {
   }
   Answer(response, ServiceStatus::Success,
          {{"resolution", ToString(outcome->result)}, {"game", GameMetadata(outcome->current)}});
+}
+
+SavedGameQuota ServicesServer::Quota() const {
+  return {config_.maxSavedGamesPerPlayer, config_.maxArchivedVersionsPerGame};
+}
+
+void ServicesServer::RefuseNameQuota(int64_t player, Response& response) {
+  engine::Log::Info("vantorq-services: saved-game-quota player=" + std::to_string(player));
+  Answer(response, ServiceStatus::BadInputError,
+         {{"error", "a player keeps at most " + std::to_string(config_.maxSavedGamesPerPlayer) +
+                        " saved games; nothing was stored"},
+          {"quota", "savedGames"}});
 }
 
 void ServicesServer::HandleAchievement(const Request& request, Response& response) {

@@ -40,6 +40,7 @@ CREATE TABLE IF NOT EXISTS saved_game_archive(
   data BLOB NOT NULL,
   reason TEXT NOT NULL,
   archived_at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS archive_by_game ON saved_game_archive(player_id, name, id);
 CREATE TABLE IF NOT EXISTS achievements(
   player_id INTEGER NOT NULL REFERENCES players(id),
   achievement_id TEXT NOT NULL,
@@ -63,6 +64,7 @@ const char* ToString(CommitOutcome::Result result) {
     case CommitOutcome::Result::WrittenOverStored: return "written-over-stored";
     case CommitOutcome::Result::KeptStored: return "kept-stored";
     case CommitOutcome::Result::BadBaseVersion: return "bad-base-version";
+    case CommitOutcome::Result::OverNameQuota: return "over-name-quota";
   }
   return "written";
 }

@@ -32,11 +32,13 @@ class SqliteStorage : public Storage {
   std::optional<bool> IsKnownDevice(const std::string& deviceKeyHash) override;
   std::optional<int64_t> PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) override;
   std::optional<bool> RevokeToken(const std::string& tokenHash) override;
-  std::optional<SavedGameRecord> OpenSavedGame(int64_t playerId, const std::string& name, int64_t nowUnix) override;
+  std::optional<CommitOutcome> OpenSavedGame(int64_t playerId, const std::string& name, const SavedGameQuota& quota,
+                                             int64_t nowUnix) override;
   std::optional<SavedGameRecord> ReadSavedGame(int64_t playerId, const std::string& name) override;
   std::optional<CommitOutcome> CommitSavedGame(int64_t playerId, const std::string& name, int64_t baseVersion,
                                                const std::string& description, int64_t playedTimeSeconds,
-                                               const std::string& data, int64_t nowUnix) override;
+                                               const std::string& data, const SavedGameQuota& quota,
+                                               int64_t nowUnix) override;
   std::optional<AchievementRecord> UpdateAchievement(int64_t playerId, const std::string& id, AchievementChange change,
                                                      int64_t steps, int64_t nowUnix) override;
   std::optional<std::vector<AchievementRecord>> Achievements(int64_t playerId) override;
@@ -54,7 +56,9 @@ class SqliteStorage : public Storage {
   bool CreateSchema();
   bool OpenReader(const std::filesystem::path& file);
   static std::optional<SavedGameRecord> LoadSavedGame(sqlite3* db, int64_t playerId, const std::string& name);
-  bool ArchiveVersion(int64_t playerId, const SavedGameRecord& version, const char* reason, int64_t nowUnix);
+  bool ArchiveVersion(int64_t playerId, const SavedGameRecord& version, const char* reason, int maxKept,
+                      int64_t nowUnix);
+  std::optional<bool> HasRoomForName(int64_t playerId, int maxNames);
   static std::optional<int64_t> RankOfScore(sqlite3* db, const std::string& board, int64_t score, int64_t playerId);
 
   sqlite3* db_;  // the writer

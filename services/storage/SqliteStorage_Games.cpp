@@ -1,4 +1,6 @@
 // Saved games and their conflict policy (the longest play time wins), and achievements.
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "services/storage/SqliteStatement.h"
 #include "services/storage/SqliteStorage.h"
@@ -22,15 +24,35 @@ std::optional<SavedGameRecord> SqliteStorage::LoadSavedGame(sqlite3* db, int64_t
   return game;
 }
 
-std::optional<SavedGameRecord> SqliteStorage::OpenSavedGame(int64_t playerId, const std::string& name,
-                                                            int64_t nowUnix) {
+std::optional<bool> SqliteStorage::HasRoomForName(int64_t playerId, int maxNames) {
+  SqliteStatement count(db_, "SELECT COUNT(*) FROM saved_games WHERE player_id = ?1");
+  count.Bind(1, playerId);
+  if (count.Step() != SQLITE_ROW) return std::nullopt;
+  return count.Int(0) < maxNames;
+}
+
+std::optional<CommitOutcome> SqliteStorage::OpenSavedGame(int64_t playerId, const std::string& name,
+                                                          const SavedGameQuota& quota, int64_t nowUnix) {
   std::lock_guard lock(mutex_);
-  if (auto game = LoadSavedGame(db_, playerId, name)) return game;
+  CommitOutcome outcome;
+  if (auto game = LoadSavedGame(db_, playerId, name)) {
+    outcome.current = *game;
+    return outcome;
+  }
+  const std::optional<bool> room = HasRoomForName(playerId, quota.maxNames);
+  if (!room) return std::nullopt;
+  if (!*room) {
+    outcome.result = CommitOutcome::Result::OverNameQuota;
+    return outcome;
+  }
   SqliteStatement insert(db_,
                          "INSERT OR IGNORE INTO saved_games(player_id, name, version, description, played_time, data, "
                          "updated_at) VALUES(?1, ?2, 0, '', 0, x'', ?3)");
   if (!insert.Bind(1, playerId).Bind(2, name).Bind(3, nowUnix).Run()) return std::nullopt;
-  return LoadSavedGame(db_, playerId, name);
+  auto game = LoadSavedGame(db_, playerId, name);
+  if (!game) return std::nullopt;
+  outcome.current = *game;
+  return outcome;
 }
 
 std::optional<SavedGameRecord> SqliteStorage::ReadSavedGame(int64_t playerId, const std::string& name) {
@@ -38,31 +60,47 @@ std::optional<SavedGameRecord> SqliteStorage::ReadSavedGame(int64_t playerId, co
   return LoadSavedGame(reader_, playerId, name);
 }
 
-bool SqliteStorage::ArchiveVersion(int64_t playerId, const SavedGameRecord& version, const char* reason,
+bool SqliteStorage::ArchiveVersion(int64_t playerId, const SavedGameRecord& version, const char* reason, int maxKept,
                                    int64_t nowUnix) {
   SqliteStatement archive(db_,
                           "INSERT INTO saved_game_archive(player_id, name, version, description, played_time, data, "
                           "reason, archived_at) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+  // The archive keeps the newest maxKept losing versions of the name (ids grow
+  // with each insert), so conflicts cannot fill the disk.
+  SqliteStatement prune(db_,
+                        "DELETE FROM saved_game_archive WHERE player_id = ?1 AND name = ?2 AND id NOT IN "
+                        "(SELECT id FROM saved_game_archive WHERE player_id = ?1 AND name = ?2 ORDER BY id DESC "
+                        "LIMIT ?3)");
   return archive.Bind(1, playerId)
-      .Bind(2, version.name)
-      .Bind(3, version.version)
-      .Bind(4, version.description)
-      .Bind(5, version.playedTimeSeconds)
-      .BindBlob(6, version.data)
-      .Bind(7, std::string_view(reason))
-      .Bind(8, nowUnix)
-      .Run();
+             .Bind(2, version.name)
+             .Bind(3, version.version)
+             .Bind(4, version.description)
+             .Bind(5, version.playedTimeSeconds)
+             .BindBlob(6, version.data)
+             .Bind(7, std::string_view(reason))
+             .Bind(8, nowUnix)
+             .Run() &&
+         prune.Bind(1, playerId).Bind(2, version.name).Bind(3, int64_t{std::max(0, maxKept)}).Run();
 }
 
 std::optional<CommitOutcome> SqliteStorage::CommitSavedGame(int64_t playerId, const std::string& name,
                                                             int64_t baseVersion, const std::string& description,
                                                             int64_t playedTimeSeconds, const std::string& data,
-                                                            int64_t nowUnix) {
+                                                            const SavedGameQuota& quota, int64_t nowUnix) {
   std::lock_guard lock(mutex_);
   SqliteTransaction transaction(db_);
   if (!transaction.ok()) return std::nullopt;
-  SavedGameRecord stored = LoadSavedGame(db_, playerId, name).value_or(SavedGameRecord{name, 0, "", 0, 0, ""});
+  const std::optional<SavedGameRecord> existing = LoadSavedGame(db_, playerId, name);
   CommitOutcome outcome;
+  if (!existing) {
+    const std::optional<bool> room = HasRoomForName(playerId, quota.maxNames);
+    if (!room) return std::nullopt;
+    if (!*room) {
+      outcome.result = CommitOutcome::Result::OverNameQuota;
+      return outcome;
+    }
+  }
+  SavedGameRecord stored = existing.value_or(SavedGameRecord{name, 0, "", 0, 0, ""});
   SavedGameRecord incoming{name, stored.version + 1, description, playedTimeSeconds, nowUnix, data};
   if (baseVersion > stored.version) {
     outcome.result = CommitOutcome::Result::BadBaseVersion;
@@ -75,12 +113,14 @@ std::optional<CommitOutcome> SqliteStorage::CommitSavedGame(int64_t playerId, co
     // without a trace and it can be brought back by hand.
     if (playedTimeSeconds > stored.playedTimeSeconds) {
       outcome.result = CommitOutcome::Result::WrittenOverStored;
-      if (!ArchiveVersion(playerId, stored, "replaced-by-longer-play", nowUnix)) return std::nullopt;
+      if (!ArchiveVersion(playerId, stored, "replaced-by-longer-play", quota.maxArchivedVersions, nowUnix))
+        return std::nullopt;
     } else {
       outcome.result = CommitOutcome::Result::KeptStored;
       SavedGameRecord refused = incoming;
       refused.version = baseVersion;
-      if (!ArchiveVersion(playerId, refused, "shorter-play-than-stored", nowUnix) || !transaction.Commit())
+      if (!ArchiveVersion(playerId, refused, "shorter-play-than-stored", quota.maxArchivedVersions, nowUnix) ||
+          !transaction.Commit())
         return std::nullopt;
       outcome.current = stored;
       return outcome;

@@ -15,6 +15,7 @@
 #include "services/storage/CommitOutcome.h"
 #include "services/storage/LeaderboardEntry.h"
 #include "services/storage/PlayerRecord.h"
+#include "services/storage/SavedGameQuota.h"
 #include "services/storage/SavedGameRecord.h"
 #include "services/storage/ScoreOutcome.h"
 
@@ -37,12 +38,18 @@ class Storage {
   // Ends a token (a sign-out); true when it existed.
   virtual std::optional<bool> RevokeToken(const std::string& tokenHash) = 0;
 
-  // Saved games. Open creates an empty game (version 0) when there is none.
-  virtual std::optional<SavedGameRecord> OpenSavedGame(int64_t playerId, const std::string& name, int64_t nowUnix) = 0;
+  // Saved games. Open creates an empty game (version 0) when there is none and
+  // the player has fewer than quota.maxNames; past it, Result::OverNameQuota and
+  // nothing changes. A commit to a name the player lacks is held to the same
+  // quota; a conflict's losing version is archived, and the oldest archived
+  // versions of that name beyond quota.maxArchivedVersions go.
+  virtual std::optional<CommitOutcome> OpenSavedGame(int64_t playerId, const std::string& name,
+                                                     const SavedGameQuota& quota, int64_t nowUnix) = 0;
   virtual std::optional<SavedGameRecord> ReadSavedGame(int64_t playerId, const std::string& name) = 0;
   virtual std::optional<CommitOutcome> CommitSavedGame(int64_t playerId, const std::string& name, int64_t baseVersion,
                                                        const std::string& description, int64_t playedTimeSeconds,
-                                                       const std::string& data, int64_t nowUnix) = 0;
+                                                       const std::string& data, const SavedGameQuota& quota,
+                                                       int64_t nowUnix) = 0;
 
   // Achievements: reveal, unlock and increment are idempotent where repeating
   // them means nothing new (a second unlock changes nothing).

@@ -19,7 +19,7 @@ struct SqliteStore : testing::Test {
 TEST_F(SqliteStore, CommitsFromAStaleVersionKeepTheLongestPlayTime) {
   ASSERT_TRUE(db);
   const int64_t p = Player("k");
-  db->OpenSavedGame(p, "g", 0);
+  db->OpenSavedGame(p, "g", SavedGameQuota{}, 0);
   struct Step {
     int64_t base;
     int64_t played;
@@ -36,7 +36,7 @@ TEST_F(SqliteStore, CommitsFromAStaleVersionKeepTheLongestPlayTime) {
       {9, 99, "f", CommitOutcome::Result::BadBaseVersion, "e"},
   };
   for (const Step& s : steps) {
-    const auto outcome = db->CommitSavedGame(p, "g", s.base, "", s.played, s.data, 0);
+    const auto outcome = db->CommitSavedGame(p, "g", s.base, "", s.played, s.data, SavedGameQuota{}, 0);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->result, s.result) << s.data;
     EXPECT_EQ(db->ReadSavedGame(p, "g")->data, s.stored) << s.data;
@@ -80,4 +80,42 @@ TEST_F(SqliteStore, ADeviceKeepsItsNewestTokensAndARevokedOneEndsAtOnce) {
   EXPECT_EQ(db->PlayerOfToken("t4", 10), player);
   db->SignIn("other", "", "u1", 1000, 5, 3);  // another device's tokens are its own
   EXPECT_EQ(db->PlayerOfToken("t2", 10), player);
+}
+
+TEST_F(SqliteStore, PastTheNameQuotaNothingIsAddedAndNothingStoredIsLost) {
+  const int64_t p = Player("k");
+  const SavedGameQuota quota{2, 10};
+  ASSERT_EQ(db->CommitSavedGame(p, "a", 0, "", 1, "first", quota, 0)->result, CommitOutcome::Result::Written);
+  ASSERT_EQ(db->OpenSavedGame(p, "b", quota, 0)->result, CommitOutcome::Result::Written);
+  EXPECT_EQ(db->OpenSavedGame(p, "c", quota, 0)->result, CommitOutcome::Result::OverNameQuota);
+  EXPECT_EQ(db->CommitSavedGame(p, "c", 0, "", 1, "third", quota, 0)->result, CommitOutcome::Result::OverNameQuota);
+  EXPECT_FALSE(db->ReadSavedGame(p, "c"));
+  // The names within the quota still take commits, and keep what they had.
+  EXPECT_EQ(db->ReadSavedGame(p, "a")->data, "first");
+  EXPECT_EQ(db->CommitSavedGame(p, "a", 1, "", 2, "second", quota, 0)->result, CommitOutcome::Result::Written);
+  EXPECT_EQ(db->OpenSavedGame(p, "c", quota, 0)->result, CommitOutcome::Result::OverNameQuota);
+  EXPECT_EQ(db->OpenSavedGame(Player("other"), "c", quota, 0)->result, CommitOutcome::Result::Written)
+      << "another player's quota is his own";
+}
+
+TEST_F(SqliteStore, TheArchiveKeepsTheNewestLosingVersionsUpToTheQuota) {
+  const int64_t p = Player("k");
+  const SavedGameQuota quota{20, 3};
+  db->CommitSavedGame(p, "g", 0, "", 100, "stored", quota, 0);
+  for (int i = 0; i < 6; ++i)  // stale and shorter: each one loses and is archived
+    db->CommitSavedGame(p, "g", 0, "", 1, "lost" + std::to_string(i), quota, i);
+  EXPECT_EQ(db->ArchivedVersionCount(p, "g"), 3);
+  EXPECT_EQ(db->ReadSavedGame(p, "g")->data, "stored");
+  sqlite3* raw = nullptr;
+  sqlite3_open((folder.path() / "s.sqlite").c_str(), &raw);
+  std::string kept;
+  sqlite3_exec(
+      raw, "SELECT group_concat(CAST(data AS TEXT), ',') FROM (SELECT data FROM saved_game_archive ORDER BY id)",
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+        return 0;
+      },
+      &kept, nullptr);
+  sqlite3_close(raw);
+  EXPECT_EQ(kept, "lost3,lost4,lost5");
 }
