@@ -13,6 +13,9 @@ template <class T>
 void ReadMember(const nlohmann::json& json, const char* key, T& target) {
   if (json.contains(key)) target = json.at(key).get<T>();
 }
+void ReadNames(const nlohmann::json& json, const char* key, std::optional<std::set<std::string>>& target) {
+  if (json.contains(key)) target = json.at(key).get<std::set<std::string>>();
+}
 void ReadPath(const nlohmann::json& json, const char* key, std::filesystem::path& target) {
   if (json.contains(key)) target = json.at(key).get<std::string>();
 }
@@ -73,6 +76,8 @@ bool LoadServicesConfig(const std::filesystem::path& file, ServicesConfig& confi
     ReadMember(json, "signInsPerSecondPerDevice", config.signInsPerSecondPerDevice);
     ReadMember(json, "signInBurstPerDevice", config.signInBurstPerDevice);
     ReadMember(json, "newPlayersPerHourPerAddress", config.newPlayersPerHourPerAddress);
+    ReadNames(json, "leaderboards", config.leaderboards);
+    ReadNames(json, "achievements", config.achievements);
     ReadMember(json, "maxSavedGamesPerPlayer", config.maxSavedGamesPerPlayer);
     ReadMember(json, "maxSavedGameBytes", config.maxSavedGameBytes);
     ReadMember(json, "maxArchivedVersionsPerGame", config.maxArchivedVersionsPerGame);

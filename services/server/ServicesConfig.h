@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "services/server/HttpLimits.h"
@@ -46,6 +48,12 @@ struct ServicesConfig {
   double signInBurstPerDevice = 10.0;
   // New players (device keys never seen) per address and hour.
   double newPlayersPerHourPerAddress = 20.0;
+  // The leaderboards and achievements the game defines: a score to another
+  // board, or a change of another achievement, is refused. Absent from the
+  // file: any valid name is taken (a deployment for tests); config/services.json
+  // lists the game's.
+  std::optional<std::set<std::string>> leaderboards;
+  std::optional<std::set<std::string>> achievements;
   // Saved games per player: names, bytes of one saved game (at most the
   // protocol's limits::kMaxSavedGameBytes), losing versions archived per name.
   int maxSavedGamesPerPlayer = 20;

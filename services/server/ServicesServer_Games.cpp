@@ -148,6 +148,8 @@ void ServicesServer::HandleAchievement(const Request& request, Response& respons
   std::string why;
   const std::optional<AchievementRequest> report = AchievementRequest::Decode(request.body, why);
   if (!report) return Refuse(response, ServiceStatus::BadInputError, why);
+  if (config_.achievements && !config_.achievements->contains(NameOf(request)))
+    return Refuse(response, ServiceStatus::BadInputError, "no achievement " + NameOf(request) + " in the game");
   const auto change = report->action == AchievementRequest::Action::Reveal   ? Storage::AchievementChange::Reveal
                       : report->action == AchievementRequest::Action::Unlock ? Storage::AchievementChange::Unlock
                                                                              : Storage::AchievementChange::Increment;

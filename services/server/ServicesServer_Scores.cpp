@@ -27,7 +27,10 @@ void ServicesServer::HandlePostScore(const Request& request, Response& response)
   std::string why;
   const std::optional<ScoreRequest> post = ScoreRequest::Decode(request.body, why);
   if (!post) return Refuse(response, ServiceStatus::BadInputError, why);
-  const std::optional<ScoreOutcome> outcome = storage_.PostScore(*player, request.matches[2], post->score, Now());
+  const std::string board = request.matches[2];
+  if (config_.leaderboards && !config_.leaderboards->contains(board))
+    return Refuse(response, ServiceStatus::BadInputError, "no leaderboard " + board + "; the score was not recorded");
+  const std::optional<ScoreOutcome> outcome = storage_.PostScore(*player, board, post->score, Now());
   if (!outcome) return Refuse(response, ServiceStatus::InternalError, "storage failed");
   Answer(response, ServiceStatus::Success,
          {{"best", outcome->best}, {"rank", outcome->rank}, {"improved", outcome->improved}});
