@@ -4,6 +4,7 @@
 
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <boost/asio.hpp>
@@ -46,7 +47,13 @@ struct RouteEntry {
   std::string method;
   std::regex pattern;
   HttpServer::Handler handler;
+  HttpServer::Work work;
 };
+
+// The sockets need little CPU each (TLS handshakes the most); handlers that may
+// wait for storage run on their own threads, so they never delay a handshake or
+// a quick answer.
+int IoThreads() { return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 2, 8); }
 
 // At most one line per interval for a refusal that a flood repeats, with a count.
 class ThrottledLog {
@@ -72,7 +79,8 @@ struct HttpServer::Impl {
 
   void Accept();
   void OnAccepted(beast::error_code error, tcp::socket socket);
-  void Dispatch(HttpRequest& request, HttpResponse& response) const;
+  const RouteEntry* Find(HttpRequest& request) const;
+  void Invoke(const RouteEntry* route, const HttpRequest& request, HttpResponse& response) const;
 
   HttpLimits limits;
   ErrorBody errorBody;
@@ -87,7 +95,8 @@ struct HttpServer::Impl {
   asio::io_context io;
   std::optional<tcp::acceptor> acceptor;
   std::optional<asio::steady_timer> acceptRetry;
-  std::vector<std::thread> workers;
+  std::vector<std::thread> ioThreads;
+  std::optional<asio::thread_pool> handlers;  // after io: its queued work goes first
 };
 
 namespace {
@@ -153,15 +162,31 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void Serve() {
+    BeginRequest();
     HttpRequest request = reader_.TakeRequest(keepAlive_);
     request.remoteAddress = address_;
-    HttpResponse response;
-    server_.Dispatch(request, response);
-    if (server_.logger) server_.logger(request, response);
-    Write(response, keepAlive_ && server_.running);
+    const RouteEntry* route = server_.Find(request);
+    if (route == nullptr || route->work == HttpServer::Work::Quick) {
+      HttpResponse response;
+      server_.Invoke(route, request, response);
+      return Write(response, keepAlive_ && server_.running);
+    }
+    asio::post(*server_.handlers, [self = Self(), route, request = std::move(request)] {
+      auto response = std::make_shared<HttpResponse>();
+      self->server_.Invoke(route, request, *response);
+      asio::post(self->stream_.get_executor(),
+                 [self, response] { self->Write(*response, self->keepAlive_ && self->server_.running); });
+    });
+  }
+
+  void BeginRequest() {
+    if (counted_) return;
+    counted_ = true;
+    server_.requestsUnderWay++;
   }
 
   void Refuse(int status, const std::string& reason) {
+    BeginRequest();
     engine::Log::Warning("vantorq-services: refused status=" + std::to_string(status) +
                          " reason=" + EscapedForLog(reason) + " from=" + address_);
     HttpResponse response;
@@ -171,10 +196,6 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void Write(const HttpResponse& response, bool keepAlive) {
-    if (!counted_) {
-      counted_ = true;
-      server_.requestsUnderWay++;
-    }
     keepAlive_ = keepAlive;
     answer_ = {};
     answer_.result(static_cast<unsigned>(response.status));
@@ -253,22 +274,30 @@ void HttpServer::Impl::OnAccepted(beast::error_code error, tcp::socket socket) {
   Accept();
 }
 
-void HttpServer::Impl::Dispatch(HttpRequest& request, HttpResponse& response) const {
+const RouteEntry* HttpServer::Impl::Find(HttpRequest& request) const {
   for (const RouteEntry& route : routes) {
     std::smatch match;
     if (route.method != request.method || !std::regex_match(request.path, match, route.pattern)) continue;
     request.matches.assign(match.begin(), match.end());
+    return &route;
+  }
+  return nullptr;
+}
+
+void HttpServer::Impl::Invoke(const RouteEntry* route, const HttpRequest& request, HttpResponse& response) const {
+  if (route == nullptr) {
+    response.status = 404;
+    response.SetContent(errorBody(404, "no such path"));
+  } else {
     try {
-      route.handler(request, response);
+      route->handler(request, response);
     } catch (const std::exception&) {
       response = {};
       response.status = 500;
       response.SetContent(errorBody(500, "internal error"));
     }
-    return;
   }
-  response.status = 404;
-  response.SetContent(errorBody(404, "no such path"));
+  if (logger) logger(request, response);
 }
 
 HttpServer::HttpServer(HttpLimits limits, ErrorBody errorBody)
@@ -276,8 +305,8 @@ HttpServer::HttpServer(HttpLimits limits, ErrorBody errorBody)
 
 HttpServer::~HttpServer() { Stop(); }
 
-void HttpServer::Route(const std::string& method, const std::string& pattern, Handler handler) {
-  impl_->routes.push_back({method, std::regex(pattern), std::move(handler)});
+void HttpServer::Route(const std::string& method, const std::string& pattern, Handler handler, Work work) {
+  impl_->routes.push_back({method, std::regex(pattern), std::move(handler), work});
 }
 
 void HttpServer::SetLogger(Logger logger) { impl_->logger = std::move(logger); }
@@ -319,13 +348,14 @@ bool HttpServer::Start(const std::string& address, int port, const std::filesyst
   impl.port = impl.acceptor->local_endpoint().port();
   impl.running = true;
   impl.Accept();
-  for (int i = 0; i < std::max(1, threads); ++i) impl.workers.emplace_back([&impl] { impl.io.run(); });
+  impl.handlers.emplace(static_cast<size_t>(std::max(1, threads)));
+  for (int i = 0; i < IoThreads(); ++i) impl.ioThreads.emplace_back([&impl] { impl.io.run(); });
   return true;
 }
 
 void HttpServer::Stop() {
   Impl& impl = *impl_;
-  if (impl.workers.empty()) return;
+  if (impl.ioThreads.empty()) return;
   impl.running = false;
   asio::post(impl.io, [&impl] {
     beast::error_code ignored;
@@ -335,9 +365,11 @@ void HttpServer::Stop() {
   const auto giveUp = std::chrono::steady_clock::now() + kStopGrace;
   while (impl.requestsUnderWay > 0 && std::chrono::steady_clock::now() < giveUp)
     std::this_thread::sleep_for(Milliseconds(5));
+  impl.handlers->stop();
+  impl.handlers->join();
   impl.io.stop();
-  for (std::thread& worker : impl.workers) worker.join();
-  impl.workers.clear();
+  for (std::thread& thread : impl.ioThreads) thread.join();
+  impl.ioThreads.clear();
 }
 
 int HttpServer::port() const { return impl_->port; }

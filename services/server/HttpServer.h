@@ -1,8 +1,9 @@
 // The HTTPS server under vantorq-services: TLS 1.2 or later with AEAD suites only,
 // routes of a method and a path pattern, and the bounds of HttpLimits. Every
 // connection is served without a thread of its own (asynchronous reads and
-// writes), so a slow or silent peer holds a connection slot until its deadline,
-// never a worker; handlers run on the worker threads and should not block long.
+// writes on a few socket threads), so a slow or silent peer holds a connection
+// slot until its deadline, never a thread; handlers that may wait (storage) run
+// on a pool of handler threads, so they never delay a handshake either.
 //
 // Refusals of the framing (400, 413, 414, 431) and of unknown routes (404) get
 // errorBody's answer and a log line; connections past a cap are closed at once.
@@ -35,13 +36,18 @@ class HttpServer {
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
+  // Quick handlers answer at once from memory and run on the threads of the
+  // sockets; the others (storage) run on the handler threads.
+  enum class Work { Quick, MayWait };
+
   // pattern: an ECMAScript regular expression the whole path must match; its
   // groups become HttpRequest::matches.
-  void Route(const std::string& method, const std::string& pattern, Handler handler);
+  void Route(const std::string& method, const std::string& pattern, Handler handler, Work work = Work::MayWait);
   void SetLogger(Logger logger);
 
   // Loads the pair, binds address:port (0: any free port) without sharing it with
-  // another listener and starts threads workers; false (with error) when any fails.
+  // another listener and starts threads handler threads and the socket threads;
+  // false (with error) when any fails.
   bool Start(const std::string& address, int port, const std::filesystem::path& certificateFile,
              const std::filesystem::path& privateKeyFile, int threads, std::string& error);
   void Stop();

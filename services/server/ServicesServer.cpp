@@ -62,12 +62,18 @@ void ServicesServer::Stop() {
 bool ServicesServer::running() const { return server_ && server_->running(); }
 
 void ServicesServer::RegisterRoutes() {
-  server_->Route("GET", paths::kHealth,
-                 [](const Request&, Response& response) { response.SetContent(R"({"status":"Success"})"); });
-  server_->Route("GET", paths::kServerTime, [this](const Request& request, Response& response) {
-    if (!AllowAddress(request, response)) return;
-    response.SetContent(nlohmann::json{{"success", true}, {"time", Now()}}.dump());
-  });
+  // The health and the time answer from memory, on the socket threads: a load
+  // that waits for storage never delays them.
+  server_->Route(
+      "GET", paths::kHealth, [](const Request&, Response& response) { response.SetContent(R"({"status":"Success"})"); },
+      HttpServer::Work::Quick);
+  server_->Route(
+      "GET", paths::kServerTime,
+      [this](const Request& request, Response& response) {
+        if (!AllowAddress(request, response)) return;
+        response.SetContent(nlohmann::json{{"success", true}, {"time", Now()}}.dump());
+      },
+      HttpServer::Work::Quick);
   RegisterGameRoutes();
   RegisterScoreRoutes();
   RegisterAdRoutes();
