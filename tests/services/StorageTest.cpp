@@ -1,6 +1,10 @@
 // The SQLite storage in-process: the conflict policy and the ranks.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+#include "services/storage/SqliteGroupCommit.h"
 #include "services/storage/SqliteStorage.h"
 #include "tests/support/TestSupport.h"
 
@@ -118,4 +122,51 @@ TEST_F(SqliteStore, TheArchiveKeepsTheNewestLosingVersionsUpToTheQuota) {
       &kept, nullptr);
   sqlite3_close(raw);
   EXPECT_EQ(kept, "lost3,lost4,lost5");
+}
+
+// Writers from many threads share transactions: each one that succeeds is
+// stored, and one that fails is rolled back alone, never with its batch.
+TEST(SqliteGroupCommit, EachWriteOfASharedTransactionStandsOrFallsAlone) {
+  testing_support::TempFolder folder{"vantorq-group-commit"};
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder.path() / "g.sqlite").c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE t(writer INTEGER, i INTEGER)", nullptr, nullptr, nullptr);
+  SqliteGroupCommit group(db);
+  constexpr int kWriters = 16, kWrites = 40;
+  std::atomic<int> acknowledged{0}, refused{0};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      for (int i = 0; i < kWrites; ++i) {
+        const bool fails = i % 10 == 3;  // writes its row, then reports a fault
+        const bool ok = group.Run([&] {
+          const std::string sql = "INSERT INTO t VALUES(" + std::to_string(w) + "," + std::to_string(i) + ")";
+          return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK && !fails;
+        });
+        (ok ? acknowledged : refused)++;
+        EXPECT_EQ(ok, !fails);
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  int64_t rows = -1;
+  sqlite3_exec(
+      db, "SELECT COUNT(*) FROM t WHERE i % 10 != 3",
+      [](void* out, int, char** values, char**) {
+        *static_cast<int64_t*>(out) = std::atoll(values[0]);
+        return 0;
+      },
+      &rows, nullptr);
+  int64_t failedRows = -1;
+  sqlite3_exec(
+      db, "SELECT COUNT(*) FROM t WHERE i % 10 = 3",
+      [](void* out, int, char** values, char**) {
+        *static_cast<int64_t*>(out) = std::atoll(values[0]);
+        return 0;
+      },
+      &failedRows, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(rows, acknowledged.load());
+  EXPECT_EQ(failedRows, 0);
+  EXPECT_EQ(acknowledged + refused, kWriters * kWrites);
 }
