@@ -32,6 +32,12 @@ std::optional<bool> SqliteStorage::HasRoomForName(int64_t playerId, int maxNames
 
 std::optional<CommitOutcome> SqliteStorage::OpenSavedGame(int64_t playerId, const std::string& name,
                                                           const SavedGameQuota& quota, int64_t nowUnix) {
+  // A game that exists opens on the reader: only a new one needs a write.
+  if (std::optional<SavedGameRecord> existing = ReadSavedGame(playerId, name)) {
+    CommitOutcome outcome;
+    outcome.current = std::move(*existing);
+    return outcome;
+  }
   return Write<CommitOutcome>([&]() -> std::optional<CommitOutcome> {
     CommitOutcome outcome;
     if (auto game = LoadSavedGame(db_, playerId, name)) {
