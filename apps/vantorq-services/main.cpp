@@ -6,6 +6,9 @@
 // Reads the config, opens the database in DIR (creating it), uses the configured
 // certificate or generates a self-signed one in DIR at the first start, serves
 // until SIGINT or SIGTERM, then finishes the requests under way and exits.
+#include <arpa/inet.h>
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <atomic>
 #include <chrono>
@@ -33,9 +36,11 @@ struct Options {
   std::string dataDir;
 };
 
-bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
+bool ParseCommandLine(int argc, char** argv, Options& options, bool& configGiven, int& exitCode) {
   CLI::App app{"vantorq-services: time, games service and house advertisements over HTTPS"};
-  app.add_option("-c,--config", options.configPath, "JSON config file (missing: built-in defaults)");
+  auto* config =
+      app.add_option("-c,--config", options.configPath,
+                     "JSON config file (default config/services.json; built-in defaults when that one is missing)");
   app.add_option("-a,--address", options.address, "address to listen on (overrides the config)");
   app.add_option("-p,--port", options.port, "TCP port, 0 for any free one (overrides the config)")
       ->check(CLI::Range(0, 65535));
@@ -46,11 +51,15 @@ bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
     exitCode = app.exit(e);
     return false;
   }
+  configGiven = config->count() > 0;
   return true;
 }
 
-bool LoadConfig(const Options& options, services::ServicesConfig& config) {
-  if (std::filesystem::exists(options.configPath)) {
+// A config file named on the command line must be there; the default one may be
+// missing (a build folder), and the built-in defaults serve then.
+bool LoadConfig(const Options& options, bool configGiven, services::ServicesConfig& config) {
+  std::error_code ec;
+  if (configGiven || std::filesystem::exists(options.configPath, ec)) {
     std::string error;
     if (!services::LoadServicesConfig(options.configPath, config, error)) {
       engine::Log::Error("vantorq-services: " + error);
@@ -62,7 +71,25 @@ bool LoadConfig(const Options& options, services::ServicesConfig& config) {
   if (!options.address.empty()) config.address = options.address;
   if (options.port >= 0) config.port = options.port;
   if (!options.dataDir.empty()) config.dataDir = options.dataDir;
+  in6_addr parsed{};
+  if (inet_pton(AF_INET, config.address.c_str(), &parsed) != 1 &&
+      inet_pton(AF_INET6, config.address.c_str(), &parsed) != 1) {
+    engine::Log::Error("vantorq-services: the address " + config.address + " is not an IPv4 or IPv6 address");
+    return false;
+  }
   return true;
+}
+
+// The database and its write-ahead log hold every player's data: owner only,
+// also for files an older version created more widely readable.
+void RestrictDatabaseFiles(const std::filesystem::path& database) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    std::error_code ignored;
+    const std::filesystem::path file = database.string() + suffix;
+    if (std::filesystem::exists(file, ignored))
+      std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                   ignored);
+  }
 }
 
 // The configured pair, or the generated one in the data folder.
@@ -77,11 +104,20 @@ bool PrepareCertificate(const services::ServicesConfig& config, std::filesystem:
   key = config.dataDir / services::SelfSignedCertificate::kPrivateKeyName;
   const bool existed = std::filesystem::exists(certificate);
   std::string error;
-  if (!services::SelfSignedCertificate::Ensure(certificate, key, {"localhost", "127.0.0.1", config.address}, error)) {
+  bool renewed = false;
+  if (!services::SelfSignedCertificate::Ensure(certificate, key, {"localhost", "127.0.0.1", config.address}, error,
+                                               renewed)) {
     engine::Log::Error("vantorq-services: " + error);
     return false;
   }
-  if (!existed) engine::Log::Info("vantorq-services: generated a self-signed certificate " + certificate.string());
+  if (renewed) {
+    engine::Log::Warning(
+        "vantorq-services: replaced the generated certificate (an authority, or near its end) by a "
+        "new leaf certificate " +
+        certificate.string() + "; clients must pin the new file");
+  } else if (!existed) {
+    engine::Log::Info("vantorq-services: generated a self-signed certificate " + certificate.string());
+  }
   return true;
 }
 
@@ -90,9 +126,13 @@ bool PrepareCertificate(const services::ServicesConfig& config, std::filesystem:
 int main(int argc, char** argv) {
   Options options;
   int exitCode = 0;
-  if (!ParseCommandLine(argc, argv, options, exitCode)) return exitCode;
+  bool configGiven = false;
+  if (!ParseCommandLine(argc, argv, options, configGiven, exitCode)) return exitCode;
   services::ServicesConfig config;
-  if (!LoadConfig(options, config)) return 1;
+  if (!LoadConfig(options, configGiven, config)) return 2;
+  // What this process creates (the database, its log and the private key) is its
+  // owner's only; the certificate is written readable on purpose.
+  umask(077);
   std::error_code error;
   std::filesystem::create_directories(config.dataDir, error);
   if (error) {
@@ -101,8 +141,10 @@ int main(int argc, char** argv) {
   }
   std::filesystem::path certificate, key;
   if (!PrepareCertificate(config, certificate, key)) return 1;
+  RestrictDatabaseFiles(config.DatabaseFile());
   auto storage = services::SqliteStorage::Open(config.DatabaseFile(), config.synchronousFull);
   if (!storage) return 1;
+  RestrictDatabaseFiles(config.DatabaseFile());
   services::AdCatalog ads;
   ads.Load(config.adsDir);
 

@@ -3,10 +3,19 @@
 // while; prints requests per second and the latency percentiles per path.
 //
 //   bench_services_load [--clients 100] [--seconds 5] [--synchronous-full true]
+//                       [--slow-connections 1000] [--header-lines 10000] [--sqlite-floor]
 //
 // The save path is one open and one commit of the profile-sized saved game (two
 // requests); the leaderboard path is one score post and one top-10 read.
+// --slow-connections runs both paths again while that many slow peers (from
+// 127.0.0.2: half inside the TLS handshake, half idle TCP) hold connections, and
+// a probe reads /health on a new connection every 50 ms. --header-lines sends one
+// request with that many header lines and prints the growth of resident memory.
+// --sqlite-floor prints the transactions per second of one SQLite writer on the
+// same disk at the same synchronous setting, the floor the save path compares to.
 #include <httplib.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -19,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/services/SlowPeers.h"
 #include "engine/core/Log.h"
 #include "services/protocol/Base64.h"
 #include "services/server/AdCatalog.h"
@@ -83,7 +93,8 @@ double Percentile(std::vector<double> values, double p) {
   return values[std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())))];
 }
 
-void Run(const char* name, std::vector<Client>& clients, double seconds, void (*step)(Client&, int)) {
+// The requests per second of all clients together.
+double Run(const char* name, std::vector<Client>& clients, double seconds, void (*step)(Client&, int)) {
   for (Client& c : clients) {
     c.latenciesMs.clear();
     c.failures = 0;
@@ -117,6 +128,99 @@ void Run(const char* name, std::vector<Client>& clients, double seconds, void (*
     std::printf("  %-10s requests/s=%.0f p50=%.1fms p99=%.1fms\n", kind.c_str(),
                 static_cast<double>(values.size()) / elapsed, Percentile(values, 0.50), Percentile(values, 0.99));
   }
+  return static_cast<double>(all.size()) / elapsed;
+}
+
+// GET /health on a new connection every 50 ms until stopped; a failure counts
+// as the time it took to fail.
+class HealthProbe {
+ public:
+  HealthProbe(int port, std::filesystem::path certificate)
+      : port_(port), certificate_(std::move(certificate)), thread_([this] { Probe(); }) {}
+  ~HealthProbe() { Stop(); }
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  void Print() const {
+    std::printf("health       probes=%zu failures=%d p50=%.1fms p99=%.1fms max=%.1fms\n", latenciesMs_.size(),
+                failures_, Percentile(latenciesMs_, 0.5), Percentile(latenciesMs_, 0.99),
+                Percentile(latenciesMs_, 1.0));
+  }
+
+ private:
+  void Probe() {
+    while (!stop_) {
+      httplib::SSLClient client("127.0.0.1", port_);
+      client.set_ca_cert_path(certificate_.c_str());
+      client.enable_server_certificate_verification(true);
+      client.set_connection_timeout(5, 0);
+      client.set_read_timeout(5, 0);
+      const auto start = Clock::now();
+      const auto answer = client.Get("/health");
+      latenciesMs_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      if (!answer || answer->status != 200) ++failures_;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+
+  int port_;
+  std::filesystem::path certificate_;
+  std::atomic<bool> stop_{false};
+  std::vector<double> latenciesMs_;
+  int failures_ = 0;
+  std::thread thread_;
+};
+
+long ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+void HeaderLines(int port, const std::filesystem::path& certificate, int lines) {
+  httplib::Headers headers;
+  for (int i = 0; i < lines; ++i) headers.emplace("X-Line-" + std::to_string(i), "1");
+  httplib::SSLClient client("127.0.0.1", port);
+  client.set_ca_cert_path(certificate.c_str());
+  client.enable_server_certificate_verification(true);
+  const long before = ResidentBytes();
+  const auto answer = client.Get("/health", headers);
+  const long after = ResidentBytes();
+  std::printf("header-lines lines=%d status=%d resident-growth=%.2fMB (server and this client together)\n", lines,
+              answer ? answer->status : 0, static_cast<double>(after - before) / 1e6);
+}
+
+// One writer's small transactions on the same disk: the floor the save path is
+// measured against.
+void SqliteFloor(const std::filesystem::path& dir, bool synchronousFull, double seconds) {
+  sqlite3* db = nullptr;
+  sqlite3_open((dir / "floor.sqlite").c_str(), &db);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, synchronousFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", nullptr, nullptr,
+               nullptr);
+  sqlite3_exec(db, "CREATE TABLE t(k INTEGER PRIMARY KEY, v BLOB)", nullptr, nullptr, nullptr);
+  sqlite3_stmt* write = nullptr;
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO t(k, v) VALUES(?1, ?2)", -1, &write, nullptr);
+  long transactions = 0;
+  const auto start = Clock::now();
+  while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_bind_int64(write, 1, transactions % 100);
+    sqlite3_bind_blob(write, 2, kProfile.data(), static_cast<int>(kProfile.size()), SQLITE_STATIC);
+    sqlite3_step(write);
+    sqlite3_reset(write);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    ++transactions;
+  }
+  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("sqlite-floor one writer, WAL synchronous=%s: transactions/s=%.0f\n", synchronousFull ? "FULL" : "NORMAL",
+              static_cast<double>(transactions) / elapsed);
+  sqlite3_finalize(write);
+  sqlite3_close(db);
 }
 
 }  // namespace
@@ -129,6 +233,14 @@ int main(int argc, char** argv) {
   app.add_option("--clients", clientCount, "concurrent clients")->check(CLI::Range(1, 1000));
   app.add_option("--seconds", seconds, "seconds per path")->check(CLI::Range(0.5, 600.0));
   app.add_option("--synchronous-full", synchronousFull, "SQLite synchronous FULL (else NORMAL)");
+  int slowConnections = 0;
+  int headerLines = 0;
+  bool sqliteFloor = false;
+  app.add_option("--slow-connections", slowConnections, "slow peers held open during a second run")
+      ->check(CLI::Range(0, 10000));
+  app.add_option("--header-lines", headerLines, "header lines of one request, and the memory it costs")
+      ->check(CLI::Range(0, 1000000));
+  app.add_flag("--sqlite-floor", sqliteFloor, "transactions per second of one SQLite writer on this disk");
   app.allow_extras();  // scripts/bench passes benchmark flags to every benchmark
   CLI11_PARSE(app, argc, argv);
   engine::Log::SetConsoleEnabled(false);
@@ -137,16 +249,22 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("vantorq-services-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::string error;
-  services::SelfSignedCertificate::Ensure(dir / "cert.pem", dir / "key.pem", {"127.0.0.1"}, error);
+  bool renewed = false;
+  services::SelfSignedCertificate::Ensure(dir / "cert.pem", dir / "key.pem", {"127.0.0.1"}, error, renewed);
   services::ServicesConfig config;
   config.port = 0;
   config.logRequests = false;
   config.synchronousFull = synchronousFull;
-  config.threads = clientCount + 16;  // each kept-alive connection holds a worker thread
+  config.http.maxConnectionsPerAddress = clientCount + 16;  // every client comes from 127.0.0.1
   config.requestsPerSecondPerAddress = 1e9;
   config.requestBurstPerAddress = 1e9;
   config.requestsPerSecondPerToken = 1e9;
   config.requestBurstPerToken = 1e9;
+  config.requestsPerSecondPerPlayer = 1e9;
+  config.requestBurstPerPlayer = 1e9;
+  config.requestsPerSecondPerAddressSignedIn = 1e9;
+  config.requestBurstPerAddressSignedIn = 1e9;
+  config.newPlayersPerHourPerAddress = 1e9;
   auto storage = services::SqliteStorage::Open(dir / "services.sqlite", synchronousFull);
   services::AdCatalog ads;
   services::ServicesServer server(config, *storage, ads);
@@ -177,8 +295,21 @@ int main(int argc, char** argv) {
   }
   std::printf("bench_services_load: %d clients over TLS, SQLite WAL synchronous=%s, %.1f s per path\n", clientCount,
               synchronousFull ? "FULL" : "NORMAL", seconds);
-  Run("save", clients, seconds, [](Client& c, int) { SavePath(c); });
-  Run("leaderboard", clients, seconds, LeaderboardPath);
+  const double saveAlone = Run("save", clients, seconds, [](Client& c, int) { SavePath(c); });
+  const double leaderboardAlone = Run("leaderboard", clients, seconds, LeaderboardPath);
+  if (slowConnections > 0) {
+    SlowPeers crowd(server.port(), slowConnections, "127.0.0.2");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    HealthProbe probe(server.port(), dir / "cert.pem");
+    const double save = Run("save+slow", clients, seconds, [](Client& c, int) { SavePath(c); });
+    const double leaderboard = Run("board+slow", clients, seconds, LeaderboardPath);
+    probe.Stop();
+    std::printf("slow-peers   count=%d reopened=%ld save=%.0f%% leaderboard=%.0f%% of the rates alone\n",
+                slowConnections, crowd.reopened(), 100.0 * save / saveAlone, 100.0 * leaderboard / leaderboardAlone);
+    probe.Print();
+  }
+  if (headerLines > 0) HeaderLines(server.port(), dir / "cert.pem", headerLines);
+  if (sqliteFloor) SqliteFloor(dir, synchronousFull, seconds);
   clients.clear();
   server.Stop();
   std::filesystem::remove_all(dir);

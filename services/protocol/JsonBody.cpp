@@ -1,6 +1,9 @@
 // JSON bodies under the input limits.
 #include "services/protocol/JsonBody.h"
 
+#include <set>
+#include <vector>
+
 #include "services/protocol/InputLimits.h"
 
 namespace services {
@@ -11,15 +14,28 @@ std::optional<JsonBody> JsonBody::Parse(std::string_view body, std::string& erro
     return std::nullopt;
   }
   // The parser callback sees every nesting step, so a deeply nested body is
-  // refused before it costs memory or stack.
+  // refused before it costs memory or stack. It also sees every key: a repeated
+  // one is refused, since two readers could take different copies of it.
   bool tooDeep = false;
-  auto depthGuard = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+  bool repeatedKey = false;
+  std::vector<std::set<std::string>> keysOfOpenObjects;
+  auto guard = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
     if (depth > limits::kMaxJsonDepth) tooDeep = true;
-    return !tooDeep;
+    if (event == Event::object_start) keysOfOpenObjects.emplace_back();
+    if (event == Event::object_end && !keysOfOpenObjects.empty()) keysOfOpenObjects.pop_back();
+    if (event == Event::key && !keysOfOpenObjects.empty() &&
+        !keysOfOpenObjects.back().insert(parsed.get<std::string>()).second)
+      repeatedKey = true;
+    return !tooDeep && !repeatedKey;
   };
-  nlohmann::json parsed = nlohmann::json::parse(body.begin(), body.end(), depthGuard, /*allow_exceptions=*/false);
+  nlohmann::json parsed = nlohmann::json::parse(body.begin(), body.end(), guard, /*allow_exceptions=*/false);
   if (tooDeep) {
     error = "body nested too deeply";
+    return std::nullopt;
+  }
+  if (repeatedKey) {
+    error = "body repeats a key";
     return std::nullopt;
   }
   if (parsed.is_discarded() || !parsed.is_object()) {

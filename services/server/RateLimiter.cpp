@@ -9,8 +9,7 @@ namespace {
 constexpr size_t kForgetAbove = 10'000;
 }
 
-bool RateLimiter::Allow(const std::string& key, int64_t nowMicros) {
-  std::lock_guard lock(mutex_);
+RateLimiter::Bucket& RateLimiter::Refilled(const std::string& key, int64_t nowMicros) {
   if (buckets_.size() > kForgetAbove) ForgetIdle(nowMicros);
   auto [it, added] = buckets_.try_emplace(key, Bucket{burst_, nowMicros});
   Bucket& bucket = it->second;
@@ -19,9 +18,20 @@ bool RateLimiter::Allow(const std::string& key, int64_t nowMicros) {
     bucket.tokens = std::min(burst_, bucket.tokens + std::max(0.0, refill));
     bucket.lastMicros = nowMicros;
   }
+  return bucket;
+}
+
+bool RateLimiter::Allow(const std::string& key, int64_t nowMicros) {
+  std::lock_guard lock(mutex_);
+  Bucket& bucket = Refilled(key, nowMicros);
   if (bucket.tokens < 1.0) return false;
   bucket.tokens -= 1.0;
   return true;
+}
+
+bool RateLimiter::HasAllowance(const std::string& key, int64_t nowMicros) {
+  std::lock_guard lock(mutex_);
+  return Refilled(key, nowMicros).tokens >= 1.0;
 }
 
 size_t RateLimiter::trackedKeys() const {

@@ -13,6 +13,9 @@ namespace services {
 std::optional<std::string> NewBearerToken();
 // True for text of the form NewBearerToken gives.
 bool LooksLikeBearerToken(std::string_view text);
+// The credentials of an Authorization header "Bearer <token>" (the scheme in
+// any case), or "" when the header is of another scheme.
+std::string BearerTokenOf(std::string_view header);
 // SHA-256 as 64 lower-case hex digits. Tokens and device keys carry 128 bits of
 // randomness or more, so a plain hash suffices (no password stretching).
 std::string Sha256Hex(std::string_view text);

@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
+
+#include "services/server/HttpLimits.h"
 
 namespace services {
 
@@ -23,13 +27,42 @@ struct ServicesConfig {
   int64_t tokenLifetimeSeconds = 30 * 24 * 3600;
   double requestsPerSecondPerToken = 20.0;
   double requestBurstPerToken = 40.0;
-  // Calls that carry no token (sign-in, time, ads) are limited per address.
+  // The limits of a player hold whatever number of tokens he spreads them over.
+  double requestsPerSecondPerPlayer = 30.0;
+  double requestBurstPerPlayer = 60.0;
+  // Calls that carry no token (time, ads, a new device's sign-in) are limited per address.
   double requestsPerSecondPerAddress = 100.0;
   double requestBurstPerAddress = 400.0;
-  int threads = 128;            // a kept-alive connection holds one while it lasts
+  // Calls with a valid token, per address, apart: a flood of token-less calls
+  // from an address never takes the allowance of the players behind it.
+  double requestsPerSecondPerAddressSignedIn = 200.0;
+  double requestBurstPerAddressSignedIn = 800.0;
+  // Bearer checks that fail (no such token, malformed) per address; once spent,
+  // every call with a token from that address waits for the refill.
+  double failedBearerChecksPerSecondPerAddress = 1.0;
+  double failedBearerBurstPerAddress = 20.0;
+  int maxTokensPerDevice = 5;  // a sign-in beyond revokes the oldest
+  // Sign-ins of a device that has signed in before, per device key: such a
+  // sign-in is never held to the limits of its address.
+  double signInsPerSecondPerDevice = 0.2;
+  double signInBurstPerDevice = 10.0;
+  // New players (device keys never seen) per address and hour.
+  double newPlayersPerHourPerAddress = 20.0;
+  // The leaderboards and achievements the game defines: a score to another
+  // board, or a change of another achievement, is refused. Absent from the
+  // file: any valid name is taken (a deployment for tests); config/services.json
+  // lists the game's.
+  std::optional<std::set<std::string>> leaderboards;
+  std::optional<std::set<std::string>> achievements;
+  // Saved games per player: names, bytes of one saved game (at most the
+  // protocol's limits::kMaxSavedGameBytes), losing versions archived per name.
+  int maxSavedGamesPerPlayer = 20;
+  int maxSavedGameBytes = 32 * 1024;
+  int maxArchivedVersionsPerGame = 10;
+  int threads = 8;              // workers of the handlers; connections hold none while they wait
   bool synchronousFull = true;  // see SqliteStorage
   bool logRequests = true;
-  int readTimeoutSeconds = 10;
+  HttpLimits http;  // connection caps, deadlines, head and body sizes
 
   std::filesystem::path DatabaseFile() const { return dataDir / "services.sqlite"; }
 };

@@ -1,14 +1,13 @@
 // Start, stop, routing, authorisation and the shared answer forms.
 #include "services/server/ServicesServer.h"
 
-#include <httplib.h>
-
 #include <charconv>
 #include <chrono>
 
 #include "engine/core/Log.h"
 #include "services/protocol/ApiPaths.h"
 #include "services/protocol/InputLimits.h"
+#include "services/server/LogText.h"
 #include "services/server/Secrets.h"
 
 namespace services {
@@ -26,7 +25,12 @@ ServicesServer::ServicesServer(ServicesConfig config, Storage& storage, AdCatalo
       ads_(ads),
       unixSeconds_(unixSeconds ? std::move(unixSeconds) : SystemUnixSeconds),
       tokenLimiter_(config_.requestsPerSecondPerToken, config_.requestBurstPerToken),
-      addressLimiter_(config_.requestsPerSecondPerAddress, config_.requestBurstPerAddress) {}
+      playerLimiter_(config_.requestsPerSecondPerPlayer, config_.requestBurstPerPlayer),
+      addressLimiter_(config_.requestsPerSecondPerAddress, config_.requestBurstPerAddress),
+      signedInAddressLimiter_(config_.requestsPerSecondPerAddressSignedIn, config_.requestBurstPerAddressSignedIn),
+      failedBearerLimiter_(config_.failedBearerChecksPerSecondPerAddress, config_.failedBearerBurstPerAddress),
+      deviceSignInLimiter_(config_.signInsPerSecondPerDevice, config_.signInBurstPerDevice),
+      newPlayerLimiter_(config_.newPlayersPerHourPerAddress / 3600.0, config_.newPlayersPerHourPerAddress) {}
 
 ServicesServer::~ServicesServer() { Stop(); }
 
@@ -37,109 +41,88 @@ int64_t ServicesServer::NowMicros() {
 
 bool ServicesServer::Start(const std::filesystem::path& certificateFile, const std::filesystem::path& privateKeyFile,
                            std::string& error) {
-  server_ = std::make_unique<httplib::SSLServer>(certificateFile.c_str(), privateKeyFile.c_str());
-  if (!server_->is_valid()) {
-    error = "cannot load the certificate " + certificateFile.string() + " and key " + privateKeyFile.string();
-    return false;
-  }
-  const int threads = config_.threads;
-  server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-  server_->set_payload_max_length(limits::kMaxBodyBytes);
-  server_->set_read_timeout(config_.readTimeoutSeconds, 0);
-  server_->set_write_timeout(config_.readTimeoutSeconds, 0);
-  server_->set_keep_alive_max_count(1000);
-  server_->set_tcp_nodelay(true);  // small answers go out at once, not after a delayed acknowledgement
+  server_ = std::make_unique<HttpServer>(config_.http, [](int status, const std::string& reason) {
+    const ServiceStatus kind = status == 429   ? ServiceStatus::TimeoutError
+                               : status >= 500 ? ServiceStatus::InternalError
+                                               : ServiceStatus::BadInputError;
+    return nlohmann::json{{"status", ToString(kind)}, {"error", "HTTP " + std::to_string(status) + ": " + reason}}
+        .dump();
+  });
   if (config_.logRequests) {
-    server_->set_logger([this](const Request& request, const Response& response) { LogRequest(request, response); });
+    server_->SetLogger([this](const Request& request, const Response& response) { LogRequest(request, response); });
   }
   RegisterRoutes();
-  port_ = config_.port == 0 ? server_->bind_to_any_port(config_.address.c_str())
-                            : (server_->bind_to_port(config_.address.c_str(), config_.port) ? config_.port : -1);
-  if (port_ <= 0) {
-    error = "cannot listen on " + config_.address + ":" + std::to_string(config_.port);
-    return false;
-  }
-  listener_ = std::thread([this] { server_->listen_after_bind(); });
-  // Serving has begun once the listening loop runs; a loop that ended at once
-  // (the socket failed) never reports running.
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!server_->is_running()) {
-    if (std::chrono::steady_clock::now() > giveUp) {
-      Stop();
-      error = "the listening loop did not start on " + config_.address + ":" + std::to_string(port_);
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return server_->Start(config_.address, config_.port, certificateFile, privateKeyFile, config_.threads, error);
 }
 
 void ServicesServer::Stop() {
-  if (server_) server_->stop();
-  if (listener_.joinable()) listener_.join();
+  if (server_) server_->Stop();
 }
 
-bool ServicesServer::running() const { return server_ && server_->is_running(); }
+bool ServicesServer::running() const { return server_ && server_->running(); }
 
 void ServicesServer::RegisterRoutes() {
-  server_->Get(paths::kHealth, [](const Request&, Response& response) {
-    response.set_content(R"({"status":"Success"})", "application/json");
-  });
-  server_->Get(paths::kServerTime, [this](const Request& request, Response& response) {
-    if (!AllowAddress(request, response)) return;
-    response.set_content(nlohmann::json{{"success", true}, {"time", Now()}}.dump(), "application/json");
-  });
+  // The health and the time answer from memory, on the socket threads: a load
+  // that waits for storage never delays them.
+  server_->Route(
+      "GET", paths::kHealth, [](const Request&, Response& response) { response.SetContent(R"({"status":"Success"})"); },
+      HttpServer::Work::Quick);
+  server_->Route(
+      "GET", paths::kServerTime,
+      [this](const Request& request, Response& response) {
+        if (!AllowAddress(request, response)) return;
+        response.SetContent(nlohmann::json{{"success", true}, {"time", Now()}}.dump());
+      },
+      HttpServer::Work::Quick);
   RegisterGameRoutes();
   RegisterScoreRoutes();
   RegisterAdRoutes();
-  server_->set_error_handler([](const Request&, Response& response) {
-    if (!response.body.empty()) return;
-    const ServiceStatus status = response.status == 429   ? ServiceStatus::TimeoutError
-                                 : response.status >= 500 ? ServiceStatus::InternalError
-                                                          : ServiceStatus::BadInputError;
-    response.set_content(
-        nlohmann::json{{"status", ToString(status)}, {"error", "HTTP " + std::to_string(response.status)}}.dump(),
-        "application/json");
-  });
-  server_->set_exception_handler([](const Request&, Response& response, std::exception_ptr) {
-    Refuse(response, ServiceStatus::InternalError, "internal error");
-  });
 }
 
 // One structured line per request; the path names the player and the object but
 // never a token (tokens travel only in a header, which is not logged).
 void ServicesServer::LogRequest(const Request& request, const Response& response) const {
   engine::Log::Info("vantorq-services: request method=" + request.method + " path=" + request.path +
-                    " status=" + std::to_string(response.status) + " from=" + request.remote_addr);
+                    " status=" + std::to_string(response.status) + " from=" + request.remoteAddress);
 }
 
 bool ServicesServer::AllowAddress(const Request& request, Response& response) {
-  if (addressLimiter_.Allow(request.remote_addr, NowMicros())) return true;
+  if (addressLimiter_.Allow(request.remoteAddress, NowMicros())) return true;
   Refuse(response, ServiceStatus::TimeoutError, "too many requests, slow down");
   return false;
 }
 
 std::optional<int64_t> ServicesServer::Authorize(const Request& request, Response& response, bool pathNamesPlayer) {
-  const std::string header = request.get_header_value("Authorization");
-  constexpr std::string_view kBearer = "Bearer ";
-  const std::string token = header.starts_with(kBearer) ? header.substr(kBearer.size()) : std::string();
+  const int64_t nowMicros = NowMicros();
+  // An address that has spent its failed checks is not told whether its next
+  // tokens are good: guessing goes no faster than that allowance refills.
+  if (!failedBearerLimiter_.HasAllowance(request.remoteAddress, nowMicros)) {
+    Refuse(response, ServiceStatus::TimeoutError, "too many failed token checks from this address, slow down");
+    return std::nullopt;
+  }
+  const std::string token = BearerTokenOf(request.Header("Authorization"));
   if (!LooksLikeBearerToken(token)) {
-    Refuse(response, ServiceStatus::AuthenticationError, "a bearer token is required");
+    RefuseBearer(request, response, "a bearer token is required");
     return std::nullopt;
   }
   const std::string tokenHash = Sha256Hex(token);
-  if (!tokenLimiter_.Allow(tokenHash, NowMicros())) {
+  if (!tokenLimiter_.Allow(tokenHash, nowMicros)) {
     Refuse(response, ServiceStatus::TimeoutError, "too many requests, slow down");
     return std::nullopt;
   }
   const std::optional<int64_t> player = storage_.PlayerOfToken(tokenHash, Now());
   if (!player) {
-    Refuse(response, ServiceStatus::AuthenticationError, "unknown or expired token");
+    RefuseBearer(request, response, "unknown or expired token");
+    return std::nullopt;
+  }
+  if (!playerLimiter_.Allow(std::to_string(*player), nowMicros) ||
+      !signedInAddressLimiter_.Allow(request.remoteAddress, nowMicros)) {
+    Refuse(response, ServiceStatus::TimeoutError, "too many requests, slow down");
     return std::nullopt;
   }
   if (pathNamesPlayer) {
     int64_t pathPlayer = -1;
-    const std::string text = request.matches.size() > 1 ? request.matches[1].str() : std::string();
+    const std::string text = request.matches.size() > 1 ? request.matches[1] : std::string();
     std::from_chars(text.data(), text.data() + text.size(), pathPlayer);
     if (pathPlayer != *player) {
       Refuse(response, ServiceStatus::AuthenticationError, "not your data");
@@ -150,10 +133,15 @@ std::optional<int64_t> ServicesServer::Authorize(const Request& request, Respons
   return player;
 }
 
+void ServicesServer::RefuseBearer(const Request& request, Response& response, const std::string& why) {
+  failedBearerLimiter_.Allow(request.remoteAddress, NowMicros());
+  Refuse(response, ServiceStatus::AuthenticationError, why);
+}
+
 void ServicesServer::Answer(Response& response, ServiceStatus status, nlohmann::json body) {
   body["status"] = ToString(status);
   response.status = HttpCodeOf(status);
-  response.set_content(body.dump(), "application/json");
+  response.SetContent(body.dump(), "application/json");
 }
 
 void ServicesServer::Refuse(Response& response, ServiceStatus status, const std::string& why) {

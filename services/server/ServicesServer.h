@@ -8,8 +8,11 @@
 // without one) has a request rate limit. Answers are JSON objects whose "status"
 // is a ServiceStatus name.
 //
-// Threads: Start returns once the port is bound; a listening thread and a pool of
-// worker threads serve until Stop, which waits for the requests under way.
+// Connections, deadlines and the size of requests are bounded by the config's
+// HTTP limits (HttpServer).
+//
+// Threads: Start returns once the port is bound; config.threads workers serve
+// until Stop, which lets the requests under way finish.
 #pragma once
 
 #include <atomic>
@@ -23,15 +26,10 @@
 
 #include "services/protocol/ServiceStatus.h"
 #include "services/server/AdCatalog.h"
+#include "services/server/HttpServer.h"
 #include "services/server/RateLimiter.h"
 #include "services/server/ServicesConfig.h"
 #include "services/storage/Storage.h"
-
-namespace httplib {
-class SSLServer;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace services {
 
@@ -49,12 +47,12 @@ class ServicesServer {
   bool Start(const std::filesystem::path& certificateFile, const std::filesystem::path& privateKeyFile,
              std::string& error);
   void Stop();
-  int port() const { return port_; }
+  int port() const { return server_ ? server_->port() : 0; }
   bool running() const;
 
  private:
-  using Request = httplib::Request;
-  using Response = httplib::Response;
+  using Request = HttpRequest;
+  using Response = HttpResponse;
 
   void RegisterRoutes();
   void RegisterGameRoutes();
@@ -64,9 +62,12 @@ class ServicesServer {
 
   // ServicesServer_Games.cpp
   void HandleSignIn(const Request& request, Response& response);
+  void HandleSignOut(const Request& request, Response& response);
   void HandleOpen(const Request& request, Response& response);
   void HandleRead(const Request& request, Response& response);
   void HandleCommit(const Request& request, Response& response);
+  SavedGameQuota Quota() const;
+  void RefuseNameQuota(int64_t player, Response& response);
   void HandleAchievement(const Request& request, Response& response);
   void HandleAchievementList(const Request& request, Response& response);
   // ServicesServer_Scores.cpp
@@ -76,10 +77,12 @@ class ServicesServer {
   void HandleAd(const Request& request, Response& response);
   void HandleAdEvent(const Request& request, Response& response);
 
-  // The player of the request's token, after the rate limit and, when the path
-  // names a player (first match group), the check that it is the same one. Answers
-  // the refusal itself and gives none.
+  // The player of the request's token, after the rate limits (of the address's
+  // failed checks, the token, the player, the address) and, when the path names a
+  // player (first match group), the check that it is the same one. Answers the
+  // refusal itself and gives none.
   std::optional<int64_t> Authorize(const Request& request, Response& response, bool pathNamesPlayer);
+  void RefuseBearer(const Request& request, Response& response, const std::string& why);
   bool AllowAddress(const Request& request, Response& response);
   static void Answer(Response& response, ServiceStatus status, nlohmann::json body = nlohmann::json::object());
   static void Refuse(Response& response, ServiceStatus status, const std::string& why);
@@ -91,10 +94,13 @@ class ServicesServer {
   AdCatalog& ads_;
   std::function<int64_t()> unixSeconds_;
   RateLimiter tokenLimiter_;
-  RateLimiter addressLimiter_;
-  std::unique_ptr<httplib::SSLServer> server_;
-  std::thread listener_;
-  int port_ = 0;
+  RateLimiter playerLimiter_;
+  RateLimiter addressLimiter_;          // calls without a token
+  RateLimiter signedInAddressLimiter_;  // calls with a valid token
+  RateLimiter failedBearerLimiter_;     // per address
+  RateLimiter deviceSignInLimiter_;     // per known device key
+  RateLimiter newPlayerLimiter_;        // per address
+  std::unique_ptr<HttpServer> server_;
 };
 
 }  // namespace services

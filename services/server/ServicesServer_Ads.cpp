@@ -1,6 +1,4 @@
 // House advertisements: an offer per ad unit, and the events the client reports.
-#include <httplib.h>
-
 #include "engine/core/Log.h"
 #include "services/protocol/JsonBody.h"
 #include "services/server/ServicesServer.h"
@@ -14,13 +12,13 @@ constexpr const char* kAdEvents[] = {"impression", "clicked", "opened", "closed"
 }  // namespace
 
 void ServicesServer::RegisterAdRoutes() {
-  server_->Get(kAdPath, [this](const Request& q, Response& r) { HandleAd(q, r); });
-  server_->Post(kAdEventPath, [this](const Request& q, Response& r) { HandleAdEvent(q, r); });
+  server_->Route("GET", kAdPath, [this](const Request& q, Response& r) { HandleAd(q, r); });
+  server_->Route("POST", kAdEventPath, [this](const Request& q, Response& r) { HandleAdEvent(q, r); });
 }
 
 void ServicesServer::HandleAd(const Request& request, Response& response) {
   if (!AllowAddress(request, response)) return;
-  const std::string unit = request.matches[1].str();
+  const std::string unit = request.matches[1];
   const auto kind = config_.adUnits.find(unit);
   if (kind == config_.adUnits.end()) return Refuse(response, ServiceStatus::BadInputError, "unknown ad unit " + unit);
   const std::optional<HouseAdOffer> offer = ads_.Next(kind->second);
@@ -38,7 +36,7 @@ void ServicesServer::HandleAdEvent(const Request& request, Response& response) {
   if (!event) return Refuse(response, ServiceStatus::BadInputError, why);
   if (std::find(std::begin(kAdEvents), std::end(kAdEvents), *event) == std::end(kAdEvents))
     return Refuse(response, ServiceStatus::BadInputError, "unknown ad event");
-  engine::Log::Info("vantorq-services: ad-event ad=" + request.matches[1].str() + " event=" + *event);
+  engine::Log::Info("vantorq-services: ad-event ad=" + request.matches[1] + " event=" + *event);
   Answer(response, ServiceStatus::Success);
 }
 

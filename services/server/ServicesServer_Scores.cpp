@@ -1,6 +1,4 @@
 // Leaderboards: post a score (the best is kept), the top list with the caller's own row.
-#include <httplib.h>
-
 #include <charconv>
 
 #include "services/protocol/InputLimits.h"
@@ -19,8 +17,8 @@ nlohmann::json EntryJson(const LeaderboardEntry& entry) {
 }  // namespace
 
 void ServicesServer::RegisterScoreRoutes() {
-  server_->Post(kPlayerScorePath, [this](const Request& q, Response& r) { HandlePostScore(q, r); });
-  server_->Get(kTopPath, [this](const Request& q, Response& r) { HandleTopScores(q, r); });
+  server_->Route("POST", kPlayerScorePath, [this](const Request& q, Response& r) { HandlePostScore(q, r); });
+  server_->Route("GET", kTopPath, [this](const Request& q, Response& r) { HandleTopScores(q, r); });
 }
 
 void ServicesServer::HandlePostScore(const Request& request, Response& response) {
@@ -29,7 +27,10 @@ void ServicesServer::HandlePostScore(const Request& request, Response& response)
   std::string why;
   const std::optional<ScoreRequest> post = ScoreRequest::Decode(request.body, why);
   if (!post) return Refuse(response, ServiceStatus::BadInputError, why);
-  const std::optional<ScoreOutcome> outcome = storage_.PostScore(*player, request.matches[2].str(), post->score, Now());
+  const std::string board = request.matches[2];
+  if (config_.leaderboards && !config_.leaderboards->contains(board))
+    return Refuse(response, ServiceStatus::BadInputError, "no leaderboard " + board + "; the score was not recorded");
+  const std::optional<ScoreOutcome> outcome = storage_.PostScore(*player, board, post->score, Now());
   if (!outcome) return Refuse(response, ServiceStatus::InternalError, "storage failed");
   Answer(response, ServiceStatus::Success,
          {{"best", outcome->best}, {"rank", outcome->rank}, {"improved", outcome->improved}});
@@ -39,14 +40,14 @@ void ServicesServer::HandleTopScores(const Request& request, Response& response)
   const std::optional<int64_t> player = Authorize(request, response, false);
   if (!player) return;
   int top = 10;
-  if (request.has_param("top")) {
-    const std::string text = request.get_param_value("top");
+  if (request.HasQuery("top")) {
+    const std::string text = request.Query("top");
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), top);
     if (error != std::errc() || end != text.data() + text.size() || top < 1 || top > limits::kMaxLeaderboardTop)
       return Refuse(response, ServiceStatus::BadInputError,
                     "top must be 1 to " + std::to_string(limits::kMaxLeaderboardTop));
   }
-  const std::string board = request.matches[1].str();
+  const std::string board = request.matches[1];
   const auto entries = storage_.TopScores(board, top);
   const auto own = entries ? storage_.RankOf(*player, board) : std::nullopt;
   if (!entries || !own) return Refuse(response, ServiceStatus::InternalError, "storage failed");

@@ -1,9 +1,10 @@
 // Opening the database, its schema, and the players and tokens.
 #include "services/storage/SqliteStorage.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "services/storage/SqliteStatement.h"
-#include "services/storage/SqliteTransaction.h"
 
 namespace services {
 
@@ -38,6 +39,7 @@ CREATE TABLE IF NOT EXISTS saved_game_archive(
   data BLOB NOT NULL,
   reason TEXT NOT NULL,
   archived_at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS archive_by_game ON saved_game_archive(player_id, name, id);
 CREATE TABLE IF NOT EXISTS achievements(
   player_id INTEGER NOT NULL REFERENCES players(id),
   achievement_id TEXT NOT NULL,
@@ -61,6 +63,7 @@ const char* ToString(CommitOutcome::Result result) {
     case CommitOutcome::Result::WrittenOverStored: return "written-over-stored";
     case CommitOutcome::Result::KeptStored: return "kept-stored";
     case CommitOutcome::Result::BadBaseVersion: return "bad-base-version";
+    case CommitOutcome::Result::OverNameQuota: return "over-name-quota";
   }
   return "written";
 }
@@ -120,44 +123,65 @@ bool SqliteStorage::Execute(const char* sql) {
 bool SqliteStorage::CreateSchema() { return Execute(kSchema); }
 
 std::optional<PlayerRecord> SqliteStorage::SignIn(const std::string& deviceKeyHash, const std::string& playerName,
-                                                  const std::string& tokenHash, int64_t expiresAtUnix,
-                                                  int64_t nowUnix) {
-  std::lock_guard lock(mutex_);
-  SqliteTransaction transaction(db_);
-  if (!transaction.ok()) return std::nullopt;
-  PlayerRecord player;
-  SqliteStatement find(db_, "SELECT id, name FROM players WHERE device_key_hash = ?1");
+                                                  const std::string& tokenHash, int64_t expiresAtUnix, int64_t nowUnix,
+                                                  int maxLiveTokens) {
+  return Write<PlayerRecord>([&]() -> std::optional<PlayerRecord> {
+    PlayerRecord player;
+    SqliteStatement find(db_, "SELECT id, name FROM players WHERE device_key_hash = ?1");
+    find.Bind(1, deviceKeyHash);
+    const int found = find.Step();
+    if (found == SQLITE_ROW) {
+      player.id = find.Int(0);
+      player.name = find.Text(1);
+      if (!playerName.empty() && playerName != player.name) {
+        SqliteStatement rename(db_, "UPDATE players SET name = ?1 WHERE id = ?2");
+        if (!rename.Bind(1, playerName).Bind(2, player.id).Run()) return std::nullopt;
+        player.name = playerName;
+      }
+    } else if (found == SQLITE_DONE) {
+      SqliteStatement insert(db_, "INSERT INTO players(device_key_hash, name, created_at) VALUES(?1, ?2, ?3)");
+      if (!insert.Bind(1, deviceKeyHash).Bind(2, playerName).Bind(3, nowUnix).Run()) return std::nullopt;
+      player.id = sqlite3_last_insert_rowid(db_);
+      player.name = playerName.empty() ? "Player " + std::to_string(player.id) : playerName;
+      player.created = true;
+      if (playerName.empty()) {
+        SqliteStatement name(db_, "UPDATE players SET name = ?1 WHERE id = ?2");
+        if (!name.Bind(1, player.name).Bind(2, player.id).Run()) return std::nullopt;
+      }
+    } else {
+      return std::nullopt;
+    }
+    // Expired tokens of the player go at each sign-in, so the table does not grow
+    // with every restart of a device; of the live ones, the newest maxLiveTokens
+    // stay (rowids grow with each insert), so a sign-in revokes the oldest.
+    SqliteStatement prune(db_, "DELETE FROM tokens WHERE player_id = ?1 AND expires_at <= ?2");
+    SqliteStatement token(db_, "INSERT INTO tokens(token_hash, player_id, expires_at) VALUES(?1, ?2, ?3)");
+    SqliteStatement oldest(db_,
+                           "DELETE FROM tokens WHERE player_id = ?1 AND rowid NOT IN "
+                           "(SELECT rowid FROM tokens WHERE player_id = ?1 ORDER BY rowid DESC LIMIT ?2)");
+    if (!prune.Bind(1, player.id).Bind(2, nowUnix).Run() ||
+        !token.Bind(1, tokenHash).Bind(2, player.id).Bind(3, expiresAtUnix).Run() ||
+        !oldest.Bind(1, player.id).Bind(2, int64_t{std::max(1, maxLiveTokens)}).Run())
+      return std::nullopt;
+    return player;
+  });
+}
+
+std::optional<bool> SqliteStorage::IsKnownDevice(const std::string& deviceKeyHash) {
+  std::lock_guard lock(readMutex_);
+  SqliteStatement find(reader_, "SELECT 1 FROM players WHERE device_key_hash = ?1");
   find.Bind(1, deviceKeyHash);
   const int found = find.Step();
-  if (found == SQLITE_ROW) {
-    player.id = find.Int(0);
-    player.name = find.Text(1);
-    if (!playerName.empty() && playerName != player.name) {
-      SqliteStatement rename(db_, "UPDATE players SET name = ?1 WHERE id = ?2");
-      if (!rename.Bind(1, playerName).Bind(2, player.id).Run()) return std::nullopt;
-      player.name = playerName;
-    }
-  } else if (found == SQLITE_DONE) {
-    SqliteStatement insert(db_, "INSERT INTO players(device_key_hash, name, created_at) VALUES(?1, ?2, ?3)");
-    if (!insert.Bind(1, deviceKeyHash).Bind(2, playerName).Bind(3, nowUnix).Run()) return std::nullopt;
-    player.id = sqlite3_last_insert_rowid(db_);
-    player.name = playerName.empty() ? "Player " + std::to_string(player.id) : playerName;
-    player.created = true;
-    if (playerName.empty()) {
-      SqliteStatement name(db_, "UPDATE players SET name = ?1 WHERE id = ?2");
-      if (!name.Bind(1, player.name).Bind(2, player.id).Run()) return std::nullopt;
-    }
-  } else {
-    return std::nullopt;
-  }
-  // Expired tokens of the player go at each sign-in, so the table does not grow
-  // with every restart of a device.
-  SqliteStatement prune(db_, "DELETE FROM tokens WHERE player_id = ?1 AND expires_at <= ?2");
-  SqliteStatement token(db_, "INSERT INTO tokens(token_hash, player_id, expires_at) VALUES(?1, ?2, ?3)");
-  if (!prune.Bind(1, player.id).Bind(2, nowUnix).Run() ||
-      !token.Bind(1, tokenHash).Bind(2, player.id).Bind(3, expiresAtUnix).Run() || !transaction.Commit())
-    return std::nullopt;
-  return player;
+  if (found != SQLITE_ROW && found != SQLITE_DONE) return std::nullopt;
+  return found == SQLITE_ROW;
+}
+
+std::optional<bool> SqliteStorage::RevokeToken(const std::string& tokenHash) {
+  return Write<bool>([&]() -> std::optional<bool> {
+    SqliteStatement revoke(db_, "DELETE FROM tokens WHERE token_hash = ?1");
+    if (!revoke.Bind(1, tokenHash).Run()) return std::nullopt;
+    return sqlite3_changes(db_) > 0;
+  });
 }
 
 std::optional<int64_t> SqliteStorage::PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) {

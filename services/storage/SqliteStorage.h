@@ -1,10 +1,11 @@
 // Storage on one SQLite file in write-ahead-log mode: the embedded default.
 //
 // Two connections: a writer for every call that changes something, and a reader
-// for the pure reads (the token check of every request among them), each used by
-// one thread at a time under its own mutex. SQLite writes one transaction at a
-// time anyway; in write-ahead-log mode the reader sees every committed write and
-// never waits for a commit's flush to disk. With synchronous FULL an answered
+// for the pure reads (the token check of every request among them). The writes
+// that arrive while one transaction is being flushed share the next one (group
+// commit, each in a savepoint of its own), and each is answered only once its
+// transaction has committed; the reader, under its own mutex, sees every
+// committed write in write-ahead-log mode and never waits for a flush. With synchronous FULL an answered
 // commit survives a crash of the process and of the machine; NORMAL keeps it
 // across a crash of the process only.
 #pragma once
@@ -12,9 +13,11 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 
+#include "services/storage/SqliteGroupCommit.h"
 #include "services/storage/Storage.h"
 
 namespace services {
@@ -27,13 +30,18 @@ class SqliteStorage : public Storage {
   ~SqliteStorage() override;
 
   std::optional<PlayerRecord> SignIn(const std::string& deviceKeyHash, const std::string& playerName,
-                                     const std::string& tokenHash, int64_t expiresAtUnix, int64_t nowUnix) override;
+                                     const std::string& tokenHash, int64_t expiresAtUnix, int64_t nowUnix,
+                                     int maxLiveTokens) override;
+  std::optional<bool> IsKnownDevice(const std::string& deviceKeyHash) override;
   std::optional<int64_t> PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) override;
-  std::optional<SavedGameRecord> OpenSavedGame(int64_t playerId, const std::string& name, int64_t nowUnix) override;
+  std::optional<bool> RevokeToken(const std::string& tokenHash) override;
+  std::optional<CommitOutcome> OpenSavedGame(int64_t playerId, const std::string& name, const SavedGameQuota& quota,
+                                             int64_t nowUnix) override;
   std::optional<SavedGameRecord> ReadSavedGame(int64_t playerId, const std::string& name) override;
   std::optional<CommitOutcome> CommitSavedGame(int64_t playerId, const std::string& name, int64_t baseVersion,
                                                const std::string& description, int64_t playedTimeSeconds,
-                                               const std::string& data, int64_t nowUnix) override;
+                                               const std::string& data, const SavedGameQuota& quota,
+                                               int64_t nowUnix) override;
   std::optional<AchievementRecord> UpdateAchievement(int64_t playerId, const std::string& id, AchievementChange change,
                                                      int64_t steps, int64_t nowUnix) override;
   std::optional<std::vector<AchievementRecord>> Achievements(int64_t playerId) override;
@@ -46,16 +54,30 @@ class SqliteStorage : public Storage {
   std::optional<int64_t> ArchivedVersionCount(int64_t playerId, const std::string& name);
 
  private:
-  explicit SqliteStorage(sqlite3* db) : db_(db) {}
+  explicit SqliteStorage(sqlite3* db) : db_(db), group_(db) {}
+  // One write as part of the next group commit; none when it or the transaction
+  // that holds it failed. Only the writes touch db_, and only through here.
+  template <class Result>
+  std::optional<Result> Write(const std::function<std::optional<Result>()>& work) {
+    std::optional<Result> result;
+    const bool ok = group_.Run([&] {
+      result = work();
+      return result.has_value();
+    });
+    if (!ok) return std::nullopt;
+    return result;
+  }
   bool Execute(const char* sql);
   bool CreateSchema();
   bool OpenReader(const std::filesystem::path& file);
   static std::optional<SavedGameRecord> LoadSavedGame(sqlite3* db, int64_t playerId, const std::string& name);
-  bool ArchiveVersion(int64_t playerId, const SavedGameRecord& version, const char* reason, int64_t nowUnix);
+  bool ArchiveVersion(int64_t playerId, const SavedGameRecord& version, const char* reason, int maxKept,
+                      int64_t nowUnix);
+  std::optional<bool> HasRoomForName(int64_t playerId, int maxNames);
   static std::optional<int64_t> RankOfScore(sqlite3* db, const std::string& board, int64_t score, int64_t playerId);
 
   sqlite3* db_;  // the writer
-  std::mutex mutex_;
+  SqliteGroupCommit group_;
   sqlite3* reader_ = nullptr;
   std::mutex readMutex_;
 };

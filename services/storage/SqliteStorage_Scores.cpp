@@ -1,7 +1,6 @@
 // Leaderboards: each player's best score, the top list and a player's rank.
 #include "services/storage/SqliteStatement.h"
 #include "services/storage/SqliteStorage.h"
-#include "services/storage/SqliteTransaction.h"
 
 namespace services {
 
@@ -20,27 +19,26 @@ std::optional<int64_t> SqliteStorage::RankOfScore(sqlite3* db, const std::string
 
 std::optional<ScoreOutcome> SqliteStorage::PostScore(int64_t playerId, const std::string& board, int64_t score,
                                                      int64_t nowUnix) {
-  std::lock_guard lock(mutex_);
-  SqliteTransaction transaction(db_);
-  if (!transaction.ok()) return std::nullopt;
-  ScoreOutcome outcome;
-  SqliteStatement find(db_, "SELECT score FROM scores WHERE board = ?1 AND player_id = ?2");
-  find.Bind(1, board).Bind(2, playerId);
-  const int found = find.Step();
-  if (found != SQLITE_ROW && found != SQLITE_DONE) return std::nullopt;
-  outcome.improved = found == SQLITE_DONE || score > find.Int(0);
-  outcome.best = outcome.improved ? score : find.Int(0);
-  if (outcome.improved) {
-    SqliteStatement write(db_,
-                          "INSERT INTO scores(board, player_id, score, updated_at) VALUES(?1, ?2, ?3, ?4) "
-                          "ON CONFLICT(board, player_id) DO UPDATE SET score = excluded.score, "
-                          "updated_at = excluded.updated_at");
-    if (!write.Bind(1, board).Bind(2, playerId).Bind(3, score).Bind(4, nowUnix).Run()) return std::nullopt;
-  }
-  const std::optional<int64_t> rank = RankOfScore(db_, board, outcome.best, playerId);
-  if (!rank || !transaction.Commit()) return std::nullopt;
-  outcome.rank = *rank;
-  return outcome;
+  return Write<ScoreOutcome>([&]() -> std::optional<ScoreOutcome> {
+    ScoreOutcome outcome;
+    SqliteStatement find(db_, "SELECT score FROM scores WHERE board = ?1 AND player_id = ?2");
+    find.Bind(1, board).Bind(2, playerId);
+    const int found = find.Step();
+    if (found != SQLITE_ROW && found != SQLITE_DONE) return std::nullopt;
+    outcome.improved = found == SQLITE_DONE || score > find.Int(0);
+    outcome.best = outcome.improved ? score : find.Int(0);
+    if (outcome.improved) {
+      SqliteStatement write(db_,
+                            "INSERT INTO scores(board, player_id, score, updated_at) VALUES(?1, ?2, ?3, ?4) "
+                            "ON CONFLICT(board, player_id) DO UPDATE SET score = excluded.score, "
+                            "updated_at = excluded.updated_at");
+      if (!write.Bind(1, board).Bind(2, playerId).Bind(3, score).Bind(4, nowUnix).Run()) return std::nullopt;
+    }
+    const std::optional<int64_t> rank = RankOfScore(db_, board, outcome.best, playerId);
+    if (!rank) return std::nullopt;
+    outcome.rank = *rank;
+    return outcome;
+  });
 }
 
 std::optional<std::vector<LeaderboardEntry>> SqliteStorage::TopScores(const std::string& board, int count) {

@@ -15,6 +15,7 @@
 #include "services/storage/CommitOutcome.h"
 #include "services/storage/LeaderboardEntry.h"
 #include "services/storage/PlayerRecord.h"
+#include "services/storage/SavedGameQuota.h"
 #include "services/storage/SavedGameRecord.h"
 #include "services/storage/ScoreOutcome.h"
 
@@ -25,18 +26,30 @@ class Storage {
   virtual ~Storage() = default;
 
   // Players and tokens. Keys and tokens arrive hashed; storage never sees them.
-  // A known device key keeps its player; a non-empty name renames him.
+  // A known device key keeps its player; a non-empty name renames him. The
+  // player keeps at most maxLiveTokens tokens: the oldest beyond go.
   virtual std::optional<PlayerRecord> SignIn(const std::string& deviceKeyHash, const std::string& playerName,
-                                             const std::string& tokenHash, int64_t expiresAtUnix, int64_t nowUnix) = 0;
+                                             const std::string& tokenHash, int64_t expiresAtUnix, int64_t nowUnix,
+                                             int maxLiveTokens) = 0;
+  // Whether a device key has signed in before.
+  virtual std::optional<bool> IsKnownDevice(const std::string& deviceKeyHash) = 0;
   // The player a token belongs to, when it exists and has not expired.
   virtual std::optional<int64_t> PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) = 0;
+  // Ends a token (a sign-out); true when it existed.
+  virtual std::optional<bool> RevokeToken(const std::string& tokenHash) = 0;
 
-  // Saved games. Open creates an empty game (version 0) when there is none.
-  virtual std::optional<SavedGameRecord> OpenSavedGame(int64_t playerId, const std::string& name, int64_t nowUnix) = 0;
+  // Saved games. Open creates an empty game (version 0) when there is none and
+  // the player has fewer than quota.maxNames; past it, Result::OverNameQuota and
+  // nothing changes. A commit to a name the player lacks is held to the same
+  // quota; a conflict's losing version is archived, and the oldest archived
+  // versions of that name beyond quota.maxArchivedVersions go.
+  virtual std::optional<CommitOutcome> OpenSavedGame(int64_t playerId, const std::string& name,
+                                                     const SavedGameQuota& quota, int64_t nowUnix) = 0;
   virtual std::optional<SavedGameRecord> ReadSavedGame(int64_t playerId, const std::string& name) = 0;
   virtual std::optional<CommitOutcome> CommitSavedGame(int64_t playerId, const std::string& name, int64_t baseVersion,
                                                        const std::string& description, int64_t playedTimeSeconds,
-                                                       const std::string& data, int64_t nowUnix) = 0;
+                                                       const std::string& data, const SavedGameQuota& quota,
+                                                       int64_t nowUnix) = 0;
 
   // Achievements: reveal, unlock and increment are idempotent where repeating
   // them means nothing new (a second unlock changes nothing).

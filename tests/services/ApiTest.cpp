@@ -299,3 +299,57 @@ TEST(ServicesLifecycle, SigtermStopsCleanlyAndARestartKeepsTheCertificateAndTheD
                 (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
             std::filesystem::perms::none);
 }
+
+TEST_F(ServicesApi, TheAuthorizationSchemeIsReadWithoutRegardToCase) {
+  const SignedIn ann = SignIn(*client, kKeyA);
+  const std::string path = "/api/v1/players/" + std::to_string(ann.playerId) + "/achievements";
+  struct Case {
+    std::string header;
+    int code;
+  };
+  const Case cases[] = {{"bearer " + ann.token, 200},
+                        {"BEARER " + ann.token, 200},
+                        {"Bearer  " + ann.token, 200},
+                        {"Basic " + ann.token, 401},
+                        {"Bearer" + ann.token, 401}};
+  for (const Case& c : cases) {
+    const httplib::Result result = client->Get(path.c_str(), httplib::Headers{{"Authorization", c.header}});
+    ASSERT_TRUE(result) << c.header;
+    EXPECT_EQ(result->status, c.code) << c.header;
+  }
+}
+
+TEST(ServicesLog, APathCanNeitherEndALogLineNorForgeOne) {
+  ServicesProcess services(nlohmann::json{{"logRequests", true}});
+  ASSERT_TRUE(services.Start()) << services.Log();
+  auto client = services.Client();
+  for (const char* path : {"/api/v1/x%0avantorq-services:%20sign-in%20player=1", "/api/v1/x%0d%0aforged"})
+    EXPECT_EQ(Get(*client, path).code, 404) << path;
+  const std::string log = services.Log();
+  EXPECT_EQ(log.find("\nvantorq-services: sign-in player=1"), std::string::npos) << log;
+  EXPECT_EQ(log.find("\nforged"), std::string::npos) << log;
+  EXPECT_NE(log.find("path=/api/v1/x%0avantorq-services:%20sign-in%20player=1 status=404"), std::string::npos) << log;
+}
+
+TEST(ServicesCatalogue, AScoreToABoardOrAnAchievementTheConfigDoesNotDefineIsRefused) {
+  ServicesProcess services(
+      nlohmann::json{{"leaderboards", {"leaderboard_leader_points"}}, {"achievements", {"achievement_first_blood"}}});
+  ASSERT_TRUE(services.Start()) << services.Log();
+  auto client = services.Client();
+  const SignedIn ann = SignIn(*client, kKeyA);
+  const std::string player = "/api/v1/players/" + std::to_string(ann.playerId);
+  struct Case {
+    std::string path;
+    std::string body;
+    const char* status;
+  };
+  const Case cases[] = {
+      {player + "/leaderboards/leaderboard_leader_points", R"({"score":10})", "Success"},
+      {player + "/leaderboards/made_up_board", R"({"score":10})", "BadInputError"},
+      {player + "/achievements/achievement_first_blood", R"({"action":"unlock"})", "Success"},
+      {player + "/achievements/achievement_made_up", R"({"action":"unlock"})", "BadInputError"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Post(*client, c.path, c.body, ann.token).status(), c.status) << c.path;
+  EXPECT_TRUE(Get(*client, "/api/v1/leaderboards/made_up_board", ann.token).body["entries"].empty());
+  EXPECT_EQ(Get(*client, player + "/achievements", ann.token).body["achievements"].size(), 1u);
+}

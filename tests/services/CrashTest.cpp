@@ -67,7 +67,13 @@ bool DatabaseIsIntact(const std::filesystem::path& file) {
 TEST(ServicesCrash, KilledDuringCommitsKeepsEveryAcknowledgedCommit) {
   constexpr int kGames = 4;
   constexpr int kRounds = 3;
-  ServicesProcess services(nlohmann::json{{"requestsPerSecondPerToken", 100000}, {"requestBurstPerToken", 100000}});
+  // No rate limit may stop a writer before the kill: one player writes as fast as it can.
+  ServicesProcess services(nlohmann::json{{"requestsPerSecondPerToken", 100000},
+                                          {"requestBurstPerToken", 100000},
+                                          {"requestsPerSecondPerPlayer", 100000},
+                                          {"requestBurstPerPlayer", 100000},
+                                          {"requestsPerSecondPerAddressSignedIn", 100000},
+                                          {"requestBurstPerAddressSignedIn", 100000}});
   std::vector<Acknowledged> last(kGames);
   std::array<std::atomic<int64_t>, kGames> progress{};
   SignedIn player;

@@ -65,3 +65,19 @@ TEST(ServicesProtocol, ARateLimitAllowsTheBurstThenRefillsOverTime) {
   EXPECT_FALSE(limiter.Allow("token", 400'000));
   EXPECT_TRUE(limiter.Allow("token", 500'000));  // one request's worth after half a second
 }
+
+TEST(ServicesProtocol, ABodyThatRepeatsAKeyAtAnyDepthIsRefused) {
+  std::string error;
+  struct Case {
+    const char* body;
+    bool accepted;
+  };
+  const Case cases[] = {{R"({"score":1})", true},
+                        {R"({"score":1,"score":999})", false},
+                        {R"({"a":{"b":1,"b":2}})", false},
+                        {R"({"a":{"b":1},"c":{"b":2}})", true},  // the same key in sibling objects
+                        {R"({"a":[{"b":1},{"b":2}]})", true}};
+  for (const Case& c : cases) EXPECT_EQ(JsonBody::Parse(c.body, error).has_value(), c.accepted) << c.body;
+  JsonBody::Parse(R"({"score":1,"score":999})", error);
+  EXPECT_EQ(error, "body repeats a key");
+}
