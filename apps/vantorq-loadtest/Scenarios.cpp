@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -329,6 +330,69 @@ int RunLobby(const ScenarioOptions& o) {
   line["processRssKiB"] = ResidentKiB(getpid());
   std::cout << line.dump() << std::endl;
   return static_cast<int>(client.GetRoomList().size()) == o.rooms ? 0 : 1;
+}
+
+namespace {
+
+// Milliseconds from the first step's Connected event to its Welcome; -1 when none came.
+double OneWelcome(const std::string& server, const std::string& version) {
+  auto transport = net::CreateEnetClientTransport(10000);
+  if (!transport || !transport->Connect(server)) return -1.0;
+  std::vector<net::TransportEvent> events;
+  Clock::time_point greeted{};
+  const auto begin = Clock::now();
+  while (Since(begin) < 10.0) {
+    events.clear();
+    transport->Poll(events, 1);
+    for (auto& e : events) {
+      if (e.kind == net::TransportEvent::Kind::Disconnected) return -1.0;
+      if (e.kind == net::TransportEvent::Kind::Connected) {
+        // Sent at once, so it shares its datagram with the handshake's acknowledgement.
+        transport->Send(net::Encode(net::HelloMsg{version, "eu", "W", 0, ""}), net::Delivery::Reliable);
+        transport->Flush();
+        greeted = Clock::now();
+      }
+      if (e.kind != net::TransportEvent::Kind::Received) continue;
+      const auto decoded = net::DecodeServerMessage(e.bytes);
+      if (decoded.message && std::holds_alternative<net::WelcomeMsg>(*decoded.message)) {
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - greeted).count();
+        transport->Disconnect();
+        transport->Flush();
+        return ms;
+      }
+    }
+  }
+  return -1.0;
+}
+
+}  // namespace
+
+int RunWelcome(const ScenarioOptions& o) {
+  const std::string version = "vantorq-welcome-" + std::to_string(getpid());
+  std::vector<double> ms;
+  int missing = 0;
+  for (int i = 0; i < o.clients; ++i) {
+    const double wait = OneWelcome(o.server, version);
+    if (wait < 0) {
+      ++missing;
+    } else {
+      ms.push_back(wait);
+    }
+  }
+  std::sort(ms.begin(), ms.end());
+  const auto at = [&](double q) {
+    return ms.empty() ? -1.0 : std::round(ms[static_cast<size_t>(q * static_cast<double>(ms.size() - 1))] * 100) / 100;
+  };
+  nlohmann::json line;
+  line["scenario"] = "welcome";
+  line["connections"] = o.clients;
+  line["welcomed"] = ms.size();
+  line["missing"] = missing;
+  line["helloToWelcomeP50Ms"] = at(0.5);
+  line["helloToWelcomeP99Ms"] = at(0.99);
+  line["helloToWelcomeMaxMs"] = at(1.0);
+  std::cout << line.dump() << std::endl;
+  return missing == 0 ? 0 : 1;
 }
 
 }  // namespace loadtest

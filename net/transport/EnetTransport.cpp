@@ -41,6 +41,8 @@ constexpr int kServerSocketBufferBytes = 2 * 1024 * 1024;
 // lowest free slot; more connections than this within one service round wait
 // for ENet's retry of the connect (half a second).
 constexpr size_t kSpareWalkedSlots = 64;
+// Service rounds in one poll at most; each connect or disconnect ends a round.
+constexpr int kMaxServiceRoundsPerPoll = 256;
 // The data of a disconnect: a client that says goodbye, not a lost link.
 constexpr enet_uint32 kGoodbye = 1;
 
@@ -129,8 +131,8 @@ class EnetServer : public ServerTransport {
                              static_cast<long>(timeoutMicros % 1000000) * 1000};
       ppoll(&waitFor, 1, &timeout, nullptr);
     }
-    enet_host_service(host_, nullptr, 0);
     while (enet_host_check_events(host_, &e) > 0) Handle(e, events);
+    ServiceRounds(events);
     WalkOnlyLiveSlots();
   }
   void Send(PeerId peer, const std::vector<uint8_t>& bytes, Delivery delivery) override {
@@ -310,6 +312,26 @@ class EnetServer : public ServerTransport {
     size_t top = capacity_;
     while (top > 0 && host_->peers[top - 1].state == ENET_PEER_STATE_DISCONNECTED) --top;
     host_->peerCount = std::min(capacity_, top + kSpareWalkedSlots);
+  }
+  // A service round is given an event to fill: without one, ENet leaves a peer
+  // whose handshake acknowledgement arrives "connection pending" until its events
+  // are checked, and throws away the rest of that datagram (the client's Hello,
+  // sent as soon as it is connected); the client sends it again only after its
+  // retransmission timeout, half a second later. With an event the peer is
+  // connected at once and what follows in the datagram is taken in. A round that
+  // ends on a connect or a disconnect has left the datagrams after it in the
+  // socket, so another round follows (a bounded number: the next poll takes the
+  // rest); one that ends on a received packet took every datagram there was.
+  void ServiceRounds(std::vector<TransportEvent>& events) {
+    ENetEvent e;
+    for (int round = 0; round < kMaxServiceRoundsPerPoll; ++round) {
+      if (enet_host_service(host_, &e, 0) <= 0) break;
+      const bool linkChanged = e.type == ENET_EVENT_TYPE_CONNECT || e.type == ENET_EVENT_TYPE_DISCONNECT;
+      Handle(e, events);
+      while (enet_host_check_events(host_, &e) > 0) Handle(e, events);
+      WalkOnlyLiveSlots();  // a burst of connections finds free slots walked
+      if (!linkChanged) break;
+    }
   }
   void Handle(ENetEvent& e, std::vector<TransportEvent>& events) {
     const PeerId id = IdOf(e.peer, host_);
