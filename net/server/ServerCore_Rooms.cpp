@@ -249,8 +249,9 @@ void ServerCore::ReleaseExpiredSeats() {
   for (auto& [room, actor] : expired) RemoveActor(*room, actor, "seat hold ran out");
 }
 
-// Returns the peer to the seat of token; a member the server still thinks
-// connected (its old link has not timed out yet) is taken over from that link.
+// Returns the peer to the seat of token and gives the seat a new token; a member
+// the server still thinks connected (its old link has not timed out yet) is taken
+// over from that link, which only the seat's latest token can do.
 bool ServerCore::Resume(ServerPeer& peer, const std::string& token) {
   auto seat = seats_.find(token);
   if (seat == seats_.end() || seat->second.first != peer.LobbyKey()) return false;
@@ -274,6 +275,12 @@ bool ServerCore::Resume(ServerPeer& peer, const std::string& token) {
       transport_.Disconnect(old->first);
     }
   }
+  // A token returns to the seat once: the JoinedRoom that follows carries the
+  // next one, and the used one is refused from now on, so a token seen on its
+  // way (or kept by a copy of the client) can never take the seat back.
+  seats_.erase(seat);
+  member->resumeToken = TokenPrefix() + NewResumeToken();
+  seats_[member->resumeToken] = {room->lobbyKey, room->name};
   member->peer = peer.id;
   member->heldSinceMicros = -1;
   peer.roomName = room->name;
