@@ -87,6 +87,7 @@ void NetClient::OnHopEvent(TransportEvent& event) {
       hop_->Send(Encode(HelloMsg{appVersion_, region_, nickname_, now(), ""}), Delivery::Reliable);
       return;
     case TransportEvent::Kind::Disconnected: return FailHop(event.reason);
+    case TransportEvent::Kind::Oversized: return;  // the server's side only
     case TransportEvent::Kind::Received: break;
   }
   auto decoded = DecodeServerMessage(event.bytes);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "net/protocol/Messages.h"
 #include "tests/net/support/RawEnetClient.h"
@@ -100,6 +101,67 @@ TEST(RealLink, AResumeTokenReturnsToItsSeatOnceAndTheSeatGetsANewOne) {
   ASSERT_TRUE(resumedAgain);
   EXPECT_EQ(resumedAgain->localActor, joined->localActor);
   EXPECT_NE(resumedAgain->resumeToken, resumed->resumeToken);
+}
+
+// A packet beyond the protocol's limit, reliable or not, large or huge, drops its
+// sender at once with the reason; ENet alone would throw it away in silence and
+// leave the sender's link stalled. A packet at the limit is taken in.
+TEST(RealLink, APacketBeyondTheLimitDropsItsSenderAtOnceWithTheReason) {
+  UdpRoomServer server(TestConfig(), 1);
+  ASSERT_TRUE(server.ok()) << server.error();
+  struct Case {
+    size_t bytes;
+    bool reliable;
+  };
+  for (const Case c :
+       {Case{8193, true}, Case{9000, true}, Case{64 * 1024, true}, Case{1024 * 1024, true}, Case{64 * 1024, false}}) {
+    Greeted big(server.port(), "Big");
+    ASSERT_TRUE(big.welcome);
+    std::vector<uint8_t> packet(c.bytes, 0);
+    packet[0] = kProtocolVersion;
+    packet[1] = static_cast<uint8_t>(MessageType::Call);
+    big.client->SendBytes(packet, c.reliable);
+    const auto kick = big.client->WaitFor<KickMsg>(5.0);
+    ASSERT_TRUE(kick) << c.bytes << " bytes, reliable " << c.reliable;
+    EXPECT_EQ(kick->reason, Reason::MessageTooLarge);
+    EXPECT_NE(kick->detail.find(std::to_string(c.bytes) + " bytes"), std::string::npos) << kick->detail;
+    EXPECT_TRUE(big.client->WaitUntilDisconnected(5.0)) << c.bytes << " bytes";
+  }
+  // 8192 bytes: a call with a long argument, taken in and answered (not in a room).
+  Greeted atLimit(server.port(), "AtLimit");
+  ASSERT_TRUE(atLimit.welcome);
+  CallMsg call{1001, CallTarget::Others, "Say", {}};
+  for (int i = 0; i < 8; ++i) call.args.push_back(Value(std::string(1000, 'x')));
+  const size_t stringHeader = 3;  // a value's tag and a string's length
+  call.args.push_back(Value(std::string(WireLimits::kMaxPacketBytes - Encode(call).size() - stringHeader, 'x')));
+  ASSERT_EQ(Encode(call).size(), WireLimits::kMaxPacketBytes);
+  atLimit.client->Send(call);
+  const auto refusal = atLimit.client->WaitFor<RefusalMsg>();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->reason, Reason::NotInRoom);
+}
+
+// A refused write whose keys and values are long is still told to the writer,
+// the echo of what it wrote cut short.
+TEST(RealLink, ARefusalThatEchoesLongKeysAndValuesIsShortenedAndSent) {
+  UdpRoomServer server(TestConfig(), 1);
+  ASSERT_TRUE(server.ok()) << server.error();
+  Greeted writer(server.port(), "Writer");
+  ASSERT_TRUE(writer.welcome);
+  writer.client->Send(JoinRoomMsg{JoinMode::Create, "long", {}});
+  const auto joined = writer.client->WaitFor<JoinedRoomMsg>();
+  ASSERT_TRUE(joined);
+  SetPropertiesMsg write{joined->localActor, {}};
+  for (char k = 'a'; k < 'h'; ++k) write.properties.Set(std::string(64, k), Value(std::string(1000, 'v')));
+  ASSERT_GT(Encode(write).size(), 7000u);
+  writer.client->Send(write);
+  const auto refusal = writer.client->WaitFor<RefusalMsg>();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->request, MessageType::SetProperties);
+  EXPECT_EQ(refusal->reason, Reason::TooLarge);
+  EXPECT_LE(refusal->detail.size(), 256u);
+  EXPECT_TRUE(refusal->detail.ends_with("...")) << refusal->detail;
+  EXPECT_FALSE(writer.client->disconnected);
 }
 
 }  // namespace
