@@ -70,6 +70,7 @@ void ReadLimits(const Json& j, ServerLimits& l) {
               {"maxRoomsPerClient", Into(l.maxRoomsPerClient)},
               {"maxPropertiesPerTable", Into(l.maxPropertiesPerTable)},
               {"maxCachedEvents", Into(l.maxCachedEvents)},
+              {"maxMembersPerRoom", Into(l.maxMembersPerRoom)},
               {"maxMessageBytes", Into(l.maxMessageBytes)},
               {"callsPerSecond", Into(l.callsPerSecond)},
               {"callBurst", Into(l.callBurst)},
@@ -101,6 +102,10 @@ std::string CheckServerConfig(const ServerConfig& config) {
   }
   const ServerLimits& l = config.limits;
   if (l.maxPeers < 1) return "limits.maxPeers must be at least 1";
+  if (l.maxMembersPerRoom < 1 || l.maxMembersPerRoom > static_cast<int>(WireLimits::kMaxMembers)) {
+    return "limits.maxMembersPerRoom must be 1-" + std::to_string(WireLimits::kMaxMembers) +
+           " (the room list counts members in one byte)";
+  }
   if (l.maxMessageBytes < 64 || l.maxMessageBytes > static_cast<int>(WireLimits::kMaxPacketBytes)) {
     return "limits.maxMessageBytes must be 64-" + std::to_string(WireLimits::kMaxPacketBytes) +
            " (no larger packet reaches the server)";

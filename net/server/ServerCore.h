@@ -108,6 +108,9 @@ class ServerCore {
   bool MakeCacheRoom(ServerRoom& room, RoomMember& member, size_t bytes);
   void CloseRoom(ServerRoom& room);
   ServerRoom* FindRoom(const std::string& lobbyKey, const std::string& name);
+  bool IsFull(const ServerRoom& room) const {
+    return room.isFull(static_cast<size_t>(config_.limits.maxMembersPerRoom));
+  }
   ServerRoom* RoomOf(const ServerPeer& peer);
 
   // ServerCore_Shards.cpp: the rooms of the other shards, and sending clients there.

@@ -127,7 +127,7 @@ std::vector<LobbyStateMsg> ServerCore::BuildLobbyState(const ServerPeer& peer) {
       info.playerCount = static_cast<uint8_t>(room->members.size());
       info.isOpen = room->options.isOpen;
       info.lobbyProperties = room->options.customProperties.Select(room->options.lobbyKeys);
-      list(std::move(info), room->options.lobbyKeys, room->isFull());
+      list(std::move(info), room->options.lobbyKeys, IsFull(*room));
     }
   }
   for (size_t i = 0; i < parts.size(); ++i) {

@@ -68,7 +68,7 @@ JoinErrorCode ServerCore::CheckJoin(const ServerPeer& peer, const JoinRoomMsg& m
   }
   if (msg.mode == JoinMode::Create) return JoinErrorCode::RoomExists;
   if (!room->options.isOpen) return JoinErrorCode::RoomClosed;
-  if (room->isFull()) return JoinErrorCode::RoomFull;
+  if (IsFull(*room)) return JoinErrorCode::RoomFull;
   return JoinErrorCode::Ok;
 }
 

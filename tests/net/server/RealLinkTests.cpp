@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/protocol/Messages.h"
+#include "net/server/ShardLink.h"
 #include "tests/net/support/RawEnetClient.h"
 #include "tests/net/support/UdpRoomServer.h"
 
@@ -162,6 +163,47 @@ TEST(RealLink, ARefusalThatEchoesLongKeysAndValuesIsShortenedAndSent) {
   EXPECT_LE(refusal->detail.size(), 256u);
   EXPECT_TRUE(refusal->detail.ends_with("...")) << refusal->detail;
   EXPECT_FALSE(writer.client->disconnected);
+}
+
+// On a server of 8 shards, straight on the room's shard as a client sent there
+// is: 255 members fit a room without a player limit, the 256th hears the room is
+// full, and the room list says 255, its count being one byte.
+TEST(RealLink, TheTwoHundredFiftySixthMemberIsRefusedAndTheListSaysTwoHundredFiftyFive) {
+  constexpr int kShards = 8;
+  UdpRoomServer server(TestConfig(), kShards);
+  ASSERT_TRUE(server.ok()) << server.error();
+  const int roomPort = server.ports()[static_cast<size_t>(ShardOfRoom("Big", kShards))];
+  std::vector<std::unique_ptr<Greeted>> members;
+  for (size_t i = 0; i < WireLimits::kMaxMembers; ++i) {
+    members.push_back(std::make_unique<Greeted>(roomPort, "M" + std::to_string(i)));
+    ASSERT_TRUE(members.back()->welcome) << "member " << i;
+    members.back()->client->Send(JoinRoomMsg{JoinMode::JoinOrCreate, "Big", {}});
+    ASSERT_TRUE(members.back()->client->WaitFor<JoinedRoomMsg>()) << "member " << i;
+    for (auto& m : members) {  // the others take in who joined, and stay connected
+      m->client->Service();
+      m->client->received.clear();
+    }
+  }
+  Greeted last(roomPort, "Last");
+  ASSERT_TRUE(last.welcome);
+  last.client->Send(JoinRoomMsg{JoinMode::Join, "Big", {}});
+  const auto failed = last.client->WaitFor<JoinFailedMsg>();
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->code, JoinErrorCode::RoomFull);
+
+  Greeted lobby(server.port(), "Lobby");
+  ASSERT_TRUE(lobby.welcome);
+  bool listed = false;
+  ASSERT_TRUE(lobby.client->PumpUntil([&] {
+    for (auto& m : members) m->client->Service();
+    for (const auto& message : lobby.client->received) {
+      const auto* state = std::get_if<LobbyStateMsg>(&message);
+      if (state == nullptr) continue;
+      for (const RoomInfo& room : state->rooms) listed |= room.name == "Big" && room.playerCount == 255;
+    }
+    lobby.client->received.clear();
+    return listed;
+  }));
 }
 
 }  // namespace

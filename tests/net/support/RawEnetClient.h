@@ -65,6 +65,8 @@ class RawEnetClient {
   bool PumpUntil(const std::function<bool()>& done, double timeoutSeconds = 10.0);
   // Services until the server has closed the link; false on the deadline.
   bool WaitUntilDisconnected(double timeoutSeconds = 10.0);
+  // Takes in what has arrived, without waiting (a client kept alive among many).
+  void Service() { ServiceOnce(0); }
   void Disconnect();
 
   std::vector<ServerMessage> received;  // decoded, in order of arrival, not yet taken
