@@ -186,6 +186,7 @@ void ServerCore::CheckDeadlines() {
       continue;
     }
     if (peer.listParts) PumpRoomList(peer);
+    if (!peer.backlog.empty()) PumpBacklog(peer);
     if (!checkQueues) continue;
     const size_t pending = transport_.PendingBytes(id);
     if (pending > static_cast<size_t>(config_.limits.maxSendQueueBytes)) {
@@ -279,11 +280,13 @@ void ServerCore::LeaveEverything(ServerPeer& peer, const std::string& why) {
 }
 
 // The present members but exceptActor, into recipients_, counted as sent.
+// Members still taking in their replay go into catchingUp_ instead.
 void ServerCore::CollectRecipients(const ServerRoom& room, int32_t exceptActor) {
   recipients_.clear();
+  catchingUp_.clear();
   for (const auto& member : room.members) {
     if (member.actorNumber == exceptActor || member.isHeld()) continue;
-    recipients_.push_back(member.peer);
+    (member.catchingUp ? catchingUp_ : recipients_).push_back(member.peer);
   }
   stats_.messagesSent += recipients_.size();
   if (exceptActor != 0) stats_.messagesRelayed += recipients_.size();
@@ -294,6 +297,10 @@ void ServerCore::SendBytesToRoom(ServerRoom& room, const std::vector<uint8_t>& b
                                  Delivery delivery) {
   CollectRecipients(room, exceptActor);
   transport_.SendToMany(recipients_, bytes, delivery);
+  if (delivery != Delivery::Reliable || catchingUp_.empty()) return;
+  // A copy: a member dropped there leaves the room, which is told through here.
+  const std::vector<PeerId> catchingUp = catchingUp_;
+  for (PeerId id : catchingUp) QueueBehindReplay(id, bytes);
 }
 
 }  // namespace net

@@ -96,7 +96,9 @@ class ServerCore {
   JoinErrorCode CheckJoin(const ServerPeer& peer, const JoinRoomMsg& msg, ServerRoom* room) const;
   ServerRoom& CreateRoom(ServerPeer& peer, const JoinRoomMsg& msg);
   void AddMember(ServerPeer& peer, ServerRoom& room, bool created);
-  void SendRoomTo(ServerPeer& peer, ServerRoom& room, const RoomMember& member, bool created, bool resumed);
+  void SendRoomTo(ServerPeer& peer, ServerRoom& room, RoomMember& member, bool created, bool resumed);
+  void PumpBacklog(ServerPeer& peer);
+  void QueueBehindReplay(PeerId id, const std::vector<uint8_t>& bytes);
   void RemoveMember(ServerPeer& peer, const std::string& why);
   void RemoveActor(ServerRoom& room, int32_t actor, const std::string& why);
   void HoldSeat(ServerPeer& peer);
@@ -149,6 +151,7 @@ class ServerCore {
   int64_t slice_ = 0;                       // which part of the tick that is
   bool anyDropped_ = false;                 // some peer in peers_ is marked dropped
   std::vector<PeerId> recipients_;          // of the message being sent to a room
+  std::vector<PeerId> catchingUp_;          // members of that room whose replay is on its way
   std::span<const uint8_t> currentPacket_;  // the bytes of the message being handled
   std::vector<uint8_t> relayBuffer_;        // a relayed state's bytes, kept for the next
   ShardLink shard_;

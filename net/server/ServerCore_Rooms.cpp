@@ -130,7 +130,7 @@ void ServerCore::AddMember(ServerPeer& peer, ServerRoom& room, bool created) {
 
 // The room as it is now, then its history: members beyond what one JoinedRoom
 // holds follow in RoomMembers messages, then the cached events in order.
-void ServerCore::SendRoomTo(ServerPeer& peer, ServerRoom& room, const RoomMember& member, bool created, bool resumed) {
+void ServerCore::SendRoomTo(ServerPeer& peer, ServerRoom& room, RoomMember& member, bool created, bool resumed) {
   JoinedRoomMsg joined;
   joined.roomName = room.name;
   joined.created = created;
@@ -159,9 +159,45 @@ void ServerCore::SendRoomTo(ServerPeer& peer, ServerRoom& room, const RoomMember
   joined.moreMembers = 0;
   for (const auto& part : rest) joined.moreMembers += static_cast<uint16_t>(part.members.size());
   Send(peer.id, joined);
-  for (const auto& part : rest) Send(peer.id, part);
+  peer.backlog.clear();
+  peer.backlogLiveBytes = 0;
+  for (const auto& part : rest) peer.backlog.push_back(Encode(part));
   for (const CachedEvent& cached : room.cache) {
-    std::visit([&](const auto& event) { Send(peer.id, event); }, cached.event);
+    std::visit([&](const auto& event) { peer.backlog.push_back(Encode(event)); }, cached.event);
+  }
+  member.catchingUp = !peer.backlog.empty();
+  PumpBacklog(peer);
+}
+
+// What waits for the peer at once is kept within a quarter of the send-queue
+// bound, however long the room's history: a joiner over a slow link takes it in
+// at the link's pace and is never dropped as a slow reader for the replay alone.
+void ServerCore::PumpBacklog(ServerPeer& peer) {
+  if (peer.backlog.empty()) return;
+  const size_t busy = static_cast<size_t>(config_.limits.maxSendQueueBytes) / 4;
+  size_t pending = transport_.PendingBytes(peer.id);
+  while (!peer.backlog.empty() && pending <= busy) {
+    pending += peer.backlog.front().size();
+    ++stats_.messagesSent;
+    transport_.Send(peer.id, peer.backlog.front(), Delivery::Reliable);
+    peer.backlog.pop_front();
+  }
+  if (!peer.backlog.empty()) return;
+  peer.backlogLiveBytes = 0;
+  if (peer.room == nullptr) return;
+  if (RoomMember* member = peer.room->FindMember(peer.actorNumber)) member->catchingUp = false;
+}
+
+// A room's reliable message to a member still taking in its replay goes behind
+// the replay; more than the send queue may hold means the member cannot keep up.
+void ServerCore::QueueBehindReplay(PeerId id, const std::vector<uint8_t>& bytes) {
+  auto it = peers_.find(id);
+  if (it == peers_.end() || it->second.dropped) return;
+  ServerPeer& peer = it->second;
+  peer.backlog.push_back(bytes);
+  peer.backlogLiveBytes += bytes.size();
+  if (peer.backlogLiveBytes > static_cast<size_t>(config_.limits.maxSendQueueBytes)) {
+    DropPeer(peer, Reason::SlowReader, std::to_string(peer.backlogLiveBytes) + " bytes waiting behind the replay");
   }
 }
 
@@ -180,6 +216,8 @@ void ServerCore::RemoveMemberCache(ServerRoom& room, int32_t actor) {
 void ServerCore::RemoveMember(ServerPeer& peer, const std::string& why) {
   ServerRoom* room = RoomOf(peer);
   const int32_t actor = peer.actorNumber;
+  peer.backlog.clear();  // the rest of the replay is of no use out of the room
+  peer.backlogLiveBytes = 0;
   peer.roomName.clear();
   peer.room = nullptr;
   peer.actorNumber = 0;
@@ -226,6 +264,9 @@ void ServerCore::HoldSeat(ServerPeer& peer) {
   if (member == nullptr) return;
   member->peer = 0;
   member->heldSinceMicros = now();
+  member->catchingUp = false;  // a resume sends the replay afresh
+  peer.backlog.clear();
+  peer.backlogLiveBytes = 0;
   engine::Log::Info("room-server: hold " + Describe(peer) + " seconds=" + FormatSeconds(config_.seatHoldSeconds));
   peer.roomName.clear();
   peer.room = nullptr;

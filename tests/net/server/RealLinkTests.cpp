@@ -11,6 +11,7 @@
 #include "net/protocol/Messages.h"
 #include "net/server/ShardLink.h"
 #include "tests/net/support/RawEnetClient.h"
+#include "tests/net/support/UdpLinkProxy.h"
 #include "tests/net/support/UdpRoomServer.h"
 
 namespace net::test {
@@ -204,6 +205,65 @@ TEST(RealLink, TheTwoHundredFiftySixthMemberIsRefusedAndTheListSaysTwoHundredFif
     lobby.client->received.clear();
     return listed;
   }));
+}
+
+// Services the members and the joiner until the joiner has received count
+// cached calls (and what came before them), or its link is gone.
+int ReceiveReplay(RawEnetClient& joiner, int count, std::vector<std::unique_ptr<Greeted>>& members) {
+  int replayed = 0;
+  joiner.PumpUntil(
+      [&] {
+        for (auto& m : members) {
+          if (m->client.get() == &joiner) continue;
+          m->client->Service();
+          m->client->received.clear();
+        }
+        for (const auto& message : joiner.received) replayed += std::holds_alternative<CallEventMsg>(message);
+        joiner.received.clear();
+        return replayed >= count;
+      },
+      60.0);
+  return replayed;
+}
+
+// Members fill the room's event cache with buffered calls within their limits,
+// to far more than the data the server lets wait for one peer; a late joiner
+// over a slow link still receives every cached event, and stays.
+TEST(RealLink, ALateJoinerOverASlowLinkReceivesTheWholeEventCache) {
+  UdpRoomServer server(TestConfig(), 1);
+  ASSERT_TRUE(server.ok()) << server.error();
+  const ServerLimits limits;
+  std::vector<std::unique_ptr<Greeted>> members;
+  size_t cachedBytes = 0;
+  int cachedCalls = 0;
+  while (cachedBytes < 3 * static_cast<size_t>(limits.maxSendQueueBytes)) {
+    members.push_back(std::make_unique<Greeted>(server.port(), "M" + std::to_string(members.size())));
+    RawEnetClient& member = *members.back()->client;
+    member.Send(JoinRoomMsg{JoinMode::JoinOrCreate, "history", {}});
+    const auto joined = member.WaitFor<JoinedRoomMsg>();
+    ASSERT_TRUE(joined);
+    ASSERT_EQ(ReceiveReplay(member, joined->cachedEvents, members), joined->cachedEvents);
+    // A member's own share of the cache, in calls of about 7 KB.
+    CallMsg call{joined->localActor * kViewIdsPerActor + 1, CallTarget::OthersBuffered, "Say", {}};
+    for (int i = 0; i < 7; ++i) call.args.push_back(Value(std::string(1000, 'h')));
+    const size_t callBytes = Encode(call).size();
+    for (size_t share = 0; share + callBytes + 16 < static_cast<size_t>(limits.maxCacheBytesPerMember);
+         share += callBytes + 16) {
+      member.Send(call);
+      cachedBytes += callBytes;
+      ++cachedCalls;
+    }
+  }
+  UdpLinkProxy slowLink(server.port(), {.delayMs = 40.0});
+  ASSERT_NE(slowLink.port(), 0);
+  Greeted late(slowLink.port(), "Late");
+  ASSERT_TRUE(late.welcome);
+  late.client->Send(JoinRoomMsg{JoinMode::Join, "history", {}});
+  const auto joined = late.client->WaitFor<JoinedRoomMsg>();
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(joined->cachedEvents, cachedCalls);
+  EXPECT_EQ(ReceiveReplay(*late.client, cachedCalls, members), cachedCalls);
+  EXPECT_FALSE(late.client->disconnected);
 }
 
 }  // namespace
