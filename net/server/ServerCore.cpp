@@ -193,7 +193,10 @@ void ServerCore::CheckDeadlines() {
       DropPeer(peer, Reason::SlowReader, std::to_string(pending) + " bytes waiting");
     }
   }
-  if (checkQueues) ReleaseExpiredSeats();
+  if (checkQueues) {
+    ReleaseExpiredSeats();
+    ReleaseOldRoomLists();
+  }
 }
 
 std::string ServerCore::Describe(const ServerPeer& peer) const {

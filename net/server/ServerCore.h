@@ -38,10 +38,11 @@ class ServerCore {
     bool dirty = false;
     int64_t lastPushMicros = -1;
     uint64_t generation = 0;  // moves on with every change of the list
-    // The unfiltered list as encoded at encodedGeneration, shared by every peer
-    // that is being sent it.
+    // The unfiltered list as encoded at encodedGeneration (at encodedMicros),
+    // shared by every peer that is being sent it; kept for one lobby interval.
     std::shared_ptr<const EncodedRoomList> encoded;
     uint64_t encodedGeneration = 0;
+    int64_t encodedMicros = -1;
     uint64_t localChanges = 0;  // changes of this shard's own rooms and clients
     void Touch() {
       ++localChanges;
@@ -83,8 +84,9 @@ class ServerCore {
   void Handle(ServerPeer& peer, const SetNicknameMsg& msg);
   void Handle(ServerPeer& peer, const SetLobbyFilterMsg& msg);
   void PushLobbies(bool force);
-  void SendLobbyState(ServerPeer& peer);
+  void SendLobbyState(ServerPeer& peer, bool current = false);
   void PumpRoomList(ServerPeer& peer);
+  void ReleaseOldRoomLists();
   std::vector<LobbyStateMsg> BuildLobbyState(const ServerPeer& peer);
   bool Resume(ServerPeer& peer, const std::string& token);
   void MarkVersionDirty(const std::string& appVersion);
