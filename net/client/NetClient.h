@@ -253,8 +253,12 @@ class NetClient {
   Connection hop_;
   std::string hopAddress_;
   int64_t hopStartMicros_ = 0;
-  std::optional<JoinRoomMsg> lastJoin_;  // the join under way, to send on to another shard
-  std::string roomAddress_;              // the shard that holds the room (and the seat)
+  std::optional<JoinRoomMsg> lastJoin_;     // the join under way, to send on to another shard
+  int64_t joinStartMicros_ = 0;             // when that join was asked for
+  std::optional<RedirectMsg> hopRedirect_;  // the shard being reached, for another attempt
+  int64_t nextHopMicros_ = -1;              // another attempt is due then (-1: none)
+  double hopRetrySeconds_ = 0.0;
+  std::string roomAddress_;  // the shard that holds the room (and the seat)
   int reconnectAttempts_ = 0;
   std::string appVersion_;
   std::string region_;

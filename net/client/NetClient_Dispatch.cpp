@@ -42,6 +42,8 @@ void NetClient::Handle(const WelcomeMsg& msg) {
     options.customProperties = room_->customProperties();
     options.lobbyKeys = room_->lobbyKeys();
     lastJoin_ = JoinRoomMsg{JoinMode::JoinOrCreate, room_->name(), options};
+    joinStartMicros_ = now();
+    hopRedirect_.reset();
     joining_ = Send(*lastJoin_);
     return;
   }
