@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -206,37 +207,91 @@ net::RoomOptions GameRoomOptions(const std::string& mapName) {
   return options;
 }
 
-// Over UDP: as many rooms as connections allow, each with a long map name, so the
-// list is far more than one message and a reader's queue would overflow if it came
-// all at once.
+// A room's creator over UDP: says Hello and creates its room; a room of another
+// shard is created there after the redirect, as the client library does, and the
+// first connection is dropped.
+struct Creator {
+  std::unique_ptr<net::ClientTransport> first;
+  std::unique_ptr<net::ClientTransport> shard;  // after a redirect
+  bool created = false;
+  bool failed = false;
+  // Takes in what arrived on one of the connections; a redirect's address goes to shardAddress.
+  void Take(net::ClientTransport& t, const std::string& version, const std::string& name,
+            const net::RoomOptions& options, std::string& shardAddress) {
+    std::vector<net::TransportEvent> events;
+    t.Poll(events, 0);
+    for (auto& e : events) {
+      if (e.kind == net::TransportEvent::Kind::Connected) {
+        t.Send(net::Encode(net::HelloMsg{version, "eu", name, 0, ""}), net::Delivery::Reliable);
+        t.Send(net::Encode(net::JoinRoomMsg{net::JoinMode::Create, name, options}), net::Delivery::Reliable);
+      }
+      if (e.kind == net::TransportEvent::Kind::Disconnected && !created) failed = true;
+      if (e.kind != net::TransportEvent::Kind::Received) continue;
+      const auto decoded = net::DecodeServerMessage(e.bytes);
+      if (!decoded.message) continue;
+      if (const auto* redirect = std::get_if<net::RedirectMsg>(&*decoded.message)) {
+        shardAddress = "127.0.0.1:" + std::to_string(redirect->port);
+      }
+      if (std::holds_alternative<net::JoinedRoomMsg>(*decoded.message)) created = true;
+      if (std::holds_alternative<net::JoinFailedMsg>(*decoded.message)) failed = true;
+    }
+    t.Flush();
+  }
+  void Poll(const std::string& version, const std::string& name, const net::RoomOptions& options) {
+    std::string shardAddress;
+    if (first) Take(*first, version, name, options, shardAddress);
+    if (!shardAddress.empty() && !shard) {
+      shard = net::CreateEnetClientTransport(10000);
+      if (!shard || !shard->Connect(shardAddress)) failed = true;
+    }
+    if (shard) {
+      std::string ignored;
+      Take(*shard, version, name, options, ignored);
+      if (created && first) {  // in the room on its shard: the first connection goes
+        first->Disconnect();
+        first->Flush();
+        first.reset();
+      }
+    }
+  }
+};
+
+// Over UDP: rooms with long listed values, each held by its creator's connection,
+// created in batches (every client enters through the first shard, whose peers
+// are bounded); the list is far more than one message and a reader's queue would
+// overflow if it came all at once. The server's memory before and with the rooms.
 int RunLobbyOverUdp(const ScenarioOptions& o) {
   const std::string version = "vantorq-lobby-" + std::to_string(getpid());
-  std::vector<std::unique_ptr<net::ClientTransport>> creators;
   const net::RoomOptions options = GameRoomOptions(std::string(800, 'm'));
-  for (int i = 0; i < o.rooms; ++i) {
-    creators.push_back(net::CreateEnetClientTransport(10000));
-    if (!creators.back()->Connect(o.server)) return 1;
-  }
-  std::vector<bool> sent(creators.size(), false);
+  const long rssBefore = ResidentKiB(o.serverPid);
+  std::vector<Creator> creators(static_cast<size_t>(o.rooms));
   const auto createBegin = Clock::now();
-  size_t created = 0;
-  while (created < creators.size() && Since(createBegin) < 60.0) {
-    for (size_t i = 0; i < creators.size(); ++i) {
-      std::vector<net::TransportEvent> events;
-      creators[i]->Poll(events, 0);
-      for (auto& e : events) {
-        if (e.kind != net::TransportEvent::Kind::Connected || sent[i]) continue;
-        creators[i]->Send(net::Encode(net::HelloMsg{version, "eu", "C" + std::to_string(i), 0, ""}),
-                          net::Delivery::Reliable);
-        creators[i]->Send(net::Encode(net::JoinRoomMsg{net::JoinMode::Create, "Room " + std::to_string(i), options}),
-                          net::Delivery::Reliable);
-        sent[i] = true;
-        ++created;
-      }
-      creators[i]->Flush();
+  constexpr size_t kBatch = 250;
+  size_t started = 0;
+  size_t done = 0;
+  while (done < creators.size() && Since(createBegin) < 300.0) {
+    while (started < creators.size() && started < done + kBatch) {
+      Creator& c = creators[started++];
+      c.first = net::CreateEnetClientTransport(10000);
+      if (!c.first || !c.first->Connect(o.server)) c.failed = true;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    done = 0;
+    for (size_t i = 0; i < started; ++i) {
+      Creator& c = creators[i];
+      if (!c.failed) c.Poll(version, "Room " + std::to_string(i), options);
+      done += c.failed || c.created;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  size_t created = 0;
+  for (const Creator& c : creators) created += c.created;
+  const double createSeconds = Since(createBegin);
+  const long rssWithRooms = ResidentKiB(o.serverPid);
+  auto keepAlive = [&] {
+    for (size_t i = 0; i < creators.size(); ++i) {
+      if (!creators[i].failed) creators[i].Poll(version, "Room " + std::to_string(i), options);
+    }
+  };
   engine::Engine engine;
   net::ClientSettings settings;
   settings.regions = {{"eu", o.server}};
@@ -252,25 +307,46 @@ int RunLobbyOverUdp(const ScenarioOptions& o) {
   client.AddCallbackTarget(&watch);
   client.ConnectToRegion("eu", version);
   const auto listBegin = Clock::now();
-  while (Since(listBegin) < 60.0 && static_cast<int>(client.GetRoomList().size()) < o.rooms && failure.empty()) {
+  while (Since(listBegin) < 120.0 && client.GetRoomList().size() < created && failure.empty()) {
     engine.Frame(0.01);
-    for (auto& c : creators) {
-      std::vector<net::TransportEvent> events;
-      c->Poll(events, 0);
-    }
+    keepAlive();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  const bool listedAll = client.GetRoomList().size() == created;
+  const double listSeconds = Since(listBegin);
+  // What stays: the rooms, once the creators' first connections and the lists on
+  // their way are gone (a dropped connection is let go after the link time-out).
+  const long rssAfterList = ResidentKiB(o.serverPid);
+  const auto settleBegin = Clock::now();
+  while (Since(settleBegin) < 12.0) {
+    engine.Frame(0.01);
+    keepAlive();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const long rssSettled = ResidentKiB(o.serverPid);
   nlohmann::json line;
   line["scenario"] = "lobby";
   line["over"] = "udp";
   line["rooms"] = o.rooms;
+  line["roomsCreated"] = created;
   line["roomsListed"] = client.GetRoomList().size();
-  line["listSeconds"] = std::round(Since(listBegin) * 100) / 100;
+  line["countOfRooms"] = client.countOfRooms();
+  line["createSeconds"] = std::round(createSeconds * 100) / 100;
+  line["listSeconds"] = std::round(listSeconds * 100) / 100;
   line["bytesReceived"] = client.bytesReceived();
   line["clientFailure"] = failure;
-  line["serverRssKiB"] = ResidentKiB(o.serverPid);
+  line["serverRssKiBBefore"] = rssBefore;
+  line["serverRssKiBWithRooms"] = rssWithRooms;
+  line["serverRssKiBAfterList"] = rssAfterList;
+  line["serverRssKiBSettled"] = rssSettled;
+  const auto perRoom = [&](long rss) {
+    return created > 0 ? std::round(static_cast<double>(rss - rssBefore) / static_cast<double>(created) * 10) / 10
+                       : 0.0;
+  };
+  line["serverKiBPerRoom"] = perRoom(rssWithRooms);
+  line["serverKiBPerRoomSettled"] = perRoom(rssSettled);
   std::cout << line.dump() << std::endl;
-  return static_cast<int>(client.GetRoomList().size()) == o.rooms ? 0 : 1;
+  return static_cast<int>(created) == o.rooms && listedAll ? 0 : 1;
 }
 
 }  // namespace
@@ -331,6 +407,69 @@ int RunLobby(const ScenarioOptions& o) {
   line["processRssKiB"] = ResidentKiB(getpid());
   std::cout << line.dump() << std::endl;
   return static_cast<int>(client.GetRoomList().size()) == o.rooms ? 0 : 1;
+}
+
+namespace {
+
+// Milliseconds from the first step's Connected event to its Welcome; -1 when none came.
+double OneWelcome(const std::string& server, const std::string& version) {
+  auto transport = net::CreateEnetClientTransport(10000);
+  if (!transport || !transport->Connect(server)) return -1.0;
+  std::vector<net::TransportEvent> events;
+  Clock::time_point greeted{};
+  const auto begin = Clock::now();
+  while (Since(begin) < 10.0) {
+    events.clear();
+    transport->Poll(events, 1);
+    for (auto& e : events) {
+      if (e.kind == net::TransportEvent::Kind::Disconnected) return -1.0;
+      if (e.kind == net::TransportEvent::Kind::Connected) {
+        // Sent at once, so it shares its datagram with the handshake's acknowledgement.
+        transport->Send(net::Encode(net::HelloMsg{version, "eu", "W", 0, ""}), net::Delivery::Reliable);
+        transport->Flush();
+        greeted = Clock::now();
+      }
+      if (e.kind != net::TransportEvent::Kind::Received) continue;
+      const auto decoded = net::DecodeServerMessage(e.bytes);
+      if (decoded.message && std::holds_alternative<net::WelcomeMsg>(*decoded.message)) {
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - greeted).count();
+        transport->Disconnect();
+        transport->Flush();
+        return ms;
+      }
+    }
+  }
+  return -1.0;
+}
+
+}  // namespace
+
+int RunWelcome(const ScenarioOptions& o) {
+  const std::string version = "vantorq-welcome-" + std::to_string(getpid());
+  std::vector<double> ms;
+  int missing = 0;
+  for (int i = 0; i < o.clients; ++i) {
+    const double wait = OneWelcome(o.server, version);
+    if (wait < 0) {
+      ++missing;
+    } else {
+      ms.push_back(wait);
+    }
+  }
+  std::sort(ms.begin(), ms.end());
+  const auto at = [&](double q) {
+    return ms.empty() ? -1.0 : std::round(ms[static_cast<size_t>(q * static_cast<double>(ms.size() - 1))] * 100) / 100;
+  };
+  nlohmann::json line;
+  line["scenario"] = "welcome";
+  line["connections"] = o.clients;
+  line["welcomed"] = ms.size();
+  line["missing"] = missing;
+  line["helloToWelcomeP50Ms"] = at(0.5);
+  line["helloToWelcomeP99Ms"] = at(0.99);
+  line["helloToWelcomeMaxMs"] = at(1.0);
+  std::cout << line.dump() << std::endl;
+  return missing == 0 ? 0 : 1;
 }
 
 }  // namespace loadtest

@@ -8,7 +8,9 @@
 //   lobby        a lobby of many rooms listed on one client: in-process on the
 //                loopback network (more rooms than one machine has sockets for), or
 //                with --server over UDP (rooms with long listed values, as many as
-//                the server's peers allow).
+//                the server's peers allow);
+//   welcome      connections made one after another, each saying Hello as soon
+//                as it is connected: how long each waits for its Welcome.
 #pragma once
 
 #include <string>
@@ -26,6 +28,7 @@ struct ScenarioOptions {
 int RunIdle(const ScenarioOptions& options);
 int RunSlowReader(const ScenarioOptions& options);
 int RunLobby(const ScenarioOptions& options);
+int RunWelcome(const ScenarioOptions& options);
 
 // Resident memory of a process in KiB (the VmRSS of /proc), -1 when unknown.
 long ResidentKiB(int pid);

@@ -9,7 +9,7 @@
 //   vantorq-loadtest --server 127.0.0.1:5055 --server-pid PID ...
 //       loads a running vantorq-server (CPU time read from /proc for PID; pin
 //       it with taskset so that it does not share a core with the clients);
-//   vantorq-loadtest --scenario idle|slow-reader|lobby ...
+//   vantorq-loadtest --scenario idle|slow-reader|lobby|welcome ...
 //       the measurements of Scenarios.h.
 #include <pthread.h>
 #include <time.h>
@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
   app.add_option("--server", o.server, "host:port of a running server (127.0.0.1 only)");
   app.add_option("--server-pid", o.serverPid, "pid of that server, for its CPU time");
   app.add_option("--port", o.port, "port of the in-process server (0: 5055 + pid % 1000)");
-  app.add_option("--scenario", o.scenario, "idle, slow-reader or lobby (see Scenarios.h)")
-      ->check(CLI::IsMember({"idle", "slow-reader", "lobby"}));
+  app.add_option("--scenario", o.scenario, "idle, slow-reader, lobby or welcome (see Scenarios.h)")
+      ->check(CLI::IsMember({"idle", "slow-reader", "lobby", "welcome"}));
   CLI11_PARSE(app, argc, argv);
   if (o.scenario.empty() && o.rooms > 500) {
     std::cerr << "vantorq-loadtest: --rooms above 500 is for --scenario lobby" << std::endl;
@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
   if (!o.scenario.empty()) {
     const loadtest::ScenarioOptions scenario{o.server, o.serverPid, o.clients, o.rooms, o.seconds};
     if (o.scenario == "lobby") return loadtest::RunLobby(scenario);
+    if (o.scenario == "welcome" && !o.server.empty()) return loadtest::RunWelcome(scenario);
     if (o.server.empty() || o.serverPid <= 0) {
       std::cerr << "vantorq-loadtest: --scenario " << o.scenario << " needs --server and --server-pid" << std::endl;
       return 2;

@@ -5,6 +5,8 @@
 // Reads the config file, applies the command line over it, listens, and services
 // the rooms on N room shards (threads; one per core by default) until SIGINT or
 // SIGTERM (or --max-seconds), then says goodbye to every client and exits.
+#include <malloc.h>
+
 #include <CLI/CLI.hpp>
 #include <atomic>
 #include <csignal>
@@ -23,6 +25,15 @@ std::atomic<bool> stopRequested{false};
 void OnSignal(int) { stopRequested = true; }
 
 constexpr const char* kDefaultConfigPath = "config/server.json";
+
+// How often the memory freed by the shards goes back to the system. The room
+// lists sent to clients on their way through a lobby (every client enters by
+// the first shard, and a client sent to another shard's room greets that shard
+// too) come and go by the megabyte while rooms are made, between the rooms'
+// own lasting allocations; the allocator keeps what they leave free for later
+// rather than giving it back, so with 8 shards a lobby of 1,000 rooms held
+// 41 MB where its rooms took 22 MB (9 KB a room, as on one shard).
+constexpr double kReleaseFreedMemorySeconds = 10.0;
 
 struct Options {
   std::string configPath = kDefaultConfigPath;
@@ -112,9 +123,13 @@ int main(int argc, char** argv) {
   std::thread watch([&] {
     engine::SteadyClock clock;
     const int64_t start = clock.NowMicroseconds();
+    int64_t lastRelease = start;
     while (!stopRequested) {
-      if (options.maxSeconds > 0 && clock.NowMicroseconds() - start > static_cast<int64_t>(options.maxSeconds * 1e6)) {
-        break;
+      const int64_t now = clock.NowMicroseconds();
+      if (options.maxSeconds > 0 && now - start > static_cast<int64_t>(options.maxSeconds * 1e6)) break;
+      if (now - lastRelease > static_cast<int64_t>(kReleaseFreedMemorySeconds * 1e6)) {
+        malloc_trim(0);
+        lastRelease = clock.NowMicroseconds();
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

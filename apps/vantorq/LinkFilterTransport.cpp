@@ -1,23 +1,130 @@
-// LinkFilterTransport: two queues ordered by due time in front of the real transport.
+// LinkFilterTransport: two queues ordered by due time in front of the real
+// transport, and a datagram relay behind it.
 #include "LinkFilterTransport.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <map>
 #include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A UDP relay between the real transport (on a socket of 127.0.0.1) and the
+// server: what passes loses, doubles and reorders datagrams. Non-blocking; served
+// by Pump from the client's thread.
+class DatagramRelay {
+ public:
+  DatagramRelay(const LinkFilterSettings& settings, std::mt19937_64& random) : settings_(settings), random_(random) {}
+  ~DatagramRelay() {
+    if (local_ >= 0) close(local_);
+    if (remote_ >= 0) close(remote_);
+  }
+  // The address the real transport is to connect to instead of server; empty
+  // when the server's address cannot be resolved or no socket can be had.
+  std::string Open(const std::string& server) {
+    const size_t colon = server.rfind(':');
+    if (colon == std::string::npos) return {};
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(server.substr(0, colon).c_str(), server.substr(colon + 1).c_str(), &hints, &found) != 0) return {};
+    server_ = *reinterpret_cast<sockaddr_in*>(found->ai_addr);
+    freeaddrinfo(found);
+    local_ = Bound();
+    remote_ = Bound();
+    if (local_ < 0 || remote_ < 0) return {};
+    sockaddr_in bound{};
+    socklen_t size = sizeof bound;
+    getsockname(local_, reinterpret_cast<sockaddr*>(&bound), &size);
+    return "127.0.0.1:" + std::to_string(ntohs(bound.sin_port));
+  }
+  // Takes in what waits on both sockets and sends on what is due.
+  void Pump() {
+    if (local_ < 0) return;
+    Receive(local_, /*towardsServer=*/true);
+    Receive(remote_, /*towardsServer=*/false);
+    const auto now = Clock::now();
+    while (!due_.empty() && due_.begin()->first <= now) {
+      const Datagram& d = due_.begin()->second;
+      const sockaddr_in& to = d.towardsServer ? server_ : transport_;
+      sendto(d.towardsServer ? remote_ : local_, d.bytes.data(), d.bytes.size(), 0,
+             reinterpret_cast<const sockaddr*>(&to), sizeof to);
+      due_.erase(due_.begin());
+    }
+  }
+
+ private:
+  struct Datagram {
+    bool towardsServer;
+    std::vector<uint8_t> bytes;
+  };
+  static int Bound() {
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  double Percent() { return std::uniform_real_distribution<double>(0.0, 100.0)(random_); }
+  void Receive(int fd, bool towardsServer) {
+    uint8_t buffer[4096];
+    for (;;) {
+      sockaddr_in from{};
+      socklen_t size = sizeof from;
+      const ssize_t got = recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
+      if (got < 0) return;
+      if (towardsServer) transport_ = from;  // the real transport's own socket
+      if (Percent() < settings_.datagramLossPercent) continue;
+      const int copies = Percent() < settings_.duplicatePercent ? 2 : 1;
+      for (int i = 0; i < copies; ++i) {
+        const double holdMs = std::uniform_real_distribution<double>(0.0, settings_.reorderMs)(random_);
+        due_.emplace(Clock::now() + std::chrono::microseconds(static_cast<int64_t>(holdMs * 1000.0)),
+                     Datagram{towardsServer, std::vector<uint8_t>(buffer, buffer + got)});
+      }
+    }
+  }
+  LinkFilterSettings settings_;
+  std::mt19937_64& random_;
+  int local_ = -1;   // the real transport sends here
+  int remote_ = -1;  // and this one sends to the server
+  sockaddr_in server_{};
+  sockaddr_in transport_{};
+  std::multimap<Clock::time_point, Datagram> due_;
+};
+
 class LinkFilterTransport : public net::ClientTransport {
  public:
   LinkFilterTransport(std::unique_ptr<net::ClientTransport> inner, const LinkFilterSettings& settings)
-      : inner_(std::move(inner)), settings_(settings), random_(std::random_device{}()) {}
+      : inner_(std::move(inner)), settings_(settings), random_(std::random_device{}()), relay_(settings, random_) {}
 
-  bool Connect(const std::string& address) override { return inner_->Connect(address); }
+  // The real transport goes through the relay when the address is one it can reach.
+  bool Connect(const std::string& address) override {
+    const std::string relayed = relay_.Open(address);
+    if (relayed.empty()) {
+      engine::Log::Warning("net: bad link: no relay to " + address + "; datagrams pass unharmed");
+      return inner_->Connect(address);
+    }
+    return inner_->Connect(relayed);
+  }
 
   void Poll(std::vector<net::TransportEvent>& events, int timeoutMs) override {
+    relay_.Pump();
     SendDue();
     std::vector<net::TransportEvent> arrived;
     inner_->Poll(arrived, timeoutMs);
@@ -51,6 +158,7 @@ class LinkFilterTransport : public net::ClientTransport {
   void Flush() override {
     SendDue();
     inner_->Flush();
+    relay_.Pump();
   }
 
   uint64_t bytesSent() const override { return inner_->bytesSent(); }
@@ -94,6 +202,7 @@ class LinkFilterTransport : public net::ClientTransport {
   std::deque<Held> outgoing_;
   Clock::time_point lastIncomingReliable_{};
   Clock::time_point lastOutgoingReliable_{};
+  DatagramRelay relay_;
 };
 
 }  // namespace

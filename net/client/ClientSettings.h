@@ -29,6 +29,10 @@ struct ClientSettings {
   double pingIntervalSeconds = 1.0;  // round-trip probes while connected
   int regionPingCount = 3;           // probes per region when picking the best
   double connectTimeoutSeconds = 10.0;
+  // How long a join keeps trying to reach the shard that holds its room (each
+  // attempt bounded by connectTimeoutSeconds, with the retry backoff between
+  // attempts) before it fails with ShardUnreachable.
+  double joinTimeoutSeconds = 30.0;
   // How long a client whose link dropped in a room keeps trying to return to its
   // seat (the server holds it as long), backing off between attempts.
   double reconnectWindowSeconds = 45.0;

@@ -141,6 +141,7 @@ void NetClient::OnTransportEvent(TransportEvent& event) {
       queue_.push_back({std::nullopt, true, event.reason, connectionSerial_, {}});
       return;
     }
+    case TransportEvent::Kind::Oversized: return;  // the server's side only
     case TransportEvent::Kind::Received: break;
   }
   auto decoded = DecodeServerMessage(event.bytes);

@@ -149,6 +149,8 @@ class NetClient {
   bool SendPropertyUpdate(int32_t targetActor, const PropertyTable& update);
   uint64_t bytesSent() const;
   uint64_t bytesReceived() const;
+  // States dropped because a newer one of the same stream had come first.
+  uint64_t statesOvertaken() const { return statesOvertaken_; }
 
  private:
   struct Incoming {
@@ -254,7 +256,12 @@ class NetClient {
   std::string hopAddress_;
   int64_t hopStartMicros_ = 0;
   std::optional<JoinRoomMsg> lastJoin_;  // the join under way, to send on to another shard
-  std::string roomAddress_;              // the shard that holds the room (and the seat)
+  int64_t joinStartMicros_ = 0;          // when that join was asked for
+  uint64_t statesOvertaken_ = 0;
+  std::optional<RedirectMsg> hopRedirect_;  // the shard being reached, for another attempt
+  int64_t nextHopMicros_ = -1;              // another attempt is due then (-1: none)
+  double hopRetrySeconds_ = 0.0;
+  std::string roomAddress_;  // the shard that holds the room (and the seat)
   int reconnectAttempts_ = 0;
   std::string appVersion_;
   std::string region_;

@@ -42,6 +42,8 @@ void NetClient::Handle(const WelcomeMsg& msg) {
     options.customProperties = room_->customProperties();
     options.lobbyKeys = room_->lobbyKeys();
     lastJoin_ = JoinRoomMsg{JoinMode::JoinOrCreate, room_->name(), options};
+    joinStartMicros_ = now();
+    hopRedirect_.reset();
     joining_ = Send(*lastJoin_);
     return;
   }
@@ -246,8 +248,15 @@ void NetClient::Handle(const StateEventMsg& msg) {
   NetView* view = FindView(msg.state.viewId);
   // States of objects not (or no longer) here are normal around creation and destruction.
   if (view == nullptr || view->isDestroyed() || view->isMine()) return;
-  view->ReceiveState(msg.state.payload, MessageInfo{FindPlayer(msg.senderActor), msg.senderActor,
-                                                    FromStateClock(msg.state.sendClock, time()), view});
+  // A link that reorders (a loopback with jitter, a filter of the game's above the
+  // transport) can bring an older state after a newer one; the game's playback
+  // takes its states in time order, so the older is dropped here and counted.
+  const double sent = FromStateClock(msg.state.sendClock, time());
+  if (!view->TakeNewerState(sent, msg.senderActor)) {
+    ++statesOvertaken_;
+    return;
+  }
+  view->ReceiveState(msg.state.payload, MessageInfo{FindPlayer(msg.senderActor), msg.senderActor, sent, view});
 }
 
 void NetClient::Handle(const MasterChangedMsg& msg) {

@@ -17,6 +17,8 @@ bool NetClient::SendJoin(JoinMode mode, const std::string& roomName, const RoomO
     return false;
   }
   lastJoin_ = JoinRoomMsg{mode, roomName, options};
+  joinStartMicros_ = now();
+  hopRedirect_.reset();
   joining_ = Send(*lastJoin_);
   return joining_;
 }

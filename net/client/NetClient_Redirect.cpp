@@ -3,6 +3,8 @@
 // shard beside the connection it has, says Hello there, and once welcomed drops
 // the old connection and sends the join on. The game sees only the join's outcome.
 // A resume token presented to the wrong shard is redirected the same way.
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "net/client/NetClient.h"
 #include "net/protocol/TextCheck.h"
@@ -35,7 +37,7 @@ std::string NetClient::ReconnectAddress() const {
 
 void NetClient::Handle(const RedirectMsg& msg) {
   if (state_ == ClientState::Reconnecting) return FollowResumeRedirect(msg);
-  if (!joining_ || hop_ || !lastJoin_ || lastJoin_->roomName != msg.roomName || msg.port == 0) {
+  if (!joining_ || hop_ || hopRedirect_ || !lastJoin_ || lastJoin_->roomName != msg.roomName || msg.port == 0) {
     engine::Log::Warning("net: redirect for room \"" + EscapeForLog(msg.roomName) + "\" not asked for; ignored");
     return;
   }
@@ -43,6 +45,9 @@ void NetClient::Handle(const RedirectMsg& msg) {
 }
 
 void NetClient::StartHop(const RedirectMsg& msg) {
+  if (!hopRedirect_) hopRetrySeconds_ = settings_.firstRetrySeconds;
+  hopRedirect_ = msg;
+  nextHopMicros_ = -1;
   hopAddress_ = WithPort(address_, msg.port);
   hop_ = settings_.transportFactory ? settings_.transportFactory() : nullptr;
   if (!hop_ || !hop_->Connect(hopAddress_)) return FailHop("cannot start a connection to " + hopAddress_);
@@ -68,6 +73,7 @@ void NetClient::FollowResumeRedirect(const RedirectMsg& msg) {
 }
 
 void NetClient::PollHop() {
+  if (!hop_ && joining_ && hopRedirect_ && nextHopMicros_ >= 0 && now() >= nextHopMicros_) StartHop(*hopRedirect_);
   if (!hop_) return;
   std::vector<TransportEvent> events;
   hop_->Poll(events, 0);
@@ -87,6 +93,7 @@ void NetClient::OnHopEvent(TransportEvent& event) {
       hop_->Send(Encode(HelloMsg{appVersion_, region_, nickname_, now(), ""}), Delivery::Reliable);
       return;
     case TransportEvent::Kind::Disconnected: return FailHop(event.reason);
+    case TransportEvent::Kind::Oversized: return;  // the server's side only
     case TransportEvent::Kind::Received: break;
   }
   auto decoded = DecodeServerMessage(event.bytes);
@@ -107,13 +114,28 @@ void NetClient::FinishHop() {
     connection_->Flush();
   }
   Adopt(std::move(hop_), hopAddress_);
+  hopRedirect_.reset();
+  nextHopMicros_ = -1;
   if (!roomListFilter_.match.empty() || roomListFilter_.joinableOnly) Send(roomListFilter_);
   joining_ = Send(*lastJoin_);
 }
 
-// The join fails as any join does; the client stays where it was.
+// A lossy link loses a connection attempt now and then: the shard is tried
+// again, backing off, until the join's deadline; then the join fails as any
+// join does, and the client stays where it was.
 void NetClient::FailHop(const std::string& why) {
   hop_.reset();
+  const int64_t deadline = joinStartMicros_ + static_cast<int64_t>(settings_.joinTimeoutSeconds * 1e6);
+  const int64_t retryAt = now() + static_cast<int64_t>(hopRetrySeconds_ * 1e6);
+  if (joining_ && hopRedirect_ && retryAt < deadline) {
+    engine::Log::Warning("net: the room's shard at " + hopAddress_ + " did not answer (" + EscapeForLog(why) +
+                         "); trying again in " + std::to_string(static_cast<int>(hopRetrySeconds_ * 1000.0)) + " ms");
+    nextHopMicros_ = retryAt;
+    hopRetrySeconds_ = std::min(hopRetrySeconds_ * 2.0, settings_.maxRetrySeconds);
+    return;
+  }
+  hopRedirect_.reset();
+  nextHopMicros_ = -1;
   engine::Log::Warning("net: the room's shard at " + hopAddress_ + " did not take the join: " + EscapeForLog(why));
   const JoinMode mode = lastJoin_ ? lastJoin_->mode : JoinMode::JoinOrCreate;
   const std::string room = lastJoin_ ? lastJoin_->roomName : std::string();

@@ -63,6 +63,13 @@ void NetView::ReceiveCall(const std::string& method, const std::vector<Value>& a
   it->second(args, withView);
 }
 
+bool NetView::TakeNewerState(double sentTime, int32_t sender) {
+  if (sender == newestStateSender_ && sentTime < newestStateTime_) return false;
+  newestStateSender_ = sender;
+  newestStateTime_ = sentTime;
+  return true;
+}
+
 void NetView::ReceiveState(std::span<const uint8_t> payload, const MessageInfo& info) {
   if (observed_ == nullptr || synchronization == ViewSynchronization::Off) return;
   NetStream stream(payload);

@@ -82,6 +82,11 @@ class NetView : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
 
+  // A stream is sequenced, as its transport channel is: true when a state sent at
+  // sentTime by sender is newer than the last one taken (and takes it), false for
+  // one overtaken on the way, which is dropped (a new sender starts afresh).
+  bool TakeNewerState(double sentTime, int32_t sender);
+
  private:
   void WarnBadArguments(const std::string& method, const std::vector<Value>& args) const;
 
@@ -91,6 +96,8 @@ class NetView : public engine::Component {
   NetObserved* observed_ = nullptr;
   std::map<std::string, CallHandler, std::less<>> handlers_;
   std::vector<uint8_t> lastSentPayload_;
+  double newestStateTime_ = 0.0;  // of the last state taken, from newestStateSender_
+  int32_t newestStateSender_ = 0;
   NetClient* registeredWith_ = nullptr;
 };
 

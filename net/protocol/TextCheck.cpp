@@ -57,4 +57,13 @@ std::string EscapeForLog(std::string_view text) {
   return out;
 }
 
+std::string ShortenText(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  static constexpr std::string_view kCut = "...";
+  size_t keep = maxBytes > kCut.size() ? maxBytes - kCut.size() : 0;
+  // Back to the start of a sequence: continuation bytes are 10xxxxxx.
+  while (keep > 0 && (static_cast<uint8_t>(text[keep]) & 0xc0) == 0x80) --keep;
+  return std::string(text.substr(0, keep)) + std::string(kCut);
+}
+
 }  // namespace net

@@ -16,4 +16,9 @@ bool IsCleanName(std::string_view text, size_t maxBytes);
 // neither end its line, nor forge another, nor be cut short.
 std::string EscapeForLog(std::string_view text);
 
+// The text cut to at most maxBytes (at least 3), never inside a UTF-8 sequence,
+// ending in "..." when it was cut: a reason that echoes a long key or value
+// still fits the message that carries it.
+std::string ShortenText(std::string_view text, size_t maxBytes);
+
 }  // namespace net

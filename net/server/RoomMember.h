@@ -17,6 +17,9 @@ struct RoomMember {
   std::string resumeToken;       // a secret: never logged
   int64_t heldSinceMicros = -1;  // when the link dropped; -1 while connected
   size_t cacheBytes = 0;         // this member's share of the room's event cache
+  // Its join's replay is still on its way (ServerPeer::backlog): the room's
+  // reliable messages to it queue behind the replay, its states are skipped.
+  bool catchingUp = false;
 
   bool isHeld() const { return peer == 0; }
 };

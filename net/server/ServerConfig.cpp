@@ -8,6 +8,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "net/protocol/Protocol.h"
+
 namespace net {
 namespace {
 
@@ -68,6 +70,7 @@ void ReadLimits(const Json& j, ServerLimits& l) {
               {"maxRoomsPerClient", Into(l.maxRoomsPerClient)},
               {"maxPropertiesPerTable", Into(l.maxPropertiesPerTable)},
               {"maxCachedEvents", Into(l.maxCachedEvents)},
+              {"maxMembersPerRoom", Into(l.maxMembersPerRoom)},
               {"maxMessageBytes", Into(l.maxMessageBytes)},
               {"callsPerSecond", Into(l.callsPerSecond)},
               {"callBurst", Into(l.callBurst)},
@@ -99,7 +102,14 @@ std::string CheckServerConfig(const ServerConfig& config) {
   }
   const ServerLimits& l = config.limits;
   if (l.maxPeers < 1) return "limits.maxPeers must be at least 1";
-  if (l.maxMessageBytes < 64) return "limits.maxMessageBytes must be at least 64";
+  if (l.maxMembersPerRoom < 1 || l.maxMembersPerRoom > static_cast<int>(WireLimits::kMaxMembers)) {
+    return "limits.maxMembersPerRoom must be 1-" + std::to_string(WireLimits::kMaxMembers) +
+           " (the room list counts members in one byte)";
+  }
+  if (l.maxMessageBytes < 64 || l.maxMessageBytes > static_cast<int>(WireLimits::kMaxPacketBytes)) {
+    return "limits.maxMessageBytes must be 64-" + std::to_string(WireLimits::kMaxPacketBytes) +
+           " (no larger packet reaches the server)";
+  }
   if (l.callsPerSecond <= 0 || l.callBurst < 1) return "limits.callsPerSecond and callBurst must be positive";
   if (l.statesPerSecond <= 0 || l.stateBurst < 1) return "limits.statesPerSecond and stateBurst must be positive";
   if (config.lobbyUpdateIntervalSeconds < 0) return "lobbyUpdateIntervalSeconds must not be negative";

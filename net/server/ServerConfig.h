@@ -14,8 +14,11 @@ struct ServerLimits {
   int maxRoomsPerClient = 4;       // live rooms created by one client
   int maxPropertiesPerTable = 64;  // keys of one room or member table
   int maxCachedEvents = 4096;      // object creations and buffered calls kept per room
-  int maxMessageBytes = 8192;      // one incoming packet
-  double callsPerSecond = 100.0;   // calls, property writes, creations per member
+  // Members of one room, held seats included; at most WireLimits::kMaxMembers (255),
+  // the most the room list's one-byte counts and a room's own player limit can say.
+  int maxMembersPerRoom = 255;
+  int maxMessageBytes = 8192;     // one incoming packet
+  double callsPerSecond = 100.0;  // calls, property writes, creations per member
   double callBurst = 200.0;
   double statesPerSecond = 400.0;  // state-stream messages per member
   double stateBurst = 800.0;

@@ -20,6 +20,9 @@ namespace {
 // once, the last peers of a long flush waited for every send before theirs.
 constexpr int64_t kFlushSliceMicros = 1000;
 constexpr int64_t kMaxFlushSlices = 16;
+// The detail of a refusal or a kick, as told and logged: enough to say what was
+// refused, far within a message's string limit.
+constexpr size_t kMaxReasonDetailBytes = 256;
 }  // namespace
 
 // Waits for what arrives no later than the next slice of the tick and handles it
@@ -80,6 +83,16 @@ void ServerCore::HandleEvent(TransportEvent& event) {
   switch (event.kind) {
     case TransportEvent::Kind::Connected: return HandleConnect(event.peer);
     case TransportEvent::Kind::Disconnected: return ForgetPeer(event.peer, event.reason, !event.clean);
+    case TransportEvent::Kind::Oversized: {
+      // The transport threw the packet away as it came: the sender hears why at once.
+      auto it = peers_.find(event.peer);
+      if (it != peers_.end() && !it->second.dropped) {
+        DropPeer(
+            it->second, Reason::MessageTooLarge,
+            std::to_string(event.packetBytes) + " bytes, more than " + std::to_string(config_.limits.maxMessageBytes));
+      }
+      return;
+    }
     case TransportEvent::Kind::Received: {
       auto it = peers_.find(event.peer);
       if (it != peers_.end() && !it->second.dropped) HandlePacket(it->second, event);
@@ -112,7 +125,9 @@ void ServerCore::HandleConnect(PeerId id) {
 void ServerCore::HandlePacket(ServerPeer& peer, const TransportEvent& event) {
   ++stats_.messagesReceived;
   if (event.bytes.size() > static_cast<size_t>(config_.limits.maxMessageBytes)) {
-    return DropPeer(peer, Reason::MessageTooLarge, std::to_string(event.bytes.size()) + " bytes");
+    return DropPeer(
+        peer, Reason::MessageTooLarge,
+        std::to_string(event.bytes.size()) + " bytes, more than " + std::to_string(config_.limits.maxMessageBytes));
   }
   auto decoded = DecodeClientMessage(event.bytes);
   if (decoded.error != DecodeError::None) {
@@ -171,13 +186,17 @@ void ServerCore::CheckDeadlines() {
       continue;
     }
     if (peer.listParts) PumpRoomList(peer);
+    if (!peer.backlog.empty()) PumpBacklog(peer);
     if (!checkQueues) continue;
     const size_t pending = transport_.PendingBytes(id);
     if (pending > static_cast<size_t>(config_.limits.maxSendQueueBytes)) {
       DropPeer(peer, Reason::SlowReader, std::to_string(pending) + " bytes waiting");
     }
   }
-  if (checkQueues) ReleaseExpiredSeats();
+  if (checkQueues) {
+    ReleaseExpiredSeats();
+    ReleaseOldRoomLists();
+  }
 }
 
 std::string ServerCore::Describe(const ServerPeer& peer) const {
@@ -202,10 +221,13 @@ void ServerCore::LogRefusal(ServerPeer& peer, const std::string& line) {
   peer.refusalsNotLogged = 0;
 }
 
-// Every refusal is told to the peer and counts towards its violations.
-void ServerCore::Refuse(ServerPeer& peer, MessageType request, Reason reason, const std::string& detail,
+// Every refusal is told to the peer and counts towards its violations. A detail
+// that echoes what was refused (a long key or value) is shortened, so that the
+// refusal always fits its message and its log line stays short.
+void ServerCore::Refuse(ServerPeer& peer, MessageType request, Reason reason, const std::string& longDetail,
                         bool tellPeer) {
   ++stats_.refusals;
+  const std::string detail = ShortenText(longDetail, kMaxReasonDetailBytes);
   LogRefusal(peer, "room-server: refused " + Describe(peer) + " request=" + ToString(request) +
                        " reason=" + ToString(reason) + " detail=\"" + EscapeForLog(detail) + "\"");
   if (tellPeer) Send(peer.id, RefusalMsg{request, reason, detail});
@@ -221,8 +243,9 @@ void ServerCore::Refuse(ServerPeer& peer, MessageType request, Reason reason, co
 
 // The peer stays in peers_, marked dropped, until the end of Service(), so that a
 // handler that refused it can still read it.
-void ServerCore::DropPeer(ServerPeer& peer, Reason reason, const std::string& detail) {
+void ServerCore::DropPeer(ServerPeer& peer, Reason reason, const std::string& longDetail) {
   if (peer.dropped) return;
+  const std::string detail = ShortenText(longDetail, kMaxReasonDetailBytes);
   ++stats_.peersDropped;
   engine::Log::Warning("room-server: drop " + Describe(peer) + " reason=" + ToString(reason) + " detail=\"" +
                        EscapeForLog(detail) + "\"");
@@ -260,11 +283,13 @@ void ServerCore::LeaveEverything(ServerPeer& peer, const std::string& why) {
 }
 
 // The present members but exceptActor, into recipients_, counted as sent.
+// Members still taking in their replay go into catchingUp_ instead.
 void ServerCore::CollectRecipients(const ServerRoom& room, int32_t exceptActor) {
   recipients_.clear();
+  catchingUp_.clear();
   for (const auto& member : room.members) {
     if (member.actorNumber == exceptActor || member.isHeld()) continue;
-    recipients_.push_back(member.peer);
+    (member.catchingUp ? catchingUp_ : recipients_).push_back(member.peer);
   }
   stats_.messagesSent += recipients_.size();
   if (exceptActor != 0) stats_.messagesRelayed += recipients_.size();
@@ -275,6 +300,10 @@ void ServerCore::SendBytesToRoom(ServerRoom& room, const std::vector<uint8_t>& b
                                  Delivery delivery) {
   CollectRecipients(room, exceptActor);
   transport_.SendToMany(recipients_, bytes, delivery);
+  if (delivery != Delivery::Reliable || catchingUp_.empty()) return;
+  // A copy: a member dropped there leaves the room, which is told through here.
+  const std::vector<PeerId> catchingUp = catchingUp_;
+  for (PeerId id : catchingUp) QueueBehindReplay(id, bytes);
 }
 
 }  // namespace net

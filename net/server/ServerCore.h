@@ -38,10 +38,11 @@ class ServerCore {
     bool dirty = false;
     int64_t lastPushMicros = -1;
     uint64_t generation = 0;  // moves on with every change of the list
-    // The unfiltered list as encoded at encodedGeneration, shared by every peer
-    // that is being sent it.
+    // The unfiltered list as encoded at encodedGeneration (at encodedMicros),
+    // shared by every peer that is being sent it; kept for one lobby interval.
     std::shared_ptr<const EncodedRoomList> encoded;
     uint64_t encodedGeneration = 0;
+    int64_t encodedMicros = -1;
     uint64_t localChanges = 0;  // changes of this shard's own rooms and clients
     void Touch() {
       ++localChanges;
@@ -83,8 +84,9 @@ class ServerCore {
   void Handle(ServerPeer& peer, const SetNicknameMsg& msg);
   void Handle(ServerPeer& peer, const SetLobbyFilterMsg& msg);
   void PushLobbies(bool force);
-  void SendLobbyState(ServerPeer& peer);
+  void SendLobbyState(ServerPeer& peer, bool current = false);
   void PumpRoomList(ServerPeer& peer);
+  void ReleaseOldRoomLists();
   std::vector<LobbyStateMsg> BuildLobbyState(const ServerPeer& peer);
   bool Resume(ServerPeer& peer, const std::string& token);
   void MarkVersionDirty(const std::string& appVersion);
@@ -96,7 +98,9 @@ class ServerCore {
   JoinErrorCode CheckJoin(const ServerPeer& peer, const JoinRoomMsg& msg, ServerRoom* room) const;
   ServerRoom& CreateRoom(ServerPeer& peer, const JoinRoomMsg& msg);
   void AddMember(ServerPeer& peer, ServerRoom& room, bool created);
-  void SendRoomTo(ServerPeer& peer, ServerRoom& room, const RoomMember& member, bool created, bool resumed);
+  void SendRoomTo(ServerPeer& peer, ServerRoom& room, RoomMember& member, bool created, bool resumed);
+  void PumpBacklog(ServerPeer& peer);
+  void QueueBehindReplay(PeerId id, const std::vector<uint8_t>& bytes);
   void RemoveMember(ServerPeer& peer, const std::string& why);
   void RemoveActor(ServerRoom& room, int32_t actor, const std::string& why);
   void HoldSeat(ServerPeer& peer);
@@ -108,6 +112,9 @@ class ServerCore {
   bool MakeCacheRoom(ServerRoom& room, RoomMember& member, size_t bytes);
   void CloseRoom(ServerRoom& room);
   ServerRoom* FindRoom(const std::string& lobbyKey, const std::string& name);
+  bool IsFull(const ServerRoom& room) const {
+    return room.isFull(static_cast<size_t>(config_.limits.maxMembersPerRoom));
+  }
   ServerRoom* RoomOf(const ServerPeer& peer);
 
   // ServerCore_Shards.cpp: the rooms of the other shards, and sending clients there.
@@ -146,6 +153,7 @@ class ServerCore {
   int64_t slice_ = 0;                       // which part of the tick that is
   bool anyDropped_ = false;                 // some peer in peers_ is marked dropped
   std::vector<PeerId> recipients_;          // of the message being sent to a room
+  std::vector<PeerId> catchingUp_;          // members of that room whose replay is on its way
   std::span<const uint8_t> currentPacket_;  // the bytes of the message being handled
   std::vector<uint8_t> relayBuffer_;        // a relayed state's bytes, kept for the next
   ShardLink shard_;

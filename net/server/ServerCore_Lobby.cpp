@@ -127,7 +127,7 @@ std::vector<LobbyStateMsg> ServerCore::BuildLobbyState(const ServerPeer& peer) {
       info.playerCount = static_cast<uint8_t>(room->members.size());
       info.isOpen = room->options.isOpen;
       info.lobbyProperties = room->options.customProperties.Select(room->options.lobbyKeys);
-      list(std::move(info), room->options.lobbyKeys, room->isFull());
+      list(std::move(info), room->options.lobbyKeys, IsFull(*room));
     }
   }
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -137,27 +137,46 @@ std::vector<LobbyStateMsg> ServerCore::BuildLobbyState(const ServerPeer& peer) {
   return parts;
 }
 
-// A peer without a filter shares the lobby's encoded list while it is current.
-void ServerCore::SendLobbyState(ServerPeer& peer) {
+// A peer without a filter shares the lobby's encoded list. Unless current is
+// asked for (a lobby push), a list encoded within the last lobby interval is
+// reused even when the rooms changed since: while rooms are made on every shard
+// all the time, each new lobby client was given a list of its own generation,
+// all the rooms of all the shards, and the clients passing through the first
+// shard's lobby on their way to a room of another held hundreds of them at once.
+// The lobby is dirty then, so the next push brings the client up to date.
+void ServerCore::SendLobbyState(ServerPeer& peer, bool current) {
   if (peer.listParts) {  // one is on its way: a fresh one follows it
     peer.listStale = true;
     return;
   }
   Lobby& lobby = lobbies_[peer.LobbyKey()];
   const bool filtered = !peer.lobbyMatch.empty() || peer.joinableOnly;
-  if (filtered || !lobby.encoded || lobby.encodedGeneration != lobby.generation) {
+  const int64_t interval = static_cast<int64_t>(config_.lobbyUpdateIntervalSeconds * 1e6);
+  const bool recent = !current && lobby.encoded && now() - lobby.encodedMicros < interval;
+  if (filtered || !lobby.encoded || (lobby.encodedGeneration != lobby.generation && !recent)) {
     auto built = std::make_shared<EncodedRoomList>();
     for (const LobbyStateMsg& part : BuildLobbyState(peer)) built->push_back(Encode(part));
     peer.listParts = built;
     if (!filtered) {
       lobby.encoded = built;
       lobby.encodedGeneration = lobby.generation;
+      lobby.encodedMicros = now();
     }
   } else {
     peer.listParts = lobby.encoded;
   }
   peer.nextListPart = 0;
   PumpRoomList(peer);
+}
+
+// A lobby's encoded list is let go once it is older than an interval: a list is
+// all the rooms of every shard, and each shard would keep one for each lobby.
+// Peers still being sent it keep it until they are through.
+void ServerCore::ReleaseOldRoomLists() {
+  const int64_t interval = static_cast<int64_t>(config_.lobbyUpdateIntervalSeconds * 1e6);
+  for (auto& [key, lobby] : lobbies_) {
+    if (lobby.encoded && now() - lobby.encodedMicros >= interval) lobby.encoded.reset();
+  }
 }
 
 void ServerCore::PumpRoomList(ServerPeer& peer) {
@@ -192,7 +211,7 @@ void ServerCore::PushLobbies(bool force) {
     lobby.dirty = false;
     lobby.lastPushMicros = now();
     for (auto& [id, peer] : peers_) {
-      if (peer.welcomed && !peer.dropped && !peer.inRoom() && peer.LobbyKey() == key) SendLobbyState(peer);
+      if (peer.welcomed && !peer.dropped && !peer.inRoom() && peer.LobbyKey() == key) SendLobbyState(peer, true);
     }
   }
 }

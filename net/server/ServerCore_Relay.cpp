@@ -182,7 +182,13 @@ void ServerCore::Handle(ServerPeer& peer, const CallMsg& msg) {
     // The master's own client ran the call already.
     if (room->masterActor == peer.actorNumber) return;
     RoomMember* master = room->FindMember(room->masterActor);
-    if (master != nullptr && !master->isHeld()) transport_.Send(master->peer, bytes, Delivery::Reliable);
+    if (master != nullptr && !master->isHeld()) {
+      if (master->catchingUp) {
+        QueueBehindReplay(master->peer, bytes);
+      } else {
+        transport_.Send(master->peer, bytes, Delivery::Reliable);
+      }
+    }
     ++stats_.messagesRelayed;
     return;
   }

@@ -68,7 +68,7 @@ JoinErrorCode ServerCore::CheckJoin(const ServerPeer& peer, const JoinRoomMsg& m
   }
   if (msg.mode == JoinMode::Create) return JoinErrorCode::RoomExists;
   if (!room->options.isOpen) return JoinErrorCode::RoomClosed;
-  if (room->isFull()) return JoinErrorCode::RoomFull;
+  if (IsFull(*room)) return JoinErrorCode::RoomFull;
   return JoinErrorCode::Ok;
 }
 
@@ -130,7 +130,7 @@ void ServerCore::AddMember(ServerPeer& peer, ServerRoom& room, bool created) {
 
 // The room as it is now, then its history: members beyond what one JoinedRoom
 // holds follow in RoomMembers messages, then the cached events in order.
-void ServerCore::SendRoomTo(ServerPeer& peer, ServerRoom& room, const RoomMember& member, bool created, bool resumed) {
+void ServerCore::SendRoomTo(ServerPeer& peer, ServerRoom& room, RoomMember& member, bool created, bool resumed) {
   JoinedRoomMsg joined;
   joined.roomName = room.name;
   joined.created = created;
@@ -159,9 +159,45 @@ void ServerCore::SendRoomTo(ServerPeer& peer, ServerRoom& room, const RoomMember
   joined.moreMembers = 0;
   for (const auto& part : rest) joined.moreMembers += static_cast<uint16_t>(part.members.size());
   Send(peer.id, joined);
-  for (const auto& part : rest) Send(peer.id, part);
+  peer.backlog.clear();
+  peer.backlogLiveBytes = 0;
+  for (const auto& part : rest) peer.backlog.push_back(Encode(part));
   for (const CachedEvent& cached : room.cache) {
-    std::visit([&](const auto& event) { Send(peer.id, event); }, cached.event);
+    std::visit([&](const auto& event) { peer.backlog.push_back(Encode(event)); }, cached.event);
+  }
+  member.catchingUp = !peer.backlog.empty();
+  PumpBacklog(peer);
+}
+
+// What waits for the peer at once is kept within a quarter of the send-queue
+// bound, however long the room's history: a joiner over a slow link takes it in
+// at the link's pace and is never dropped as a slow reader for the replay alone.
+void ServerCore::PumpBacklog(ServerPeer& peer) {
+  if (peer.backlog.empty()) return;
+  const size_t busy = static_cast<size_t>(config_.limits.maxSendQueueBytes) / 4;
+  size_t pending = transport_.PendingBytes(peer.id);
+  while (!peer.backlog.empty() && pending <= busy) {
+    pending += peer.backlog.front().size();
+    ++stats_.messagesSent;
+    transport_.Send(peer.id, peer.backlog.front(), Delivery::Reliable);
+    peer.backlog.pop_front();
+  }
+  if (!peer.backlog.empty()) return;
+  peer.backlogLiveBytes = 0;
+  if (peer.room == nullptr) return;
+  if (RoomMember* member = peer.room->FindMember(peer.actorNumber)) member->catchingUp = false;
+}
+
+// A room's reliable message to a member still taking in its replay goes behind
+// the replay; more than the send queue may hold means the member cannot keep up.
+void ServerCore::QueueBehindReplay(PeerId id, const std::vector<uint8_t>& bytes) {
+  auto it = peers_.find(id);
+  if (it == peers_.end() || it->second.dropped) return;
+  ServerPeer& peer = it->second;
+  peer.backlog.push_back(bytes);
+  peer.backlogLiveBytes += bytes.size();
+  if (peer.backlogLiveBytes > static_cast<size_t>(config_.limits.maxSendQueueBytes)) {
+    DropPeer(peer, Reason::SlowReader, std::to_string(peer.backlogLiveBytes) + " bytes waiting behind the replay");
   }
 }
 
@@ -180,6 +216,8 @@ void ServerCore::RemoveMemberCache(ServerRoom& room, int32_t actor) {
 void ServerCore::RemoveMember(ServerPeer& peer, const std::string& why) {
   ServerRoom* room = RoomOf(peer);
   const int32_t actor = peer.actorNumber;
+  peer.backlog.clear();  // the rest of the replay is of no use out of the room
+  peer.backlogLiveBytes = 0;
   peer.roomName.clear();
   peer.room = nullptr;
   peer.actorNumber = 0;
@@ -226,6 +264,9 @@ void ServerCore::HoldSeat(ServerPeer& peer) {
   if (member == nullptr) return;
   member->peer = 0;
   member->heldSinceMicros = now();
+  member->catchingUp = false;  // a resume sends the replay afresh
+  peer.backlog.clear();
+  peer.backlogLiveBytes = 0;
   engine::Log::Info("room-server: hold " + Describe(peer) + " seconds=" + FormatSeconds(config_.seatHoldSeconds));
   peer.roomName.clear();
   peer.room = nullptr;
@@ -249,8 +290,9 @@ void ServerCore::ReleaseExpiredSeats() {
   for (auto& [room, actor] : expired) RemoveActor(*room, actor, "seat hold ran out");
 }
 
-// Returns the peer to the seat of token; a member the server still thinks
-// connected (its old link has not timed out yet) is taken over from that link.
+// Returns the peer to the seat of token and gives the seat a new token; a member
+// the server still thinks connected (its old link has not timed out yet) is taken
+// over from that link, which only the seat's latest token can do.
 bool ServerCore::Resume(ServerPeer& peer, const std::string& token) {
   auto seat = seats_.find(token);
   if (seat == seats_.end() || seat->second.first != peer.LobbyKey()) return false;
@@ -274,6 +316,12 @@ bool ServerCore::Resume(ServerPeer& peer, const std::string& token) {
       transport_.Disconnect(old->first);
     }
   }
+  // A token returns to the seat once: the JoinedRoom that follows carries the
+  // next one, and the used one is refused from now on, so a token seen on its
+  // way (or kept by a copy of the client) can never take the seat back.
+  seats_.erase(seat);
+  member->resumeToken = TokenPrefix() + NewResumeToken();
+  seats_[member->resumeToken] = {room->lobbyKey, room->name};
   member->peer = peer.id;
   member->heldSinceMicros = -1;
   peer.roomName = room->name;

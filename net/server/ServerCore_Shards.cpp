@@ -95,7 +95,7 @@ std::shared_ptr<const ShardRoomList> ServerCore::BuildShardRoomList() const {
       listed.info.isOpen = room->options.isOpen;
       listed.info.lobbyProperties = room->options.customProperties.Select(room->options.lobbyKeys);
       listed.lobbyKeys = room->options.lobbyKeys;
-      listed.isFull = room->isFull();
+      listed.isFull = IsFull(*room);
       out.rooms.push_back(std::move(listed));
     }
   }

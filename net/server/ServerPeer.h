@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,12 @@ struct ServerPeer {
   std::shared_ptr<const EncodedRoomList> listParts;
   size_t nextListPart = 0;
   bool listStale = false;  // the lobby changed while a list was on its way
+  // The join's replay on its way (the members that did not fit the JoinedRoom,
+  // then the cached events), and behind it the room's reliable messages that came
+  // meanwhile: sent as the peer takes them in, so that a long history neither
+  // overflows the peer's queue nor is overtaken by what happened since.
+  std::deque<std::vector<uint8_t>> backlog;
+  size_t backlogLiveBytes = 0;  // the room's messages in the backlog, bounded like the send queue
   // Refusal log lines: at most one a second per peer; the others are counted.
   int64_t lastRefusalLogMicros = -1;
   int refusalsNotLogged = 0;

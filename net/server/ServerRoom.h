@@ -1,6 +1,7 @@
 // ServerRoom: a room on the server with its members, tables and event cache.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -31,8 +32,10 @@ struct ServerRoom {
     }
     return nullptr;
   }
-  bool isFull() const {
-    return members.size() >= WireLimits::kMaxMembers ||
+  // Full at the room's own player limit or the server's member limit
+  // (ServerLimits::maxMembersPerRoom, at most WireLimits::kMaxMembers).
+  bool isFull(size_t maxMembers) const {
+    return members.size() >= std::min(maxMembers, WireLimits::kMaxMembers) ||
            (options.maxPlayers > 0 && members.size() >= options.maxPlayers);
   }
 };

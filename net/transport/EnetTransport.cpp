@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "net/protocol/Protocol.h"
+#include "net/transport/EnetOversizedFragments.h"
 
 namespace net {
 namespace {
@@ -22,10 +23,10 @@ constexpr uint8_t kReliableChannel = 0;
 constexpr uint8_t kUnreliableChannel = 1;
 // Waiting data per peer: enough for a burst of full packets, far below 32 MiB.
 constexpr size_t kMaxWaitingDataBytes = 256 * 1024;
-// ENet refuses a packet above its limit without a word and the sender's
-// connection stalls; with room above the protocol's limit such a packet arrives
-// and the server drops its sender with a reason.
-constexpr size_t kMaxTransportPacketBytes = 4 * WireLimits::kMaxPacketBytes;
+// ENet's packet limit is the protocol's own: no larger packet is reassembled (nor
+// its buffer taken). ENet throws away a fragment of a larger one without a word,
+// so the server watches the datagrams for such fragments and says who sent them.
+constexpr size_t kMaxTransportPacketBytes = WireLimits::kMaxPacketBytes;
 // States waiting for one peer between two flushes: several datagrams' worth, far
 // more than a room's streams send within a tick. An overloaded server's ticks
 // stretch; the oldest waiting states are shed then, so that its time goes to the
@@ -41,6 +42,8 @@ constexpr int kServerSocketBufferBytes = 2 * 1024 * 1024;
 // lowest free slot; more connections than this within one service round wait
 // for ENet's retry of the connect (half a second).
 constexpr size_t kSpareWalkedSlots = 64;
+// Service rounds in one poll at most; each connect or disconnect ends a round.
+constexpr int kMaxServiceRoundsPerPoll = 256;
 // The data of a disconnect: a client that says goodbye, not a lost link.
 constexpr enet_uint32 kGoodbye = 1;
 
@@ -104,7 +107,12 @@ TransportEvent ToReceived(const ENetEvent& e, PeerId peer) {
 class EnetServer : public ServerTransport {
  public:
   EnetServer(ENetHost* host, int peerTimeoutMs)
-      : host_(host), peerTimeoutMs_(peerTimeoutMs), capacity_(host->peerCount), outboxes_(host->peerCount) {
+      : host_(host),
+        peerTimeoutMs_(peerTimeoutMs),
+        capacity_(host->peerCount),
+        outboxes_(host->peerCount),
+        oversizeSaid_(host->peerCount, false) {
+    host_->intercept = &WatchForOversizedFragments;
     WalkOnlyLiveSlots();
   }
   ~EnetServer() override {
@@ -129,8 +137,8 @@ class EnetServer : public ServerTransport {
                              static_cast<long>(timeoutMicros % 1000000) * 1000};
       ppoll(&waitFor, 1, &timeout, nullptr);
     }
-    enet_host_service(host_, nullptr, 0);
     while (enet_host_check_events(host_, &e) > 0) Handle(e, events);
+    ServiceRounds(events);
     WalkOnlyLiveSlots();
   }
   void Send(PeerId peer, const std::vector<uint8_t>& bytes, Delivery delivery) override {
@@ -311,11 +319,57 @@ class EnetServer : public ServerTransport {
     while (top > 0 && host_->peers[top - 1].state == ENET_PEER_STATE_DISCONNECTED) --top;
     host_->peerCount = std::min(capacity_, top + kSpareWalkedSlots);
   }
+  // A service round is given an event to fill: without one, ENet leaves a peer
+  // whose handshake acknowledgement arrives "connection pending" until its events
+  // are checked, and throws away the rest of that datagram (the client's Hello,
+  // sent as soon as it is connected); the client sends it again only after its
+  // retransmission timeout, half a second later. With an event the peer is
+  // connected at once and what follows in the datagram is taken in. A round that
+  // ends on a connect or a disconnect has left the datagrams after it in the
+  // socket, so another round follows (a bounded number: the next poll takes the
+  // rest); one that ends on a received packet took every datagram there was.
+  void ServiceRounds(std::vector<TransportEvent>& events) {
+    ENetEvent e;
+    servicing_ = this;
+    for (int round = 0; round < kMaxServiceRoundsPerPoll; ++round) {
+      const int serviced = enet_host_service(host_, &e, 0);
+      TellOversized(events);
+      if (serviced <= 0) break;
+      const bool linkChanged = e.type == ENET_EVENT_TYPE_CONNECT || e.type == ENET_EVENT_TYPE_DISCONNECT;
+      Handle(e, events);
+      while (enet_host_check_events(host_, &e) > 0) Handle(e, events);
+      WalkOnlyLiveSlots();  // a burst of connections finds free slots walked
+      if (!linkChanged) break;
+    }
+    servicing_ = nullptr;
+  }
+  // ENet shows every datagram it reads to the host's intercept before it takes
+  // the datagram in; the intercept runs within enet_host_service, on the thread
+  // of the server that is servicing its host.
+  static int ENET_CALLBACK WatchForOversizedFragments(ENetHost* host, ENetEvent*) {
+    if (servicing_ == nullptr || servicing_->host_ != host) return 0;
+    const OversizedFragment found = FindOversizedFragment(*host);
+    if (found.peer != nullptr) servicing_->oversized_.emplace_back(IdOf(found.peer, host), found.packetBytes);
+    return 0;  // ENet goes on and throws the fragment away itself
+  }
+  void TellOversized(std::vector<TransportEvent>& events) {
+    for (const auto& [id, packetBytes] : oversized_) {
+      if (oversizeSaid_[id - 1]) continue;
+      oversizeSaid_[id - 1] = true;
+      TransportEvent out;
+      out.kind = TransportEvent::Kind::Oversized;
+      out.peer = id;
+      out.packetBytes = packetBytes;
+      events.push_back(std::move(out));
+    }
+    oversized_.clear();
+  }
   void Handle(ENetEvent& e, std::vector<TransportEvent>& events) {
     const PeerId id = IdOf(e.peer, host_);
     slotsChanged_ |= e.type == ENET_EVENT_TYPE_CONNECT || e.type == ENET_EVENT_TYPE_DISCONNECT;
     switch (e.type) {
       case ENET_EVENT_TYPE_CONNECT: {
+        oversizeSaid_[id - 1] = false;
         enet_peer_timeout(e.peer, 0, static_cast<enet_uint32>(peerTimeoutMs_),
                           static_cast<enet_uint32>(peerTimeoutMs_));
         KeepUnreliableThrottleOpen(e.peer);
@@ -349,6 +403,9 @@ class EnetServer : public ServerTransport {
   std::vector<Outbox> outboxes_;  // by slot
   std::vector<PeerId> waiting_;   // peers whose outbox has packets (or had, before a disconnect)
   uint64_t statesShed_ = 0;
+  std::vector<std::pair<PeerId, size_t>> oversized_;  // seen in this service round: peer, packet size
+  std::vector<bool> oversizeSaid_;                    // by slot: this connection's Oversized event is out
+  static inline thread_local EnetServer* servicing_ = nullptr;
 };
 
 class EnetClient : public ClientTransport {
@@ -389,6 +446,11 @@ class EnetClient : public ClientTransport {
   }
   void Send(const std::vector<uint8_t>& bytes, Delivery delivery) override {
     if (peer_ == nullptr || peer_->state != ENET_PEER_STATE_CONNECTED) return;
+    if (bytes.size() > kMaxTransportPacketBytes) {
+      engine::Log::Error("net: a packet of " + std::to_string(bytes.size()) + " bytes is above the limit of " +
+                         std::to_string(kMaxTransportPacketBytes) + ", not sent");
+      return;
+    }
     enet_peer_send(peer_, ChannelOf(delivery), MakePacket(bytes, delivery));
   }
   void Disconnect() override {

@@ -20,13 +20,17 @@ enum class Delivery : uint8_t { Reliable, Unreliable };
 using PeerId = uint32_t;
 
 struct TransportEvent {
-  enum class Kind { Connected, Received, Disconnected };
+  // Oversized: the peer sent a packet beyond the transport's limit, which was
+  // thrown away as it arrived (the peer's link stays up; what to do is the
+  // receiver's call). Said once per connection.
+  enum class Kind { Connected, Received, Disconnected, Oversized };
   Kind kind = Kind::Received;
   PeerId peer = 0;             // server side: which peer; client side: 0
   std::vector<uint8_t> bytes;  // Received only
   Delivery delivery = Delivery::Reliable;
-  std::string reason;  // Disconnected: why, for log lines
-  bool clean = false;  // Disconnected: the other side said goodbye (not a lost link)
+  std::string reason;      // Disconnected: why, for log lines
+  bool clean = false;      // Disconnected: the other side said goodbye (not a lost link)
+  size_t packetBytes = 0;  // Oversized: the size of the packet thrown away
 };
 
 // The server's side: accepts peers and talks to each.

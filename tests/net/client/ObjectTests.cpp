@@ -108,6 +108,29 @@ TEST(Objects, TheStateStreamCarriesTheSendersClockAndActorAtTheSendRate) {
   EXPECT_TRUE(mover->received.empty()) << "the owner never reads its own stream";
 }
 
+// Jitter far above the send interval reorders the states on the way: the
+// receiver takes them in send order only, dropping the ones overtaken.
+TEST(Objects, AStateOvertakenOnTheWayIsDroppedSoTheStreamArrivesInSendOrder) {
+  LoopbackRoom net({20.0, 150.0, 0.0, true, 3});
+  TestPeer& a = net.InRoom("A", "R");
+  TestPeer& b = net.InRoom("B", "R");
+  engine::GameObject* mine = a.client->Instantiate("Soldier", engine::Vector3(0), kNoTurn);
+  auto* mover = mine->GetComponent<TestMover>();
+  net.RunFor(0.5);
+  for (int i = 0; i < 300; ++i) {
+    mover->position = engine::Vector3(static_cast<float>(i), 0, 0);
+    net.Step();
+  }
+  net.RunFor(0.5);
+  auto* remote = b.client->FindView(1001)->gameObject().GetComponent<TestMover>();
+  ASSERT_GE(remote->infos.size(), 10u);
+  EXPECT_GT(b.client->statesOvertaken(), 0u) << "the jitter reordered some";
+  for (size_t i = 1; i < remote->infos.size(); ++i) {
+    EXPECT_GE(remote->infos[i].timestamp, remote->infos[i - 1].timestamp) << "state " << i;
+    EXPECT_GE(remote->received[i].x, remote->received[i - 1].x) << "state " << i;
+  }
+}
+
 TEST(Objects, AReliableStreamSendsOnlyWhenTheStateChanged) {
   LoopbackRoom net;
   TestPeer& a = net.InRoom("A", "R");

@@ -124,6 +124,26 @@ TEST(Protocol, NamesMustBeCleanUtf8AndLoggedTextIsEscaped) {
   EXPECT_EQ(EscapeForLog("say \"hi\" \\ Jos\xc3\xa9 \xff"), "say \\\"hi\\\" \\\\ Jos\xc3\xa9 \\xff");
 }
 
+TEST(Protocol, AShortenedTextEndsInDotsAndNeverCutsACharacter) {
+  struct Case {
+    std::string text;
+    size_t maxBytes;
+    std::string shortened;
+  };
+  const std::vector<Case> cases = {
+      {"short", 8, "short"},
+      {"exactly8", 8, "exactly8"},
+      {"nine byte", 8, "nine ..."},
+      {"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 7, "a\xc3\xa9..."},  // the second two-byte character would be cut
+      {"\xe2\x82\xac\xe2\x82\xac", 5, "..."},                    // nor a three-byte one
+  };
+  for (const Case& c : cases) {
+    const std::string shortened = ShortenText(c.text, c.maxBytes);
+    EXPECT_EQ(shortened, c.shortened) << EscapeForLog(c.text);
+    EXPECT_LE(shortened.size(), c.maxBytes);
+  }
+}
+
 TEST(Protocol, TruncatedInputIsRejectedAtEveryLength) {
   auto bytes = Encode(SetPropertiesMsg{0, SampleTable()});
   for (size_t n = 0; n < bytes.size(); ++n) {

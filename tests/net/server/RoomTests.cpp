@@ -82,6 +82,24 @@ TEST(Rooms, TheRoomListShowsEachRoomWithLobbyPropertiesInTheirDeclaredOrder) {
   EXPECT_EQ(otherVersion.client->countOfPlayers(), 1);
 }
 
+// A lobby's list is encoded at most once a lobby interval and shared: a client
+// greeted just after a room was made may be given the list from before it, and
+// the lobby push of the next interval brings it up to date.
+TEST(Rooms, AClientGivenTheLobbysRecentListSeesARoomMadeSinceAtTheNextPush) {
+  ServerConfig config = LoopbackRoom::DefaultConfig();
+  config.lobbyUpdateIntervalSeconds = 1.0;
+  LoopbackRoom net({20.0, 0.0, 0.0, false, 1}, config, 1);
+  net.InRoom("A", "First");
+  TestPeer& early = net.Connected("Early");
+  ASSERT_TRUE(net.RunUntil([&] { return early.client->GetRoomList().size() == 1; }));
+  net.InRoom("B", "Second");
+  TestPeer& late = net.Connected("Late");
+  for (TestPeer* lobby : {&early, &late}) {
+    EXPECT_TRUE(net.RunUntil([&] { return lobby->client->GetRoomList().size() == 2; }, 2.5))
+        << (lobby == &early ? "early" : "late") << ": both rooms within a push";
+  }
+}
+
 TEST(Rooms, TheServerListsOnlyTheRoomsTheLobbyAsksFor) {
   LoopbackRoom net;
   const auto options = [](const char* mode, bool open) {

@@ -69,6 +69,8 @@ TEST(ServerConfig, UnknownKeysAndValuesThatCannotBeServedAreErrorsAndChangeNothi
       {R"({"port": 0})", "port 0 is outside 1-65535"},
       {R"({"regions": []})", "the region list is empty"},
       {R"({"limits": {"maxPeers": 0}})", "limits.maxPeers must be at least 1"},
+      {R"({"limits": {"maxMessageBytes": 8193}})", "limits.maxMessageBytes must be 64-8192"},
+      {R"({"limits": {"maxMembersPerRoom": 256}})", "limits.maxMembersPerRoom must be 1-255"},
       {R"({"maxShards": 0})", "maxShards must be in 1-64"},
       {R"({"shardPortBase": 65535})", "shardPortBase must be 0 (free ports)"},
       {R"({"writeRules": {"memberByMaster": {"Kills": [[1]]}}})", "write-rule value"},

@@ -3,6 +3,8 @@
 // lists that cross shards, and a seat held on the shard that has the room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "net/server/ShardLink.h"
 #include "tests/net/support/LoopbackRoom.h"
@@ -62,6 +64,62 @@ TEST(Shards, AClientJoiningARoomOfAnotherShardArrivesInItAsIfThereWereOneServer)
   EXPECT_EQ(RoomsOn(net, 1), 1u);
   EXPECT_TRUE(b.client->isConnected());
   EXPECT_FALSE(b.recorder.Has("disconnected: server closed"));
+}
+
+// A connection that cannot be started to any address but the first shard's, the
+// first `failures` times (as a lossy link loses a connection attempt now and then).
+class UnreachableShards : public ClientTransport {
+ public:
+  UnreachableShards(std::unique_ptr<ClientTransport> inner, std::string firstShard, int* failuresLeft)
+      : inner_(std::move(inner)), firstShard_(std::move(firstShard)), failuresLeft_(failuresLeft) {}
+  bool Connect(const std::string& address) override {
+    if (address != firstShard_ && *failuresLeft_ > 0) {
+      --*failuresLeft_;
+      return false;
+    }
+    return inner_->Connect(address);
+  }
+  void Poll(std::vector<TransportEvent>& events, int timeoutMs) override { inner_->Poll(events, timeoutMs); }
+  void Send(const std::vector<uint8_t>& bytes, Delivery delivery) override { inner_->Send(bytes, delivery); }
+  void Disconnect() override { inner_->Disconnect(); }
+  void Flush() override { inner_->Flush(); }
+  uint64_t bytesSent() const override { return inner_->bytesSent(); }
+  uint64_t bytesReceived() const override { return inner_->bytesReceived(); }
+
+ private:
+  std::unique_ptr<ClientTransport> inner_;
+  std::string firstShard_;
+  int* failuresLeft_;
+};
+
+// The room's shard is tried again, backing off, until the join's deadline: a few
+// failed attempts still end in the room, and only a shard that never answers
+// fails the join (ShardUnreachable, the client staying where it was).
+TEST(Shards, AJoinTriesTheRoomsShardAgainUntilItsDeadline) {
+  struct Case {
+    int failures;
+    bool joins;
+  };
+  for (const Case c : {Case{3, true}, Case{1000, false}}) {
+    auto net = ThreeShards();
+    int failuresLeft = c.failures;
+    net.wrapTransport = [&](std::unique_ptr<ClientTransport> inner) -> std::unique_ptr<ClientTransport> {
+      return std::make_unique<UnreachableShards>(std::move(inner), net.serverAddress, &failuresLeft);
+    };
+    TestPeer& a = net.Connected("A");
+    ASSERT_TRUE(a.client->JoinOrCreateRoom("R", {}));
+    const auto failed = [&] {
+      return std::any_of(a.recorder.lines.begin(), a.recorder.lines.end(),
+                         [](const std::string& line) { return line.find("failed 9: ") != std::string::npos; });
+    };
+    const bool done = net.RunUntil([&] { return a.client->inRoom() || failed(); }, 60.0);
+    ASSERT_TRUE(done) << c.failures << " failures";
+    EXPECT_EQ(a.client->inRoom(), c.joins) << c.failures << " failures";
+    if (!c.joins) {
+      EXPECT_TRUE(a.client->isConnected()) << "the client stays in the lobby it was in";
+      EXPECT_GT(1000 - failuresLeft, 3) << "tried several times before the deadline";
+    }
+  }
 }
 
 TEST(Shards, TwoClientsCreatingTheSameNameAtOnceEndUpInOneRoom) {

@@ -51,39 +51,6 @@ void RegisterSoldier(engine::Engine& engine, Seen& seen) {
   });
 }
 
-// Says Hello, then sends one packet above the protocol's limit; 0 when the server
-// answers with a MessageTooLarge kick (rather than leaving the link to stall).
-int SendOversize(const std::string& server, const std::string& version, double timeoutSeconds) {
-  auto transport = net::CreateEnetClientTransport(5000);
-  if (!transport || !transport->Connect(server)) return 2;
-  const auto start = std::chrono::steady_clock::now();
-  bool sent = false;
-  while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < timeoutSeconds) {
-    std::vector<net::TransportEvent> events;
-    transport->Poll(events, 10);
-    for (auto& e : events) {
-      if (e.kind == net::TransportEvent::Kind::Connected && !sent) {
-        transport->Send(net::Encode(net::HelloMsg{version, "eu", "Big", 0, ""}), net::Delivery::Reliable);
-        std::vector<uint8_t> big(9000, 0);
-        big[0] = net::kProtocolVersion;
-        big[1] = static_cast<uint8_t>(net::MessageType::Call);
-        transport->Send(big, net::Delivery::Reliable);
-        sent = true;
-      }
-      if (e.kind != net::TransportEvent::Kind::Received) continue;
-      auto decoded = net::DecodeServerMessage(e.bytes);
-      const auto* kick = decoded.message ? std::get_if<net::KickMsg>(&*decoded.message) : nullptr;
-      if (kick != nullptr && kick->reason == net::Reason::MessageTooLarge) {
-        std::cout << "Big: kicked: " << kick->detail << std::endl;
-        return 0;
-      }
-    }
-    transport->Flush();
-  }
-  std::cout << "Big: no MessageTooLarge kick" << std::endl;
-  return 1;
-}
-
 // Joins a room, says so, and then waits to be stopped and continued (as an
 // application sent to the background is): 0 once it is back in its seat with the
 // same actor number and its own property.
@@ -160,15 +127,12 @@ int main(int argc, char** argv) {
   app.add_option("--name", name);
   app.add_option("--version", version);
   app.add_option("--timeout", timeoutSeconds);
-  bool oversize = false;
-  app.add_flag("--oversize", oversize, "send one packet above the limit and expect the kick");
   bool resume = false;
   app.add_flag("--resume", resume, "join, then expect to come back to the seat after being stopped");
   bool expectFull = false;
   app.add_flag("--expect-full", expectFull, "connect and expect to hear the server is full");
   CLI11_PARSE(app, argc, argv);
   if (expectFull) return ExpectServerFull(server, version, timeoutSeconds);
-  if (oversize) return SendOversize(server, version, timeoutSeconds);
   if (resume) return WaitForResume(server, version, timeoutSeconds);
 
   engine::Engine engine;

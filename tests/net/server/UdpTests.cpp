@@ -136,19 +136,6 @@ TEST(Udp, OneServerAndTwoClientProcessesExchangePropertiesCallsAndStreams) { Exc
 
 TEST(Udp, TwoClientProcessesMeetInARoomOnAnotherShardOfTheServer) { ExchangeThroughServer(3); }
 
-TEST(Udp, APacketAboveTheLimitDropsItsSenderWithAReasonInsteadOfStallingIt) {
-  const int port = FreeUdpPort();
-  const pid_t server = Spawn({VANTORQ_SERVER_BINARY, "--config", VANTORQ_SERVER_CONFIG, "--address", "127.0.0.1",
-                              "--port", std::to_string(port), "--region", "eu", "--max-seconds", "60"});
-  ASSERT_TRUE(WaitUntilListening(server, port, 30.0)) << "the server did not come up on port " << port;
-  const pid_t big = Spawn({NET_UDP_PEER_BINARY, "--server", "127.0.0.1:" + std::to_string(port), "--oversize",
-                           "--version", "vantorqV1m-udp-big", "--timeout", "20"});
-  const int code = WaitFor(big, 30.0);
-  if (code == -1) Stop(big);
-  Stop(server);
-  EXPECT_EQ(code, 0);
-}
-
 // A client process stopped for longer than both ends' link time-outs (as an
 // application in the background is) comes back to its seat by itself. The
 // server's link time-out is shortened to 2 s here, so the stop can be short and

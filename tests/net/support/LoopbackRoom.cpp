@@ -96,7 +96,10 @@ TestPeer& LoopbackRoom::AddPeer(const std::string& nickname, std::vector<RegionA
     if (region.address == "loop-eu") region.address = serverAddress;
   }
   settings.regions = std::move(regions);
-  settings.transportFactory = [this, nickname] { return network.CreateClient(nickname); };
+  settings.transportFactory = [this, nickname] {
+    auto transport = network.CreateClient(nickname);
+    return wrapTransport ? wrapTransport(std::move(transport)) : std::move(transport);
+  };
   settings.regionStore = regionStore.get();
   settings.nickname = nickname;
   peer->client = &peer->engine->AddSubsystem<NetClient>(peer->engine.get(), settings, &clock);

@@ -102,6 +102,9 @@ class LoopbackRoom {
   // The loopback address of a shard: "loop-eu" for a single shard, else
   // "loop-eu:<port>" (the redirect names the port).
   std::string ShardAddress(int shard) const;
+  // Wraps each transport a peer makes (none: the loopback client as it is), for
+  // a test that puts faults between a client and the network.
+  std::function<std::unique_ptr<ClientTransport>(std::unique_ptr<ClientTransport>)> wrapTransport;
   // A client in its own engine, with the test templates registered.
   TestPeer& AddPeer(const std::string& nickname, std::vector<RegionAddress> regions = {{"eu", "loop-eu"}});
   // A peer connected to region eu (runs frames until it is).
