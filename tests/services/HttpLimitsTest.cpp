@@ -54,7 +54,9 @@ TEST(ServicesHttpLimits, RequestsBeyondALimitOrWithAmbiguousFramingAreRefusedAnd
     connection.Send(c.request);
     const std::string answer = connection.ReadAnswer();
     EXPECT_EQ(RawConnection::StatusOf(answer), c.status) << c.what << ": " << answer.substr(0, 200);
-    if (c.status != 200) EXPECT_NE(answer.find("BadInputError"), std::string::npos) << c.what;
+    if (c.status != 200) {
+      EXPECT_NE(answer.find("BadInputError"), std::string::npos) << c.what;
+    }
   }
   for (const char* line :
        {"refused status=431 reason=too many header lines", "refused status=431 reason=request head too large",
