@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -21,6 +22,7 @@
 #include "player/PlayerNetwork.h"
 #include "profile/PrefsFile.h"
 #include "rules/GameSettings.h"
+#include "rules/HitMarker.h"
 #include "scenery/MatchTemplates.h"
 #include "tests/support/RoomControllerProbe.h"
 #include "tests/support/TestSupport.h"
@@ -99,6 +101,7 @@ class HudUnderADisplay : public ::testing::Test {
     box({3, 0.5f, 8}, {0.8f, 2, 0.8f}, Color::FromBytes(170, 40, 40));
     engine::GameObject* eyes = engine_.CreateObject("PlayerCamera");
     eyes->transform().SetPosition({0, 1.2f, 0});
+    eyes_ = eyes;
     auto* camera = eyes->AddComponent<engine::Camera>();
     camera->depth = 1.0f;
   }
@@ -122,6 +125,7 @@ class HudUnderADisplay : public ::testing::Test {
   engine::Engine engine_;
   engine::Renderer* renderer_ = nullptr;
   RoomController* rc_ = nullptr;
+  engine::GameObject* eyes_ = nullptr;
 };
 
 // A landscape phone whose short side is 1000 pixels: the interface scales with
@@ -231,4 +235,51 @@ TEST_F(HudUnderADisplay, EscapeShowsTheOptionsPanelOverTheHud) {
   EXPECT_GT(Count(*frame, 450, 250, 490, 450, isPlate), 7000);
   auto isWhite = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
   EXPECT_GT(Count(*frame, 500, 180, 780, 420, isWhite), 200) << "the button labels";
+}
+
+TEST_F(HudUnderADisplay, TheCrosshairKeepsADarkRimAgainstABrightSky) {
+  engine::RenderWorld::Of(engine_).settings.skyColor = Color::FromBytes(235, 240, 250);
+  eyes_->transform().SetEulerAngles({-40.0f, 0.0f, 0.0f});  // up at the sky
+  const auto frame = Capture("hud-crosshair-sky");
+  ASSERT_NE(frame, nullptr);
+  const int cx = kWidth / 2, cy = kHeight / 2;
+  auto isDark = [](Pixel p) { return p.r < 90 && p.g < 90 && p.b < 90; };
+  auto isBright = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+  EXPECT_TRUE(isBright(At(*frame, cx + 60, cy + 60))) << "the view behind is sky";
+  // Around the top and the right bar: the rim, a pixel on either side of the 1-pixel bar.
+  EXPECT_GE(Count(*frame, cx - 3, cy + 13, cx + 4, cy + 18, isDark), 8) << "the top bar's rim";
+  EXPECT_GE(Count(*frame, cx + 13, cy - 3, cx + 18, cy + 4, isDark), 8) << "the right bar's rim";
+}
+
+TEST_F(HudUnderADisplay, AHitShowsAMarkerOnTheCrosshairDistinctForTheHeadAndForAKill) {
+  const int cx = kWidth / 2, cy = kHeight / 2;
+  struct Case {
+    const char* name;
+    std::optional<HitMarker> marker;
+    std::function<bool(Pixel)> looks;
+    int atLeast, atMost;
+  };
+  auto isWhite = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+  auto isGold = [](Pixel p) { return p.r > 200 && p.g > 150 && p.g < 230 && p.b < 90; };
+  auto isRed = [](Pixel p) { return p.r > 200 && p.g < 90 && p.b < 90; };
+  const Case cases[] = {
+      {"hud-no-hit", std::nullopt, isWhite, 0, 0},
+      {"hud-hit-marker", HitMarker::Body, isWhite, 12, 1000},
+      {"hud-hit-marker-head", HitMarker::Head, isGold, 16, 1000},
+      {"hud-hit-marker-kill", HitMarker::Kill, isRed, 20, 1000},
+  };
+  for (const Case& c : cases) {
+    if (c.marker) rc_->ShowHitMarker(*c.marker);
+    const auto frame = Capture(c.name);
+    ASSERT_NE(frame, nullptr);
+    // The four strokes lie on the diagonals inside the crosshair's bars.
+    const int lit = Count(*frame, cx - 20, cy - 20, cx + 21, cy + 21, c.looks);
+    EXPECT_GE(lit, c.atLeast) << c.name;
+    EXPECT_LE(lit, c.atMost) << c.name;
+  }
+  for (int i = 0; i < 40; ++i) engine_.Frame(1.0 / 60.0);  // longer than the kill marker lasts
+  const auto after = Capture("hud-hit-marker-gone");
+  ASSERT_NE(after, nullptr);
+  auto isRedStill = [](Pixel p) { return p.r > 200 && p.g < 90 && p.b < 90; };
+  EXPECT_EQ(Count(*after, cx - 20, cy - 20, cx + 21, cy + 21, isRedStill), 0) << "the marker fades";
 }
