@@ -426,7 +426,6 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
         {"hit.confirm", ClipSynth::HitConfirm},
         {"hit.confirm.head", ClipSynth::HeadHitConfirm},
         {"kill.confirm", ClipSynth::KillConfirm},
-        {"music.menu", ClipSynth::MenuMusic},
     };
     for (int i = 0; i < 4; ++i) {
       m["footstep." + std::to_string(i)] = [i] { return ClipSynth::Footstep(i); };

@@ -52,7 +52,8 @@ class ClipSynth {
   static AudioClipPtr HeadHitConfirm();
   static AudioClipPtr KillConfirm();
   // The menu's music: a calm loop of 9.6 s (four bars of a slow pad, a bass and a
-  // soft pulse) that ends where it begins, for a looping source.
+  // soft pulse) that ends where it begins, for a looping source. Not among the
+  // named clips, which are the short sounds of the match.
   static AudioClipPtr MenuMusic();
 
   // By name: "shot.rifle", "shot.pistol", "shot.shotgun", "shot.sniper",
@@ -60,7 +61,7 @@ class ClipSynth {
   // "takein", "footstep.0".."footstep.3", "ladder.0".."ladder.3", "jump", "land",
   // "hit", "explosion.0".."explosion.2", "sting.win", "sting.loss", "purchase",
   // "cashregister", "reward", "taunt.0".."taunt.3", "click", "hit.confirm",
-  // "hit.confirm.head", "kill.confirm", "music.menu". Unknown names give none and an error line.
+  // "hit.confirm.head", "kill.confirm". Unknown names give none and an error line.
   static AudioClipPtr Named(std::string_view name);
   static std::vector<std::string_view> Names();
 };
