@@ -5,6 +5,7 @@
 // VANTORQ_SCREENSHOT_DIR set, the frames are also written there as PNG files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -282,4 +283,28 @@ TEST_F(HudUnderADisplay, AHitShowsAMarkerOnTheCrosshairDistinctForTheHeadAndForA
   ASSERT_NE(after, nullptr);
   auto isRedStill = [](Pixel p) { return p.r > 200 && p.g < 90 && p.b < 90; };
   EXPECT_EQ(Count(*after, cx - 20, cy - 20, cx + 21, cy + 21, isRedStill), 0) << "the marker fades";
+}
+
+TEST_F(HudUnderADisplay, AHitFromTheLeftShowsAnArcOnTheLeftCurvedAroundTheCrosshair) {
+  RoomControllerProbe::Hud(*rc_).doingHitDetector = true;
+  RoomControllerProbe::Hud(*rc_).hitLeftFade = 1.0f;
+  const auto frame = Capture("hud-hit-arc-left");
+  ASSERT_NE(frame, nullptr);
+  const int cx = kWidth / 2, cy = kHeight / 2;
+  auto isWhite = [](Pixel p) { return p.r > 220 && p.g > 220 && p.b > 220; };
+  EXPECT_GT(Count(*frame, cx - 170, cy - 64, cx - 130, cy + 64, isWhite), 300) << "the left arc";
+  EXPECT_EQ(Count(*frame, cx + 130, cy - 64, cx + 170, cy + 64, isWhite), 0) << "no arc on the right";
+  // A piece of a ring around the crosshair, some 160 pixels out: level with the
+  // centre its rim lies further out than 50 pixels above, by what a circle gives.
+  auto leftmost = [&](int y) {
+    for (int x = cx - 180; x < cx - 120; ++x) {
+      if (isWhite(At(*frame, x, y))) return x;
+    }
+    return cx;
+  };
+  const int level = cx - leftmost(cy);
+  EXPECT_GT(level, 150);
+  EXPECT_LT(level, 168);
+  const int above = cx - leftmost(cy + 50);
+  EXPECT_NEAR(static_cast<float>(above), std::sqrt(static_cast<float>(level * level - 50 * 50)), 5.0f);
 }
