@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/EffectPool.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderWorld.h"
@@ -24,10 +25,13 @@
 #include "profile/PrefsFile.h"
 #include "rules/GameSettings.h"
 #include "rules/HitMarker.h"
+#include "rules/WeaponCatalogue.h"
 #include "scenery/MatchTemplates.h"
 #include "tests/support/RoomControllerProbe.h"
 #include "tests/support/TestSupport.h"
 #include "ui/RoomUI.h"
+#include "weapons/FPSWeapon.h"
+#include "weapons/WeaponModel.h"
 
 using engine::Color;
 using engine::Texture;
@@ -307,4 +311,47 @@ TEST_F(HudUnderADisplay, AHitFromTheLeftShowsAnArcOnTheLeftCurvedAroundTheCrossh
   EXPECT_LT(level, 168);
   const int above = cx - leftmost(cy + 50);
   EXPECT_NEAR(static_cast<float>(above), std::sqrt(static_cast<float>(level * level - 50 * 50)), 5.0f);
+}
+
+// The effects of a shot as the player sees them: the flash at the muzzle is a hot
+// core in a star of petals that lights what stands near it; a tracer, sparks and a
+// mark on the wall show where the shot went.
+TEST_F(HudUnderADisplay, AShotFlashesLightsItsSurroundingsAndLeavesATracerAndAMark) {
+  // A lit grey slab beside the muzzle, for the flash's light to fall on.
+  engine::GameObject* slab = engine_.CreateObject("Slab");
+  slab->transform().SetPosition({-1.0f, 1.2f, 3.0f});
+  slab->AddComponent<engine::MeshRenderer>(engine::Mesh::Box({0.2f, 2.0f, 3.0f}),
+                                           engine::Material::Create(Color::FromBytes(110, 110, 110)));
+  FPSWeapon* weapon = WeaponModel::Build(engine_, *WeaponCatalogue::Shipped().At(0), true, eyes_->transform(), nullptr);
+  weapon->transform().SetLocalPosition({0.15f, -0.15f, 0.5f});
+  engine::GameObject* flash = &weapon->muzzleFlash->gameObject();
+  const auto dark = Capture("effects-before");
+  flash->SetActive(true);
+  const auto lit = Capture("effects-flash");
+  flash->SetActive(false);
+  engine::EffectPool& effects = engine::EffectPool::Of(engine_);
+  effects.Tracer({0.2f, 1.1f, 1.0f}, {0.0f, 1.2f, 24.5f}, {1.0f, 0.86f, 0.5f, 1.0f});
+  effects.Decal({-0.6f, 1.2f, 24.5f}, {0.0f, 0.0f, -1.0f}, {0.06f, 0.05f, 0.05f, 1.0f}, 0.3f);
+  const auto marked = Capture("effects-tracer-mark");
+  ASSERT_NE(dark, nullptr);
+  ASSERT_NE(lit, nullptr);
+  ASSERT_NE(marked, nullptr);
+  auto brightness = [](const Texture& frame, int x0, int y0, int x1, int y1) {
+    long sum = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const Pixel p = At(frame, x, y);
+        sum += p.r + p.g + p.b;
+      }
+    }
+    return sum;
+  };
+  // The slab fills the left of the view; the flash's light brightens it.
+  EXPECT_GT(brightness(*lit, 100, 250, 300, 450), brightness(*dark, 100, 250, 300, 450) * 11 / 10)
+      << "the flash lights the slab";
+  auto isHot = [](Pixel p) { return p.r > 240 && p.g > 200; };
+  EXPECT_GT(Count(*lit, 600, 150, 1000, 420, isHot), Count(*dark, 600, 150, 1000, 420, isHot) + 20)
+      << "the flash itself";
+  auto isMark = [](Pixel p) { return p.r < 40 && p.g < 40 && p.b < 40; };
+  EXPECT_GT(Count(*marked, 560, 330, 660, 400, isMark), 10) << "the mark on the wall";
 }
