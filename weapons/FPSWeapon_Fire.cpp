@@ -111,7 +111,7 @@ void FPSWeapon::ShootBullet(const engine::Vector3& firePoint, const engine::Vect
   }
   if (!hit || hit->collider == nullptr) return;
   if (hit->collider->CompareTag("Body")) {
-    engine::EffectPool::Of(engine()).Burst(hit->point, -direction, kBloodColor, 6, 1.5f, 0.05f, 0.35f);
+    engine::EffectPool::Of(engine()).Burst(hit->point, -direction, kBloodColor, 5, 1.5f, 0.05f, 0.35f);
     if (isThirdPerson) return;
     if (HitBox* box = hit->collider->gameObject().GetComponent<HitBox>()) {
       std::array<int32_t, 3> values{weaponIndex, static_cast<int32_t>(box->bodyPart), 0};
@@ -126,7 +126,7 @@ void FPSWeapon::ShootBullet(const engine::Vector3& firePoint, const engine::Vect
 void FPSWeapon::CreateImpact(const std::string& surfaceTag, const engine::Vector3& point,
                              const engine::Vector3& normal) {
   engine::EffectPool& effects = engine::EffectPool::Of(engine());
-  effects.Burst(point, normal, ImpactColor(surfaceTag), surfaceTag == "Metal" ? 8 : 5, 3.0f, 0.03f, 0.4f);
+  effects.Burst(point, normal, ImpactColor(surfaceTag), surfaceTag == "Metal" ? 6 : 4, 3.0f, 0.03f, 0.4f);
   effects.Decal(point, normal, kDecalColor, 0.07f);
   if (!playerWeapons) return;
   const std::string& effect = surfaceTag == "Metal"  ? playerWeapons->metalParticles

@@ -133,9 +133,12 @@ float BuildFamily(Builder& b, const WeaponEntry& entry) {
 }
 
 // The muzzle flash: a hot white core inside a star of translucent orange petals
-// along the barrel, and a warm point light that lights the hands and the walls
-// around for the moment it shows (FPSWeapon's flash routine shows it 0.05 s).
-engine::MeshRenderer* Flash(engine::Engine& engine, engine::Transform& parent, const char* name, float z, float size) {
+// along the barrel, and on the player's own weapon a warm point light that lights
+// the hands and the walls around for the moment it shows (FPSWeapon's flash
+// routine shows it 0.05 s). Others' flashes carry no light: a room of them would
+// light every pixel with several lights at once.
+engine::MeshRenderer* Flash(engine::Engine& engine, engine::Transform& parent, const char* name, float z, float size,
+                            bool lit) {
   engine::GameObject* flash = engine.CreateObject(name, &parent);
   flash->transform().SetLocalPosition({0.0f, 0.01f, z});
   auto core = engine::Material::Create({1.0f, 0.97f, 0.85f, 1.0f}, name);
@@ -149,11 +152,13 @@ engine::MeshRenderer* Flash(engine::Engine& engine, engine::Transform& parent, c
     part->transform().SetLocalEulerAngles({0.0f, 0.0f, 60.0f * static_cast<float>(i)});
     part->AddComponent<engine::MeshRenderer>(engine::Mesh::Box({size * 1.6f, size * 0.12f, size * 2.4f}), petal);
   }
-  auto* light = flash->AddComponent<engine::Light>();
-  light->type = engine::LightType::Point;
-  light->color = {1.0f, 0.75f, 0.4f, 1.0f};
-  light->intensity = 2.5f;
-  light->range = 6.0f;
+  if (lit) {
+    auto* light = flash->AddComponent<engine::Light>();
+    light->type = engine::LightType::Point;
+    light->color = {1.0f, 0.75f, 0.4f, 1.0f};
+    light->intensity = 2.5f;
+    light->range = 6.0f;
+  }
   flash->SetActive(false);
   return renderer;
 }
@@ -172,9 +177,9 @@ FPSWeapon* WeaponModel::Build(engine::Engine& engine, const WeaponEntry& entry, 
   auto* weapon = root->AddComponent<FPSWeapon>();
   weapon->doubleShoot = entry.doubleShoot;
   if (entry.fireType != FireType::Knife) {
-    weapon->muzzleFlash = Flash(engine, model->transform(), "MuzzleFlash", muzzleZ + 0.04f, 0.07f);
+    weapon->muzzleFlash = Flash(engine, model->transform(), "MuzzleFlash", muzzleZ + 0.04f, 0.07f, firstPerson);
     if (entry.secondFlash)
-      weapon->muzzleFlash2 = Flash(engine, model->transform(), "MuzzleFlash2", muzzleZ + 0.1f, 0.1f);
+      weapon->muzzleFlash2 = Flash(engine, model->transform(), "MuzzleFlash2", muzzleZ + 0.1f, 0.1f, false);
   }
   if (entry.fireType == FireType::Rocket) {
     engine::GameObject* rocket = builder.Part("RocketOnWeapon", engine::Mesh::Capsule(0.05f, 0.32f, 12), kOlive,

@@ -7,9 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/math/Rotation.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 
@@ -52,6 +54,17 @@ void EffectPool::Build() {
   make(decals_, "Decal");
 }
 
+bool EffectPool::Seen(const Vector3& point, float distance) const {
+  // The main camera, or (a spectator's view) the frontmost one that draws.
+  const Camera* camera = Camera::Main(engine());
+  if (camera == nullptr) {
+    for (const Camera* candidate : RenderWorld::Of(engine()).cameras()) {
+      if (camera == nullptr || candidate->depth > camera->depth) camera = candidate;
+    }
+  }
+  return camera != nullptr && math::Distance(camera->transform().position(), point) <= distance;
+}
+
 void EffectPool::Wake(Piece& piece) {
   piece.age = 0.0f;
   piece.material->color = piece.color;
@@ -65,6 +78,7 @@ void EffectPool::Retire(Piece& piece) {
 
 void EffectPool::Burst(const Vector3& point, const Vector3& normal, const Color& color, int count, float speed,
                        float size, float seconds) {
+  if (!Seen(point, kDetailDistance)) return;
   if (!built_) Build();
   Random& random = Random::Global();
   for (int i = 0; i < count; ++i) {
@@ -81,6 +95,8 @@ void EffectPool::Burst(const Vector3& point, const Vector3& normal, const Color&
 }
 
 void EffectPool::Tracer(const Vector3& from, const Vector3& to, const Color& color) {
+  // A tracer crosses the view from afar: it is made when either end is in reach.
+  if (!Seen(from, kDetailDistance * 2.0f) && !Seen(to, kDetailDistance * 2.0f)) return;
   if (!built_) Build();
   const Vector3 path = to - from;
   const float length = math::Magnitude(path);
@@ -97,6 +113,7 @@ void EffectPool::Tracer(const Vector3& from, const Vector3& to, const Color& col
 }
 
 void EffectPool::Decal(const Vector3& point, const Vector3& normal, const Color& color, float size) {
+  if (!Seen(point, kDetailDistance)) return;
   if (!built_) Build();
   Piece& piece = decals_.Take();
   piece.position = point + normal * kDecalLift;

@@ -5,6 +5,7 @@
 // material, built once; a full pool reuses its oldest piece, so an effect never
 // allocates and the cost is bounded by the pool sizes below, whatever the fire rate.
 //
+// With no camera in the scene nothing is made: nobody would see it.
 // One pool per scene, on an object of its own (Of creates it on first use; the
 // scene change that removes it leaves the next scene to create another). Frame
 // thread only; positions in world units, times in seconds of game time.
@@ -25,9 +26,13 @@ struct Material;
 
 class EffectPool : public Component {
  public:
-  static constexpr int kSparks = 96;
-  static constexpr int kTracers = 16;
-  static constexpr int kDecals = 48;
+  static constexpr int kSparks = 64;
+  static constexpr int kTracers = 12;
+  static constexpr int kDecals = 32;
+  // Sparks and marks farther than this from the camera that draws (the main one,
+  // else the frontmost) are a pixel or two:
+  // they are not made at all, so a distant fight costs no draws.
+  static constexpr float kDetailDistance = 40.0f;
   static constexpr float kTracerSpeed = 350.0f;  // units per second
   static constexpr float kTracerLength = 4.0f;
   static constexpr float kDecalSeconds = 8.0f;
@@ -70,6 +75,8 @@ class EffectPool : public Component {
     int Live() const;
   };
   void Build();
+  // Whether an effect at `point` is near enough to the main camera to be seen.
+  bool Seen(const Vector3& point, float distance) const;
   void Wake(Piece& piece);
   void StepSpark(Piece& piece, float dt);
   void StepTracer(Piece& piece, float dt);
