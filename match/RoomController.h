@@ -66,6 +66,7 @@ class RoomController : public net::NetBehaviour, public MatchView {
   void StepArmsRace() override;
   void OnLocalSoldierKilled(int killerActor) override;
   void ShowHitFrom(HitDirection direction) override;
+  void ShowHitMarker(HitMarker marker) override;
   void OpenCrosshair(float gap) override;
   void AddRemoteSoldier(engine::GameObject& soldier) override;
   void RemoveRemoteSoldier(engine::GameObject& soldier) override;
@@ -97,6 +98,10 @@ class RoomController : public net::NetBehaviour, public MatchView {
     float hitLeftFade = 0.0f;
     float hitRightFade = 0.0f;
     bool doingHitDetector = false;
+    // The local player's last hit on someone else, and how many were ever shown
+    // (the crosshair shows a marker each time the count moves).
+    HitMarker lastHitMarker = HitMarker::Body;
+    int hitMarkersShown = 0;
     // Cash counter (held masked, GameSettings::MaskAmount) and health.
     int totalCash = 0;
     int currentHP = 0;

@@ -50,6 +50,11 @@ void RoomController::OnLocalSoldierKilled(int killerActor) { PrepareRespawn(-kil
 
 void RoomController::ShowHitFrom(HitDirection direction) { DoHitDetector(direction); }
 
+void RoomController::ShowHitMarker(HitMarker marker) {
+  hud_.lastHitMarker = marker;
+  ++hud_.hitMarkersShown;
+}
+
 void RoomController::OpenCrosshair(float gap) { distance = gap; }
 
 void RoomController::AddRemoteSoldier(engine::GameObject& soldier) {

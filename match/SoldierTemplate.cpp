@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/HumanoidRig.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Engine.h"
@@ -144,16 +145,27 @@ void BuildLabel(engine::Engine& engine, engine::GameObject& root, PlayerNetwork&
   badge->SetActive(false);
 }
 
+// Heard from where the soldier stands: full up close, gone at `maxDistance`, panned
+// to its side of the listener. The owner's own sounds sit at its ears, so they
+// stay centred and full.
+engine::AudioSource* AddSpatialSource(engine::GameObject& object, float maxDistance) {
+  auto* source = object.AddComponent<engine::AudioSource>();
+  source->spatialBlend = 1.0f;
+  source->minDistance = 2.0f;
+  source->maxDistance = maxDistance;
+  return source;
+}
+
 void AddSounds(engine::Engine& engine, engine::GameObject& root, PlayerNetwork& soldier, size_t politicianIndex) {
   engine::GameObject* sounds = engine.CreateObject("Sounds", &root.transform());
   sounds->transform().SetLocalPosition({0.0f, 1.6f, 0.0f});
-  soldier.playerAudio = sounds->AddComponent<engine::AudioSource>();
-  soldier.walkingAudio = sounds->AddComponent<engine::AudioSource>();
-  soldier.JumpAudio = sounds->AddComponent<engine::AudioSource>();
+  soldier.playerAudio = AddSpatialSource(*sounds, 40.0f);
+  soldier.walkingAudio = AddSpatialSource(*sounds, 30.0f);
+  soldier.JumpAudio = AddSpatialSource(*sounds, 30.0f);
   soldier.JumpAudio->clip = engine::ClipSynth::Jump();
-  soldier.landAudio = sounds->AddComponent<engine::AudioSource>();
+  soldier.landAudio = AddSpatialSource(*sounds, 30.0f);
   soldier.landAudio->clip = engine::ClipSynth::Land();
-  soldier.talkAudio = sounds->AddComponent<engine::AudioSource>();
+  soldier.talkAudio = AddSpatialSource(*sounds, 50.0f);
   soldier.hitSound = engine::ClipSynth::Hit();
   for (int i = 0; i < 4; ++i) {
     soldier.walkingSounds.push_back(engine::ClipSynth::Footstep(i));
@@ -192,7 +204,8 @@ engine::GameObject* BuildSoldier(engine::Engine& engine, const Politician& polit
   engine::GameObject* model = engine.CreateObject("Model", &root->transform());
   soldier->thirdPersonModel = model;
   BuildBody(engine, *model, *soldier, look);
-  weapons->thirdPersonAudioSource = model->AddComponent<engine::AudioSource>();
+  // Another player's shots and reloads carry far.
+  weapons->thirdPersonAudioSource = AddSpatialSource(*model, 160.0f);
   soldier->teamALook = engine::Material::Create(Darker(GameSettings::teamAColor, 0.75f), "TeamALook");
   soldier->teamBLook = engine::Material::Create(Darker(GameSettings::teamBColor, 0.75f), "TeamBLook");
 
@@ -202,6 +215,8 @@ engine::GameObject* BuildSoldier(engine::Engine& engine, const Politician& polit
   auto* camera = eyes->AddComponent<engine::Camera>();
   camera->depth = 1.0f;
   camera->nearClipPlane = 0.05f;  // the weapon in the hands is closer than the scenery's near plane
+  // The owner hears the match from its eyes; a copy's eyes are switched off with its first-person view.
+  eyes->AddComponent<engine::AudioListener>();
   eyes->AddComponent<FPSMouseLook>()->axes = FPSMouseLook::RotationAxes::MouseY;
   weapons->playerCamera = eyes;
   engine::GameObject* firstPerson = BuildFirstPersonView(engine, eyes->transform(), *soldier, look);

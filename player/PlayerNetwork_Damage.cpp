@@ -79,7 +79,7 @@ void PlayerNetwork::SetupBoxes(const std::vector<engine::Handle<engine::Collider
 
 void PlayerNetwork::ApplyDamage(const std::array<int32_t, 3>& values) {
   if (playerKilled) return;
-  const MatchView* match = MatchOf(*this);
+  MatchView* match = MatchOf(*this);
   const int localTeam = match != nullptr ? match->localTeam() : GameSettings::ourTeam;
   const std::string mode = match != nullptr ? match->gameMode() : GameSettings::currentGameMode;
   if (DamageRules::BlocksFriendlyFire(playerTeam, localTeam, isMine(), mode)) return;
@@ -87,6 +87,10 @@ void PlayerNetwork::ApplyDamage(const std::array<int32_t, 3>& values) {
   if (view == nullptr) return;
   view->RPC(keys::kDamageRemote, net::CallTarget::All, std::vector<int32_t>(values.begin(), values.end()),
             static_cast<int32_t>(LocalActor(engine())));
+  // The shooter sees its hit at once; the kill marker follows the master's kill call.
+  if (!isMine() && match != nullptr && values[1] != DamageRules::kFallBodyPart) {
+    match->ShowHitMarker(values[1] == static_cast<int32_t>(HitBox::BodyPart::Head) ? HitMarker::Head : HitMarker::Body);
+  }
 }
 
 void PlayerNetwork::OnDamageRemote(const std::vector<int32_t>& rawValues, int32_t killerID,
@@ -102,8 +106,9 @@ void PlayerNetwork::OnDamageRemote(const std::vector<int32_t>& rawValues, int32_
     if (match != nullptr) match->ShowHitFrom(HitDirectionFromWire(values[2]));
     if (fpsController) fpsController->fallSlowDown = kHitSlowDown;
     PlayHitSound();
-  } else if (soldierAnimation) {
-    soldierAnimation->DoHitMovement();
+  } else {
+    if (soldierAnimation) soldierAnimation->DoHitMovement();
+    PlayHitSound();  // heard from the victim's body, by its distance and side
   }
   if (playerKilled) return;
   if (killerID == LocalActor(engine())) {
@@ -165,7 +170,12 @@ void PlayerNetwork::OnKillPlayer(int32_t killerID, const net::MessageInfo& /*inf
   TakeArmsRaceStepAndTaunt(killerID);
   if (isMine()) DieLocally(killerID);
   if (IsMaster(engine())) CreditKillOnMaster(killerID);
-  if (killerID == LocalActor(engine())) ReportOwnKill();
+  if (killerID == LocalActor(engine())) {
+    ReportOwnKill();
+    if (!isMine()) {
+      if (MatchView* match = MatchOf(*this)) match->ShowHitMarker(HitMarker::Kill);
+    }
+  }
   if (soldierAnimation) soldierAnimation->PlayKillAnimation();
 }
 

@@ -19,6 +19,7 @@
 #include "engine/core/Handle.h"
 #include "rules/ArmsRaceLadder.h"
 #include "rules/HitDirection.h"
+#include "rules/HitMarker.h"
 
 class MatchView {
  public:
@@ -51,6 +52,8 @@ class MatchView {
   virtual void OnLocalSoldierKilled(int killerActor) = 0;
   // The local soldier was hit from a direction: the hit indicator shows it.
   virtual void ShowHitFrom(HitDirection direction) = 0;
+  // The local player's shot landed on another soldier, or killed it: the crosshair's hit marker.
+  virtual void ShowHitMarker(HitMarker marker) = 0;
   // The local player fired: the crosshair opens this far, then closes again.
   virtual void OpenCrosshair(float gap) = 0;
   // Another member's soldier came into the scene, or leaves it.

@@ -21,6 +21,7 @@
 #include "scenery/AnimatorSpeed.h"
 #include "scenery/MainMenuBuild.h"
 #include "scenery/PlayAnimation.h"
+#include "ui/ButtonClickSound.h"
 
 namespace {
 
@@ -252,6 +253,14 @@ void BuildChestRoom(MainMenuBuild& b) {
   source->playOnEnable = true;
   b.menu->rewardSound = sound;
   sound->SetActive(false);
+
+  engine::GameObject* music = e.CreateObject("MenuMusic");
+  auto* player = music->AddComponent<engine::AudioSource>();
+  player->clip = engine::ClipSynth::MenuMusic();
+  player->bus = engine::AudioBus::Music;
+  player->loop = true;
+  player->playOnEnable = true;
+  AddButtonClickSound(e);
 }
 
 }  // namespace

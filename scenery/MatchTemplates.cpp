@@ -2,6 +2,7 @@
 // camera settings) are set here.
 #include "scenery/MatchTemplates.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Engine.h"
@@ -21,6 +22,7 @@
 #include "player/PlayerNetwork.h"
 #include "rules/Politicians.h"
 #include "scenery/AchievmentTab.h"
+#include "ui/ButtonClickSound.h"
 #include "ui/BuyMenu.h"
 #include "ui/BuyMenuWidgets.h"
 #include "ui/MatchMenus.h"
@@ -86,6 +88,7 @@ engine::GameObject* BuildMatchController(engine::Engine& engine) {
   rc->leaderPointPrefab = kLeaderPointPopupTemplate;
   rc->badLuckPrefab = kBadLuckPopupTemplate;
   RoomUI& roomUi = AddRoomUI(engine, *root);
+  AddButtonClickSound(engine);
 
   // Root object: only a root canvas covers the screen and draws.
   engine::GameObject* canvas = engine.CreateObject("Canvas");
@@ -115,6 +118,7 @@ engine::GameObject* BuildMatchController(engine::Engine& engine) {
 
   engine::GameObject* camera = engine.CreateObject("WelcomeCamera", &root->transform());
   camera->AddComponent<engine::Camera>();
+  camera->AddComponent<engine::AudioListener>();  // while no soldier of ours is alive
   camera->AddComponent<FPSMouseLook>()->axes = FPSMouseLook::RotationAxes::MouseOrbit;
   rc->welcomeCamera = camera;
   return root;

@@ -18,11 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Math.h"
+#include "rules/HitMarker.h"
 #include "ui/ActionButton.h"
 #include "ui/ActionReports.h"
 #include "ui/DesktopControls.h"
@@ -57,7 +59,11 @@ class RoomUI : public engine::Component {
   std::shared_ptr<engine::Sprite> autofireOn;
   std::shared_ptr<engine::Sprite> autofireOff;
   std::shared_ptr<engine::Sprite> whiteTexture;
-  std::shared_ptr<engine::Sprite> hitDetectorTexture;
+  std::shared_ptr<engine::Sprite> hitDetectorTexture;  // the damage-direction arc
+  // The shooter's confirmations (scene content): a hit, a head hit, a kill.
+  engine::AudioClipPtr hitConfirmSound;
+  engine::AudioClipPtr headHitConfirmSound;
+  engine::AudioClipPtr killConfirmSound;
 
   engine::Color plateColor{1.0f, 1.0f, 1.0f, 0.3f};  // tint of the button plates and the ring
   engine::Color iconColor{1.0f, 1.0f, 1.0f, 0.85f};  // tint of the buttons' symbols
@@ -88,6 +94,15 @@ class RoomUI : public engine::Component {
   // Heads-up display -------------------------------------------------------------
   engine::Handle<engine::GameObject> crosshairRoot;
   std::array<engine::Handle<engine::Image>, 4> crosshairSet;  // top, bottom, left, right
+  // A dark rim one pixel around each bar, so the crosshair reads on sky and wall alike.
+  std::array<engine::Handle<engine::Image>, 4> crosshairOutlineSet;
+  // The hit marker: four short diagonal strokes around the centre (each over a dark
+  // rim), shown for a moment after each of the local player's hits.
+  engine::Handle<engine::GameObject> hitMarkerRoot;
+  std::array<engine::Handle<engine::Image>, 4> hitMarkerSet;
+  std::array<engine::Handle<engine::Image>, 4> hitMarkerOutlineSet;
+  int hitMarkersSeen = 0;          // the match's marker count last shown
+  float hitMarkerTimeLeft = 0.0f;  // seconds the marker still shows
   engine::Handle<engine::Image> redScreen;
   std::array<engine::Handle<engine::Image>, 4> hitDetectorSet;  // top, bottom, left, right
   bool previousHitDetector = false;
@@ -164,6 +179,8 @@ class RoomUI : public engine::Component {
   void StepScope();
   void HideScope();
   void StepHitFlash();
+  void StepHitMarker();
+  void ShowHitMarker(HitMarker marker);
   void StepCash();
   void StepCountdowns();
   void StepKillFeed();

@@ -1,6 +1,7 @@
 // Widgets of the match screen.
 #include "ui/RoomUIWidgets.h"
 
+#include "engine/audio/ClipSynth.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -66,7 +67,10 @@ void AddSprites(RoomUI& ui) {
   ui.autofireOn = ProceduralSprites::Icon(IconShape::Check);
   ui.autofireOff = ProceduralSprites::Icon(IconShape::Cross);
   ui.whiteTexture = ProceduralSprites::White();
-  ui.hitDetectorTexture = ProceduralSprites::RoundedPlate(128, 31, 12.0f);
+  ui.hitDetectorTexture = ProceduralSprites::Arc(128, 24, 156.0f, 7.0f);
+  ui.hitConfirmSound = engine::ClipSynth::HitConfirm();
+  ui.headHitConfirmSound = engine::ClipSynth::HeadHitConfirm();
+  ui.killConfirmSound = engine::ClipSynth::KillConfirm();
 }
 
 void AddTexts(engine::Engine& engine, RoomUI& ui, engine::Transform& hud) {

@@ -2,8 +2,10 @@
 // and mirrors the match controller onto the heads-up display every frame.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -27,7 +29,24 @@ namespace {
 // Each bar and marker points away from the centre: top, bottom, left, right.
 constexpr float kBarAngles[4] = {0.0f, 180.0f, 90.0f, -90.0f};
 const Vector2 kDirections[4] = {{0.0f, 1.0f}, {0.0f, -1.0f}, {-1.0f, 0.0f}, {1.0f, 0.0f}};
-constexpr float kHitMarkerDistance = 31.0f + 125.0f;
+constexpr float kHitDetectorDistance = 156.0f - 24.0f;  // the arc's rim lies 156 pixels out
+const engine::Color kOutline{0.0f, 0.0f, 0.0f, 0.85f};
+// The hit marker's strokes point out along the diagonals, from this far from the centre.
+constexpr float kHitMarkerAngles[4] = {45.0f, -45.0f, 135.0f, -135.0f};
+constexpr float kHitMarkerInner = 6.0f;
+struct HitMarkerLook {
+  engine::Color color;
+  float length;  // pixels
+  float seconds;
+};
+HitMarkerLook LookOf(HitMarker marker) {
+  switch (marker) {
+    case HitMarker::Head: return {{1.0f, 0.78f, 0.1f, 1.0f}, 11.0f, 0.3f};
+    case HitMarker::Kill: return {{1.0f, 0.16f, 0.1f, 1.0f}, 13.0f, 0.5f};
+    case HitMarker::Body: break;
+  }
+  return {engine::kWhite, 8.0f, 0.22f};
+}
 
 void SetText(const engine::Handle<engine::Text>& text, const std::string& value) {
   if (text) text->text = value;
@@ -60,6 +79,7 @@ void RoomUI::Start() {
 void RoomUI::Update() {
   StepLeaving();
   StepHitFlash();
+  StepHitMarker();
   StepCash();
   SetText(roundTimeText, rc ? rc->round().roundTimeString : std::string());
   StepCountdowns();
@@ -91,6 +111,15 @@ void RoomUI::InitializeGUI() {
 
   crosshairRoot = engine().CreateObject("CrosshairRoot", &canvas);
   engine::RectTransform::Of(*crosshairRoot).SetSize(Vector2(0.0f));
+  // The rims first, so the bars draw over them.
+  for (int i = 0; i < 4; ++i) {
+    engine::Image* rim =
+        AddHudImage("Crosshair Outline " + std::to_string(i), crosshairRoot->transform(), whiteTexture, {3, 9});
+    rim->color = kOutline;
+    rim->rectTransform().SetPivot({0.5f, 0.0f});
+    rim->transform().SetLocalRotation(engine::math::Euler({0.0f, 0.0f, kBarAngles[i]}));
+    crosshairOutlineSet[static_cast<size_t>(i)] = rim;
+  }
   for (int i = 0; i < 4; ++i) {
     engine::Image* bar =
         AddHudImage("Crosshair " + std::to_string(i), crosshairRoot->transform(), whiteTexture, {1, 7});
@@ -104,9 +133,24 @@ void RoomUI::InitializeGUI() {
     marker->color = engine::Color{1.0f, 1.0f, 1.0f, 0.0f};
     marker->rectTransform().SetPivot({0.5f, 0.0f});
     marker->transform().SetLocalRotation(engine::math::Euler({0.0f, 0.0f, kBarAngles[i]}));
-    marker->rectTransform().SetAnchoredPosition(kDirections[i] * kHitMarkerDistance);
+    marker->rectTransform().SetAnchoredPosition(kDirections[i] * kHitDetectorDistance);
     hitDetectorSet[static_cast<size_t>(i)] = marker;
   }
+  hitMarkerRoot = engine().CreateObject("HitMarkerRoot", &canvas);
+  engine::RectTransform::Of(*hitMarkerRoot).SetSize(Vector2(0.0f));
+  for (size_t i = 0; i < 4; ++i) {
+    const auto name = std::to_string(i);
+    for (bool rim : {true, false}) {
+      engine::Image* stroke = AddHudImage((rim ? "Hit Marker Outline " : "Hit Marker ") + name,
+                                          hitMarkerRoot->transform(), whiteTexture, {rim ? 4.0f : 2.0f, 8.0f});
+      stroke->color = rim ? kOutline : engine::kWhite;
+      stroke->rectTransform().SetPivot({0.5f, 0.0f});
+      stroke->transform().SetLocalRotation(engine::math::Euler({0.0f, 0.0f, kHitMarkerAngles[i]}));
+      (rim ? hitMarkerOutlineSet : hitMarkerSet)[i] = stroke;
+    }
+  }
+  hitMarkerRoot->SetActive(false);
+  if (rc) hitMarkersSeen = rc->hud().hitMarkersShown;
   redScreen = AddHudImage("Red Screen", canvas, whiteTexture, {64, 64});
   redScreen->color = engine::Color{1.0f, 1.0f, 1.0f, 0.0f};
 
@@ -168,7 +212,46 @@ void RoomUI::StepCrosshair() {
   const float gap = 7.0f + rc->distance;
   for (size_t i = 0; i < 4; ++i) {
     if (crosshairSet[i]) PlaceAt(*crosshairSet[i], centre + kDirections[i] * gap);
+    if (crosshairOutlineSet[i]) PlaceAt(*crosshairOutlineSet[i], centre + kDirections[i] * (gap - 1.0f));
   }
+}
+
+void RoomUI::StepHitMarker() {
+  if (rc && rc->hud().hitMarkersShown != hitMarkersSeen) {
+    hitMarkersSeen = rc->hud().hitMarkersShown;
+    ShowHitMarker(rc->hud().lastHitMarker);
+  }
+  if (hitMarkerTimeLeft <= 0.0f) return;
+  hitMarkerTimeLeft -= time().deltaTime();
+  if (hitMarkerTimeLeft <= 0.0f) Show(hitMarkerRoot, false);
+}
+
+void RoomUI::ShowHitMarker(HitMarker marker) {
+  const HitMarkerLook look = LookOf(marker);
+  hitMarkerTimeLeft = look.seconds;
+  if (mainCanvas) {
+    const Vector2 centre =
+        Vector2(static_cast<float>(mainCanvas->pixelWidth()), static_cast<float>(mainCanvas->pixelHeight())) * 0.5f;
+    for (size_t i = 0; i < 4; ++i) {
+      const float radians = kHitMarkerAngles[i] * engine::math::kDeg2Rad;
+      // A stroke rotated by a points along (-sin a, cos a), as the crosshair's bars do.
+      const Vector2 out{-std::sin(radians), std::cos(radians)};
+      if (hitMarkerSet[i]) {
+        hitMarkerSet[i]->color = look.color;
+        hitMarkerSet[i]->rectTransform().SetSize({2.0f, look.length});
+        PlaceAt(*hitMarkerSet[i], centre + out * kHitMarkerInner);
+      }
+      if (hitMarkerOutlineSet[i]) {
+        hitMarkerOutlineSet[i]->rectTransform().SetSize({4.0f, look.length + 2.0f});
+        PlaceAt(*hitMarkerOutlineSet[i], centre + out * (kHitMarkerInner - 1.0f));
+      }
+    }
+  }
+  Show(hitMarkerRoot, true);
+  const engine::AudioClipPtr& sound = marker == HitMarker::Kill   ? killConfirmSound
+                                      : marker == HitMarker::Head ? headHitConfirmSound
+                                                                  : hitConfirmSound;
+  if (rc && rc->audioSource && rc->audioSource->isActiveAndEnabled()) rc->audioSource->PlayOneShot(sound);
 }
 
 void RoomUI::StepScope() {

@@ -103,8 +103,9 @@ engine::Routine FPSWeapon::MuzzleFlash() {
   engine::Random& random = engine::Random::Global();
   auto spin = [&random](engine::GameObject& flash) {
     const float degrees = static_cast<float>(random.Range(-360, 360));
+    // About the barrel's axis, so the star's points land somewhere new each shot.
     flash.transform().SetLocalRotation(flash.transform().localRotation() *
-                                       engine::math::AngleAxis(degrees, engine::math::kUp));
+                                       engine::math::AngleAxis(degrees, engine::math::kForward));
   };
   Show(muzzleFlashTransform, true);
   if (muzzleFlashTransform) spin(*muzzleFlashTransform);

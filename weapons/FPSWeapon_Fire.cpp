@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/EffectPool.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/HitBox.h"
 #include "weapons/PlayerWeapons.h"
@@ -12,6 +13,17 @@ constexpr int kShotgunPellets = 7;
 constexpr float kAimLineLength = 100.0f;
 constexpr float kCrosshairGapAfterShot = 15.5f;
 constexpr float kDoubleShotDelaySeconds = 0.18f;
+const engine::Color kTracerColor{1.0f, 0.86f, 0.5f, 0.75f};
+const engine::Color kBloodColor{0.55f, 0.04f, 0.03f, 0.9f};
+const engine::Color kSparkColor{1.0f, 0.8f, 0.35f, 1.0f};
+const engine::Color kDecalColor{0.06f, 0.05f, 0.05f, 0.85f};
+
+// What a bullet throws up from a surface: sparks off metal, splinters off wood, dust off the rest.
+engine::Color ImpactColor(const std::string& surfaceTag) {
+  if (surfaceTag == "Metal") return kSparkColor;
+  if (surfaceTag == "Wood") return {0.45f, 0.3f, 0.15f, 0.9f};
+  return {0.62f, 0.6f, 0.55f, 0.8f};
+}
 
 engine::Vector3 RandomOffset(float extent) {
   engine::Random& random = engine::Random::Global();
@@ -91,8 +103,15 @@ void FPSWeapon::ShootBullet(const engine::Vector3& firePoint, const engine::Vect
   const auto hit = engine::PhysicsWorld::Of(engine()).Raycast(firePoint, engine::math::Normalized(fireDirection), range,
                                                               engine::LayerMask::kDefaultRaycastLayers,
                                                               engine::QueryTriggers::Collide);
+  const engine::Vector3 direction = engine::math::Normalized(fireDirection);
+  if (type != FireType::Knife) {
+    // The streak leaves the muzzle, not the eye the ray starts from.
+    const engine::Vector3 muzzle = muzzleFlashTransform ? muzzleFlashTransform->transform().position() : firePoint;
+    engine::EffectPool::Of(engine()).Tracer(muzzle, hit ? hit->point : firePoint + direction * range, kTracerColor);
+  }
   if (!hit || hit->collider == nullptr) return;
   if (hit->collider->CompareTag("Body")) {
+    engine::EffectPool::Of(engine()).Burst(hit->point, -direction, kBloodColor, 5, 1.5f, 0.05f, 0.35f);
     if (isThirdPerson) return;
     if (HitBox* box = hit->collider->gameObject().GetComponent<HitBox>()) {
       std::array<int32_t, 3> values{weaponIndex, static_cast<int32_t>(box->bodyPart), 0};
@@ -106,6 +125,9 @@ void FPSWeapon::ShootBullet(const engine::Vector3& firePoint, const engine::Vect
 
 void FPSWeapon::CreateImpact(const std::string& surfaceTag, const engine::Vector3& point,
                              const engine::Vector3& normal) {
+  engine::EffectPool& effects = engine::EffectPool::Of(engine());
+  effects.Burst(point, normal, ImpactColor(surfaceTag), surfaceTag == "Metal" ? 6 : 4, 3.0f, 0.03f, 0.4f);
+  effects.Decal(point, normal, kDecalColor, 0.07f);
   if (!playerWeapons) return;
   const std::string& effect = surfaceTag == "Metal"  ? playerWeapons->metalParticles
                               : surfaceTag == "Wood" ? playerWeapons->woodParticles

@@ -6,6 +6,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/WeaponClips.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/RotateIFVisible.h"
@@ -131,12 +132,33 @@ float BuildFamily(Builder& b, const WeaponEntry& entry) {
   return BuildPistol(b);
 }
 
-engine::MeshRenderer* Flash(engine::Engine& engine, engine::Transform& parent, const char* name, float z, float size) {
+// The muzzle flash: a hot white core inside a star of translucent orange petals
+// along the barrel, and on the player's own weapon a warm point light that lights
+// the hands and the walls around for the moment it shows (FPSWeapon's flash
+// routine shows it 0.05 s). Others' flashes carry no light: a room of them would
+// light every pixel with several lights at once.
+engine::MeshRenderer* Flash(engine::Engine& engine, engine::Transform& parent, const char* name, float z, float size,
+                            bool lit) {
   engine::GameObject* flash = engine.CreateObject(name, &parent);
   flash->transform().SetLocalPosition({0.0f, 0.01f, z});
-  auto material = engine::Material::Create(kFlash, name);
-  material->unlit = true;
-  auto* renderer = flash->AddComponent<engine::MeshRenderer>(engine::Mesh::Box({size, size, size * 1.6f}), material);
+  auto core = engine::Material::Create({1.0f, 0.97f, 0.85f, 1.0f}, name);
+  core->unlit = true;
+  auto* renderer = flash->AddComponent<engine::MeshRenderer>(engine::Mesh::Sphere(size * 0.45f, 10), core);
+  auto petal = engine::Material::Create({kFlash.r, kFlash.g * 0.85f, kFlash.b * 0.6f, 0.6f}, "FlashPetal");
+  petal->unlit = true;
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject* part = engine.CreateObject("FlashPetal", &flash->transform());
+    part->transform().SetLocalPosition({0.0f, 0.0f, size * 0.9f});
+    part->transform().SetLocalEulerAngles({0.0f, 0.0f, 60.0f * static_cast<float>(i)});
+    part->AddComponent<engine::MeshRenderer>(engine::Mesh::Box({size * 1.6f, size * 0.12f, size * 2.4f}), petal);
+  }
+  if (lit) {
+    auto* light = flash->AddComponent<engine::Light>();
+    light->type = engine::LightType::Point;
+    light->color = {1.0f, 0.75f, 0.4f, 1.0f};
+    light->intensity = 2.5f;
+    light->range = 6.0f;
+  }
   flash->SetActive(false);
   return renderer;
 }
@@ -155,9 +177,9 @@ FPSWeapon* WeaponModel::Build(engine::Engine& engine, const WeaponEntry& entry, 
   auto* weapon = root->AddComponent<FPSWeapon>();
   weapon->doubleShoot = entry.doubleShoot;
   if (entry.fireType != FireType::Knife) {
-    weapon->muzzleFlash = Flash(engine, model->transform(), "MuzzleFlash", muzzleZ + 0.04f, 0.07f);
+    weapon->muzzleFlash = Flash(engine, model->transform(), "MuzzleFlash", muzzleZ + 0.04f, 0.07f, firstPerson);
     if (entry.secondFlash)
-      weapon->muzzleFlash2 = Flash(engine, model->transform(), "MuzzleFlash2", muzzleZ + 0.1f, 0.1f);
+      weapon->muzzleFlash2 = Flash(engine, model->transform(), "MuzzleFlash2", muzzleZ + 0.1f, 0.1f, false);
   }
   if (entry.fireType == FireType::Rocket) {
     engine::GameObject* rocket = builder.Part("RocketOnWeapon", engine::Mesh::Capsule(0.05f, 0.32f, 12), kOlive,

@@ -13,6 +13,7 @@
 #include "MenuPlayer.h"
 #include "MovementOrders.h"
 #include "OnlineRun.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -110,6 +111,9 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
   HeadlessReport report;
   // The stored progress is loaded before anything in a match can save over it.
   GameController::Instance().GetData();
+  // A window is heard: the device output goes in before the first scene, whose
+  // sources would otherwise install the silent output on their own.
+  if (options.window) engine::AudioSystem::Install(engine, engine::AudioOutputKind::Device);
   RegisterGameScenes(engine, false);
   RegisterMatchTemplates(engine);
   if (!options.server.empty()) {

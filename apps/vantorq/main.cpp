@@ -6,6 +6,7 @@
 #include "HeadlessRun.h"
 #include "engine/prefs/Prefs.h"
 #include "profile/PrefsFile.h"
+#include "profile/VolumePrefs.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   if (const std::optional<int> exitCode = ParseClientOptions(argc, argv, options)) return *exitCode;
 
   engine::Prefs::OpenGlobal(engine::Prefs::DefaultFolder(), kPrefsFileName);
+  ApplyVolumePrefs();
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "engine/audio/AudioBus.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 
@@ -18,12 +19,13 @@ namespace engine {
 
 class AudioSource : public Component {
  public:
-  AudioClipPtr clip;          // the main clip; none plays nothing
-  float volume = 1.0f;        // 0..1
-  float pitch = 1.0f;         // playback rate: 2 plays an octave up in half the time; kept in 0.05..4
-  bool loop = false;          // the main clip starts again at its end
-  bool mute = false;          // silent, but time still runs
-  bool playOnEnable = false;  // plays the main clip each time the source becomes enabled and active
+  AudioClipPtr clip;                 // the main clip; none plays nothing
+  float volume = 1.0f;               // 0..1
+  float pitch = 1.0f;                // playback rate: 2 plays an octave up in half the time; kept in 0.05..4
+  bool loop = false;                 // the main clip starts again at its end
+  bool mute = false;                 // silent, but time still runs
+  AudioBus bus = AudioBus::Effects;  // whose volume setting scales it
+  bool playOnEnable = false;         // plays the main clip each time the source becomes enabled and active
   // 0: heard alike everywhere; 1: fully spatial (fades with distance, panned left-right).
   float spatialBlend = 0.0f;
   float minDistance = 1.0f;    // full volume up to here, world units

@@ -19,6 +19,8 @@ constexpr float kMinPitch = 0.05f;
 constexpr float kMaxPitch = 4.0f;
 constexpr float kKnee = 0.8f;
 
+float busVolumes[3] = {1.0f, 1.0f, 1.0f};  // by AudioBus
+
 // Leaves quiet samples exact and bends the loud ones smoothly towards full scale,
 // so a burst of shots overlapping does not crackle as hard clipping would.
 float SoftLimit(float sample) {
@@ -48,6 +50,17 @@ AudioSystem& AudioSystem::Install(Engine& engine, AudioOutputKind kind) {
 AudioSystem& AudioSystem::Install(Engine& engine, std::unique_ptr<AudioOutput> output) {
   if (auto* existing = engine.FindSubsystem<AudioSystem>()) return *existing;
   return engine.AddSubsystem<AudioSystem>(engine, std::move(output));
+}
+
+float AudioSystem::busVolume(AudioBus bus) { return busVolumes[static_cast<int>(bus)]; }
+
+void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
+  busVolumes[static_cast<int>(bus)] = math::Clamp01(std::isfinite(volume) ? volume : 1.0f);
+}
+
+float AudioSystem::BusGain(AudioBus bus) {
+  const float master = busVolume(AudioBus::Master);
+  return bus == AudioBus::Master ? master : master * busVolume(bus);
 }
 
 AudioSystem& AudioSystem::Ensure(Engine& engine) { return Install(engine, AudioOutputKind::Null); }
@@ -116,7 +129,7 @@ void AudioSystem::MixSource(AudioSource& source, size_t frames, float* out) {
 }
 
 AudioSystem::Gains AudioSystem::SourceGains(const AudioSource& source) const {
-  const float base = source.mute ? 0.0f : math::Clamp01(source.volume) * AudioListener::volume();
+  const float base = source.mute ? 0.0f : math::Clamp01(source.volume) * AudioListener::volume() * BusGain(source.bus);
   const float blend = math::Clamp01(source.spatialBlend);
   if (blend <= 0.0f || listeners_.empty()) return {base, base};
   const Transform& ears = listeners_.back()->transform();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/AudioBus.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioOutputKind.h"
 #include "engine/audio/AudioSource.h"
@@ -32,6 +33,13 @@ class AudioSystem {
   ~AudioSystem();
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
+
+  // Bus volumes 0..1 (1 at start), process-wide like the listener volume: a source
+  // is heard at its volume × master × its own bus (Music or Effects). Clamped.
+  static float busVolume(AudioBus bus);
+  static void SetBusVolume(AudioBus bus, float volume);
+  // What a source on `bus` is scaled by: master × the bus (master alone for Master).
+  static float BusGain(AudioBus bus);
 
   AudioOutput& output() const { return *output_; }
   size_t sourceCount() const { return sources_.size(); }

@@ -351,6 +351,53 @@ AudioClipPtr ClipSynth::Click() {
   return Finish("click", std::move(out), 0.5f);
 }
 
+AudioClipPtr ClipSynth::HitConfirm() {
+  std::vector<float> out = Silence(0.06f);
+  AddClick(out, 211, 0.0f, 2200.0f, 1.0f);
+  return Finish("hit.confirm", std::move(out), 0.55f);
+}
+
+AudioClipPtr ClipSynth::HeadHitConfirm() {
+  std::vector<float> out = Silence(0.14f);
+  AddClick(out, 212, 0.0f, 3400.0f, 1.0f);
+  AddTone(out, 0.0f, 3136.0f, 0.12f, 0.5f, 0.05f);
+  AddClick(out, 213, 0.045f, 3400.0f, 0.8f);
+  return Finish("hit.confirm.head", std::move(out), 0.6f);
+}
+
+AudioClipPtr ClipSynth::KillConfirm() {
+  std::vector<float> out = Silence(0.5f);
+  AddClick(out, 214, 0.0f, 2600.0f, 0.8f);
+  AddTone(out, 0.02f, 1318.51f, 0.18f, 0.8f, 0.12f);  // E6, then A6
+  AddTone(out, 0.12f, 1760.0f, 0.36f, 1.0f, 0.18f);
+  return Finish("kill.confirm", std::move(out), 0.65f);
+}
+
+AudioClipPtr ClipSynth::MenuMusic() {
+  constexpr float kBeat = 0.6f;  // 100 beats a minute
+  constexpr int kBars = 4;
+  std::vector<float> out = Silence(kBeat * 4 * kBars);
+  // A minor, F, C, G: one chord a bar, as a soft pad of detuned sines.
+  const float chords[kBars][3] = {
+      {220.0f, 261.63f, 329.63f}, {174.61f, 220.0f, 261.63f}, {261.63f, 329.63f, 392.0f}, {196.0f, 246.94f, 293.66f}};
+  const float bass[kBars] = {110.0f, 87.31f, 130.81f, 98.0f};
+  const float barSeconds = kBeat * 4;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float t = TimeOf(i);
+    const int bar = std::min(kBars - 1, static_cast<int>(t / barSeconds));
+    const float inBar = t - static_cast<float>(bar) * barSeconds;
+    // Each chord swells in and out within its bar, so the loop seam is silent.
+    const float swell = std::sin(3.14159265f * inBar / barSeconds);
+    float pad = 0.0f;
+    for (float hz : chords[bar]) pad += std::sin(kTwoPi * hz * t) + 0.5f * std::sin(kTwoPi * hz * 1.003f * t);
+    const float beatPhase = std::fmod(inBar, kBeat) / kBeat;
+    const float pulse = std::sin(kTwoPi * bass[bar] * t) * std::exp(-beatPhase * 5.0f);
+    out[i] = swell * (0.18f * pad + 0.5f * pulse);
+  }
+  // Finish's fade-out is kept: the last samples are near silence already.
+  return Finish("music.menu", std::move(out), 0.45f);
+}
+
 namespace {
 using Maker = std::function<AudioClipPtr()>;
 
@@ -376,6 +423,9 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
         {"cashregister", ClipSynth::CashRegister},
         {"reward", ClipSynth::Reward},
         {"click", ClipSynth::Click},
+        {"hit.confirm", ClipSynth::HitConfirm},
+        {"hit.confirm.head", ClipSynth::HeadHitConfirm},
+        {"kill.confirm", ClipSynth::KillConfirm},
     };
     for (int i = 0; i < 4; ++i) {
       m["footstep." + std::to_string(i)] = [i] { return ClipSynth::Footstep(i); };

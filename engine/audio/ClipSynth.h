@@ -46,12 +46,22 @@ class ClipSynth {
   static AudioClipPtr Taunt(int variant);
   // An interface tick.
   static AudioClipPtr Click();
+  // The shooter's confirmation that a shot landed: a dry tick, brighter and doubled
+  // for a head hit; a kill rings a short two-note bell.
+  static AudioClipPtr HitConfirm();
+  static AudioClipPtr HeadHitConfirm();
+  static AudioClipPtr KillConfirm();
+  // The menu's music: a calm loop of 9.6 s (four bars of a slow pad, a bass and a
+  // soft pulse) that ends where it begins, for a looping source. Not among the
+  // named clips, which are the short sounds of the match.
+  static AudioClipPtr MenuMusic();
 
   // By name: "shot.rifle", "shot.pistol", "shot.shotgun", "shot.sniper",
   // "shot.machinegun", "shot.rocket", "shot.knife", "reload", "reload.pistol",
   // "takein", "footstep.0".."footstep.3", "ladder.0".."ladder.3", "jump", "land",
   // "hit", "explosion.0".."explosion.2", "sting.win", "sting.loss", "purchase",
-  // "cashregister", "reward", "taunt.0".."taunt.3", "click". Unknown names give none and an error line.
+  // "cashregister", "reward", "taunt.0".."taunt.3", "click", "hit.confirm",
+  // "hit.confirm.head", "kill.confirm". Unknown names give none and an error line.
   static AudioClipPtr Named(std::string_view name);
   static std::vector<std::string_view> Names();
 };

@@ -133,6 +133,19 @@ std::shared_ptr<Sprite> ProceduralSprites::RoundedPlate(int width, int height, f
       "RoundedPlate");
 }
 
+std::shared_ptr<Sprite> ProceduralSprites::Arc(int width, int height, float radius, float thickness) {
+  const auto w = static_cast<float>(std::max(1, width));
+  const auto h = static_cast<float>(std::max(1, height));
+  return Rasterise(
+      width, height,
+      [w, h, radius, thickness](Vector2 p) {
+        const Vector2 pixel(p.x * w - w * 0.5f, p.y * h - (h - 1.0f - radius));
+        const float fromRim = radius - glm::length(pixel);
+        return fromRim >= 0.0f && fromRim <= thickness;
+      },
+      "Arc");
+}
+
 std::shared_ptr<Sprite> ProceduralSprites::Icon(IconShape shape, int size) {
   return Rasterise(size, size, IconTest(shape), "Icon");
 }

@@ -29,6 +29,10 @@ class ProceduralSprites {
   static std::shared_ptr<Sprite> Circle(int diameter = 64);
   static std::shared_ptr<Sprite> Ring(int diameter = 64, float thickness = 6.0f);
   static std::shared_ptr<Sprite> RoundedPlate(int width = 128, int height = 64, float radius = 16.0f);
+  // A band along a circle of `radius` pixels whose centre lies below the picture's
+  // middle, so the picture's top edge is the arc's outer rim at the middle: a
+  // piece of a ring around a point `radius` pixels under it. `thickness` in pixels.
+  static std::shared_ptr<Sprite> Arc(int width = 128, int height = 24, float radius = 156.0f, float thickness = 7.0f);
   static std::shared_ptr<Sprite> Icon(IconShape shape, int size = 64);
 };
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Rect.h"
 #include "engine/ui/PointerEventData.h"
@@ -49,6 +50,10 @@ class UiSystem {
   // Routes this frame's pointers; called by the engine's frame, or by tests.
   void ProcessPointers();
   void BuildDrawList(UiDrawList& list);
+
+  // Raised by every button that takes a click (interactable), before its listeners
+  // run: the game's click sound listens.
+  Event<> buttonClicked;
 
   // The widget that has the focus (an input field being edited), or none.
   Component* selected() const { return selected_.Get(); }

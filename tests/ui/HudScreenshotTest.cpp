@@ -5,14 +5,17 @@
 // VANTORQ_SCREENSHOT_DIR set, the frames are also written there as PNG files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/EffectPool.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderWorld.h"
@@ -21,10 +24,14 @@
 #include "player/PlayerNetwork.h"
 #include "profile/PrefsFile.h"
 #include "rules/GameSettings.h"
+#include "rules/HitMarker.h"
+#include "rules/WeaponCatalogue.h"
 #include "scenery/MatchTemplates.h"
 #include "tests/support/RoomControllerProbe.h"
 #include "tests/support/TestSupport.h"
 #include "ui/RoomUI.h"
+#include "weapons/FPSWeapon.h"
+#include "weapons/WeaponModel.h"
 
 using engine::Color;
 using engine::Texture;
@@ -99,6 +106,7 @@ class HudUnderADisplay : public ::testing::Test {
     box({3, 0.5f, 8}, {0.8f, 2, 0.8f}, Color::FromBytes(170, 40, 40));
     engine::GameObject* eyes = engine_.CreateObject("PlayerCamera");
     eyes->transform().SetPosition({0, 1.2f, 0});
+    eyes_ = eyes;
     auto* camera = eyes->AddComponent<engine::Camera>();
     camera->depth = 1.0f;
   }
@@ -122,6 +130,7 @@ class HudUnderADisplay : public ::testing::Test {
   engine::Engine engine_;
   engine::Renderer* renderer_ = nullptr;
   RoomController* rc_ = nullptr;
+  engine::GameObject* eyes_ = nullptr;
 };
 
 // A landscape phone whose short side is 1000 pixels: the interface scales with
@@ -231,4 +240,118 @@ TEST_F(HudUnderADisplay, EscapeShowsTheOptionsPanelOverTheHud) {
   EXPECT_GT(Count(*frame, 450, 250, 490, 450, isPlate), 7000);
   auto isWhite = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
   EXPECT_GT(Count(*frame, 500, 180, 780, 420, isWhite), 200) << "the button labels";
+}
+
+TEST_F(HudUnderADisplay, TheCrosshairKeepsADarkRimAgainstABrightSky) {
+  engine::RenderWorld::Of(engine_).settings.skyColor = Color::FromBytes(235, 240, 250);
+  eyes_->transform().SetEulerAngles({-40.0f, 0.0f, 0.0f});  // up at the sky
+  const auto frame = Capture("hud-crosshair-sky");
+  ASSERT_NE(frame, nullptr);
+  const int cx = kWidth / 2, cy = kHeight / 2;
+  auto isDark = [](Pixel p) { return p.r < 90 && p.g < 90 && p.b < 90; };
+  auto isBright = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+  EXPECT_TRUE(isBright(At(*frame, cx + 60, cy + 60))) << "the view behind is sky";
+  // Around the top and the right bar: the rim, a pixel on either side of the 1-pixel bar.
+  EXPECT_GE(Count(*frame, cx - 3, cy + 13, cx + 4, cy + 18, isDark), 8) << "the top bar's rim";
+  EXPECT_GE(Count(*frame, cx + 13, cy - 3, cx + 18, cy + 4, isDark), 8) << "the right bar's rim";
+}
+
+TEST_F(HudUnderADisplay, AHitShowsAMarkerOnTheCrosshairDistinctForTheHeadAndForAKill) {
+  const int cx = kWidth / 2, cy = kHeight / 2;
+  struct Case {
+    const char* name;
+    std::optional<HitMarker> marker;
+    std::function<bool(Pixel)> looks;
+    int atLeast, atMost;
+  };
+  auto isWhite = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+  auto isGold = [](Pixel p) { return p.r > 200 && p.g > 150 && p.g < 230 && p.b < 90; };
+  auto isRed = [](Pixel p) { return p.r > 200 && p.g < 90 && p.b < 90; };
+  const Case cases[] = {
+      {"hud-no-hit", std::nullopt, isWhite, 0, 0},
+      {"hud-hit-marker", HitMarker::Body, isWhite, 12, 1000},
+      {"hud-hit-marker-head", HitMarker::Head, isGold, 16, 1000},
+      {"hud-hit-marker-kill", HitMarker::Kill, isRed, 20, 1000},
+  };
+  for (const Case& c : cases) {
+    if (c.marker) rc_->ShowHitMarker(*c.marker);
+    const auto frame = Capture(c.name);
+    ASSERT_NE(frame, nullptr);
+    // The four strokes lie on the diagonals inside the crosshair's bars.
+    const int lit = Count(*frame, cx - 20, cy - 20, cx + 21, cy + 21, c.looks);
+    EXPECT_GE(lit, c.atLeast) << c.name;
+    EXPECT_LE(lit, c.atMost) << c.name;
+  }
+  for (int i = 0; i < 40; ++i) engine_.Frame(1.0 / 60.0);  // longer than the kill marker lasts
+  const auto after = Capture("hud-hit-marker-gone");
+  ASSERT_NE(after, nullptr);
+  auto isRedStill = [](Pixel p) { return p.r > 200 && p.g < 90 && p.b < 90; };
+  EXPECT_EQ(Count(*after, cx - 20, cy - 20, cx + 21, cy + 21, isRedStill), 0) << "the marker fades";
+}
+
+TEST_F(HudUnderADisplay, AHitFromTheLeftShowsAnArcOnTheLeftCurvedAroundTheCrosshair) {
+  RoomControllerProbe::Hud(*rc_).doingHitDetector = true;
+  RoomControllerProbe::Hud(*rc_).hitLeftFade = 1.0f;
+  const auto frame = Capture("hud-hit-arc-left");
+  ASSERT_NE(frame, nullptr);
+  const int cx = kWidth / 2, cy = kHeight / 2;
+  auto isWhite = [](Pixel p) { return p.r > 220 && p.g > 220 && p.b > 220; };
+  EXPECT_GT(Count(*frame, cx - 170, cy - 64, cx - 130, cy + 64, isWhite), 300) << "the left arc";
+  EXPECT_EQ(Count(*frame, cx + 130, cy - 64, cx + 170, cy + 64, isWhite), 0) << "no arc on the right";
+  // A piece of a ring around the crosshair, some 160 pixels out: level with the
+  // centre its rim lies further out than 50 pixels above, by what a circle gives.
+  auto leftmost = [&](int y) {
+    for (int x = cx - 180; x < cx - 120; ++x) {
+      if (isWhite(At(*frame, x, y))) return x;
+    }
+    return cx;
+  };
+  const int level = cx - leftmost(cy);
+  EXPECT_GT(level, 150);
+  EXPECT_LT(level, 168);
+  const int above = cx - leftmost(cy + 50);
+  EXPECT_NEAR(static_cast<float>(above), std::sqrt(static_cast<float>(level * level - 50 * 50)), 5.0f);
+}
+
+// The effects of a shot as the player sees them: the flash at the muzzle is a hot
+// core in a star of petals that lights what stands near it; a tracer, sparks and a
+// mark on the wall show where the shot went.
+TEST_F(HudUnderADisplay, AShotFlashesLightsItsSurroundingsAndLeavesATracerAndAMark) {
+  // A lit grey slab beside the muzzle, for the flash's light to fall on.
+  engine::GameObject* slab = engine_.CreateObject("Slab");
+  slab->transform().SetPosition({-1.0f, 1.2f, 3.0f});
+  slab->AddComponent<engine::MeshRenderer>(engine::Mesh::Box({0.2f, 2.0f, 3.0f}),
+                                           engine::Material::Create(Color::FromBytes(110, 110, 110)));
+  FPSWeapon* weapon = WeaponModel::Build(engine_, *WeaponCatalogue::Shipped().At(0), true, eyes_->transform(), nullptr);
+  weapon->transform().SetLocalPosition({0.15f, -0.15f, 0.5f});
+  engine::GameObject* flash = &weapon->muzzleFlash->gameObject();
+  const auto dark = Capture("effects-before");
+  flash->SetActive(true);
+  const auto lit = Capture("effects-flash");
+  flash->SetActive(false);
+  engine::EffectPool& effects = engine::EffectPool::Of(engine_);
+  effects.Tracer({0.2f, 1.1f, 1.0f}, {0.0f, 1.2f, 24.5f}, {1.0f, 0.86f, 0.5f, 1.0f});
+  effects.Decal({-0.6f, 1.2f, 24.5f}, {0.0f, 0.0f, -1.0f}, {0.06f, 0.05f, 0.05f, 1.0f}, 0.3f);
+  const auto marked = Capture("effects-tracer-mark");
+  ASSERT_NE(dark, nullptr);
+  ASSERT_NE(lit, nullptr);
+  ASSERT_NE(marked, nullptr);
+  auto brightness = [](const Texture& frame, int x0, int y0, int x1, int y1) {
+    long sum = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const Pixel p = At(frame, x, y);
+        sum += p.r + p.g + p.b;
+      }
+    }
+    return sum;
+  };
+  // The slab fills the left of the view; the flash's light brightens it.
+  EXPECT_GT(brightness(*lit, 100, 250, 300, 450), brightness(*dark, 100, 250, 300, 450) * 11 / 10)
+      << "the flash lights the slab";
+  auto isHot = [](Pixel p) { return p.r > 240 && p.g > 200; };
+  EXPECT_GT(Count(*lit, 600, 150, 1000, 420, isHot), Count(*dark, 600, 150, 1000, 420, isHot) + 20)
+      << "the flash itself";
+  auto isMark = [](Pixel p) { return p.r < 40 && p.g < 40 && p.b < 40; };
+  EXPECT_GT(Count(*marked, 560, 330, 660, 400, isMark), 10) << "the mark on the wall";
 }

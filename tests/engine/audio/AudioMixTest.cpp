@@ -63,6 +63,30 @@ TEST(AudioMix, VolumesMultiplyAndTheListenerVolumeScalesEverything) {
   AudioListener::SetVolume(1.0f);
 }
 
+TEST(AudioMix, ABusVolumeScalesItsSourcesAndMasterScalesEveryBus) {
+  struct Case {
+    float master, music, effects;
+    AudioBus bus;
+    float expected;
+  };
+  for (const Case c :
+       {Case{1.0f, 1.0f, 1.0f, AudioBus::Effects, 0.5f}, Case{1.0f, 0.2f, 0.5f, AudioBus::Effects, 0.25f},
+        Case{1.0f, 0.2f, 0.5f, AudioBus::Music, 0.1f}, Case{0.5f, 1.0f, 0.5f, AudioBus::Effects, 0.125f},
+        Case{0.5f, 0.0f, 1.0f, AudioBus::Music, 0.0f}, Case{0.5f, 0.0f, 0.0f, AudioBus::Master, 0.25f},
+        Case{4.0f, -1.0f, 1.0f, AudioBus::Effects, 0.5f}}) {
+    Mix mix;
+    AudioSystem::SetBusVolume(AudioBus::Master, c.master);
+    AudioSystem::SetBusVolume(AudioBus::Music, c.music);
+    AudioSystem::SetBusVolume(AudioBus::Effects, c.effects);
+    AudioSource* source = mix.Source(0.5f);
+    source->bus = c.bus;
+    source->Play();
+    mix.engine.Frame(0.1);
+    EXPECT_FLOAT_EQ(mix.Left(100), c.expected) << c.master << " " << c.music << " " << c.effects;
+  }
+  for (AudioBus bus : {AudioBus::Master, AudioBus::Music, AudioBus::Effects}) AudioSystem::SetBusVolume(bus, 1.0f);
+}
+
 TEST(AudioMix, ListenerVolumeIsClampedToZeroToOne) {
   AudioListener::SetVolume(-2.0f);
   EXPECT_EQ(AudioListener::volume(), 0.0f);

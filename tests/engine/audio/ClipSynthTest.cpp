@@ -1,6 +1,7 @@
 // The procedural clips: every name makes a sound, the same sound every time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/ClipSynth.h"
@@ -21,6 +22,23 @@ TEST(ClipSynth, EveryNamedClipIsAnAudibleBoundedSoundOfAPlausibleLength) {
     EXPECT_GT(clip->Peak(), 0.3f) << name;
     EXPECT_LE(clip->Peak(), 1.0f) << name;
     EXPECT_LT(std::fabs(clip->samples().back()), 1e-3f) << name << " ends on a click";
+  }
+}
+
+TEST(ClipSynth, TheMenuMusicIsAnAudibleLoopWhoseSeamIsSilent) {
+  const AudioClipPtr music = ClipSynth::MenuMusic();
+  EXPECT_NEAR(music->lengthSeconds(), 9.6f, 0.01f);
+  EXPECT_GT(music->Peak(), 0.3f);
+  EXPECT_LE(music->Peak(), 1.0f);
+  // The last and the first samples meet when the source loops: both near silence.
+  EXPECT_LT(std::fabs(music->samples().front()), 1e-3f);
+  EXPECT_LT(std::fabs(music->samples().back()), 1e-3f);
+  // Loud in the middle of every bar, so no bar is missing.
+  for (int bar = 0; bar < 4; ++bar) {
+    const auto middle = static_cast<size_t>((2.4f * static_cast<float>(bar) + 1.2f) * ClipSynth::kSampleRate);
+    float loudest = 0.0f;
+    for (size_t i = middle; i < middle + 4410; ++i) loudest = std::max(loudest, std::fabs(music->samples()[i]));
+    EXPECT_GT(loudest, 0.1f) << "bar " << bar;
   }
 }
 
