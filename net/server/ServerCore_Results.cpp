@@ -1,0 +1,36 @@
+// ServerCore: the end of a round, told to the round result sink. A round ends when
+// the master moves "GameStatus" from 0 to 1, 2 or 3; its winners are the members
+// of the team of that number, or the member "WinningPlayer" names.
+#include "net/server/RoundResultSink.h"
+#include "net/server/ServerCore.h"
+
+namespace net {
+
+namespace {
+constexpr const char* kGameStatus = "GameStatus";
+constexpr const char* kGameMode = "GameMode";
+constexpr const char* kWinningPlayer = "WinningPlayer";
+constexpr const char* kPlayerId = "PlayerId";
+constexpr const char* kKills = "Kills";
+constexpr const char* kTeam = "Team";
+}  // namespace
+
+void ServerCore::ReportRoundIfEnded(const ServerRoom& room, std::optional<int32_t> statusBefore) {
+  if (config_.roundResults == nullptr) return;
+  const std::optional<int32_t> status = room.options.customProperties.GetInt(kGameStatus);
+  if (!status || *status < 1 || *status > 3 || statusBefore.value_or(0) != 0) return;
+  RoundResult result{room.name, room.options.customProperties.GetString(kGameMode).value_or(""), *status, {}};
+  const Value* winner = room.options.customProperties.Find(kWinningPlayer);
+  const int32_t winnerActor = winner != nullptr && winner->AsActor() != nullptr ? winner->AsActor()->actorNumber : 0;
+  for (const RoomMember& member : room.members) {
+    const std::optional<std::string> playerId = member.properties.GetString(kPlayerId);
+    if (!playerId || playerId->empty()) continue;
+    const bool won = (winnerActor != 0 && member.actorNumber == winnerActor) ||
+                     (*status != 3 && member.properties.GetInt(kTeam) == *status);
+    result.players.push_back({*playerId, member.properties.GetInt(kKills).value_or(0), won});
+  }
+  if (result.players.empty()) return;
+  config_.roundResults->Report(result);
+}
+
+}  // namespace net
