@@ -120,3 +120,22 @@ TEST(RoundReportsUnconfigured, WithoutAKeyFileNoReportIsTaken) {
   EXPECT_EQ(Post(*client, ScorePath(ann), Score(0), ann.token).status(), "Success");
   EXPECT_EQ(Post(*client, ScorePath(ann), Score(1), ann.token).status(), "BadInputError");
 }
+
+TEST(RoundReportsUnconfigured, AKeyFileThatIsMissingOrHoldsAShortKeyStopsTheStart) {
+  TempFolder folder("vantorq-room-key");
+  const std::filesystem::path shortKey = folder.path() / "short.key";
+  std::ofstream(shortKey) << "too-short\n";
+  struct Case {
+    const char* what;
+    std::filesystem::path file;
+    const char* logged;
+  };
+  const Case cases[] = {{"missing", folder.path() / "none.key", "cannot read the room server key file"},
+                        {"short", shortKey, "is shorter than 32 characters"}};
+  for (const Case& c : cases) {
+    ServicesProcess services(nlohmann::json{{"roomServerKeyFile", c.file.string()}});
+    EXPECT_FALSE(services.Start()) << c.what;
+    EXPECT_NE(services.Log().find(c.logged), std::string::npos) << c.what << ": " << services.Log();
+    EXPECT_EQ(services.Log().find("too-short"), std::string::npos) << c.what;
+  }
+}
