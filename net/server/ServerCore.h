@@ -135,7 +135,7 @@ class ServerCore {
   ServerRoom* RoomForRequest(ServerPeer& peer, MessageType request);
 
   // ServerCore_Results.cpp: a finished round, told to the config's round result sink.
-  void ReportRoundIfEnded(const ServerRoom& room, std::optional<int32_t> statusBefore);
+  void ReportRoundIfEnded(ServerRoom& room, std::optional<int32_t> statusBefore);
 
   ServerTransport& transport_;
   const engine::Clock& clock_;

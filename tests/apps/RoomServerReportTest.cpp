@@ -100,9 +100,9 @@ struct Member {
   }
 };
 
-// Steps both members until done() or 20 s.
+// Steps both members until done() or 30 s.
 bool RunBoth(Member& a, Member& b, const std::function<bool()>& done) {
-  for (int i = 0; i < 2000 && !done(); ++i) {
+  for (int i = 0; i < 3000 && !done(); ++i) {
     a.engine.Frame(0.01);
     b.engine.Frame(0.01);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -158,6 +158,9 @@ TEST(RoomServerReports, AFinishedRoundCreditsTheBoardAndAScoreBeyondItIsRefused)
     return master.client->playerList().size() == 2 &&
            master.client->FindPlayer(b.client->localPlayer()->actorNumber())->customProperties().Has("PlayerId");
   }));
+  // The room server reports no round shorter than the game's rules allow.
+  const auto roundStart = std::chrono::steady_clock::now();
+  RunBoth(a, b, [&] { return std::chrono::steady_clock::now() - roundStart > std::chrono::milliseconds(15500); });
   master.client->FindPlayer(a.client->localPlayer()->actorNumber())->SetCustomProperties({{"Kills", net::Value(3)}});
   master.client->FindPlayer(b.client->localPlayer()->actorNumber())->SetCustomProperties({{"Kills", net::Value(1)}});
   master.client->currentRoom()->SetCustomProperties({{"GameStatus", net::Value(1)}});

@@ -55,18 +55,23 @@ TEST_F(RoundResults, EachRoundEndIsToldOnceWithTheKillsAndWinsOfTheSignedInMembe
   net.RunFor(0.2);
   struct Step {
     PropertyTable write;
+    double thenSeconds;    // played before the next step
     const char* expected;  // nullptr: no result
   };
   const Step steps[] = {
-      {{{"GameStatus", Value(1)}, {"WinningPlayer", Value(nullptr)}}, "R TDM 1: 11 3 won 12 1 lost"},
-      {{{"GameStatus", Value(1)}}, nullptr},  // still over: the same round
-      {{{"GameStatus", Value(0)}}, nullptr},  // the next round starts
-      {{{"GameStatus", Value(3)}, {"WinningPlayer", Value(ActorRef{2})}}, "R TDM 3: 11 3 lost 12 1 won"},
+      {{{"GameStatus", Value(1)}, {"WinningPlayer", Value(nullptr)}}, 15.0, "R TDM 1: 11 3 won 12 1 lost"},
+      {{{"GameStatus", Value(1)}}, 0.2, nullptr},   // still over: the same round
+      {{{"GameStatus", Value(0)}}, 16.0, nullptr},  // the next round starts
+      {{{"GameStatus", Value(3)}, {"WinningPlayer", Value(ActorRef{2})}}, 0.2, "R TDM 3: 11 3 lost 12 1 won"},
+      {{{"GameStatus", Value(0)}}, 5.0, nullptr},
+      // Sooner than any rule of the game ends a round: not reported.
+      {{{"GameStatus", Value(2)}}, 0.2, nullptr},
   };
+  net.RunFor(15.0);
   for (const Step& step : steps) {
     sink.results.clear();
     room.SetCustomProperties(step.write);
-    net.RunFor(0.2);
+    net.RunFor(step.thenSeconds);
     if (step.expected == nullptr) {
       EXPECT_TRUE(sink.results.empty()) << step.write.Describe() << ": " << sink.results.front();
     } else {
@@ -85,6 +90,7 @@ TEST_F(RoundResults, NoMemberButTheMasterEndsARoundOrWritesAnothersPlayerId) {
   b.client->localPlayer()->SetCustomProperties({{"PlayerId", Value("12")}, {"Team", Value(1)}});
   net.RunFor(0.2);
   // The master may not put its own id on another member, nor may a member end the round.
+  net.RunFor(15.0);
   a.client->FindPlayer(2)->SetCustomProperties({{"PlayerId", Value("11")}});
   b.client->currentRoom()->SetCustomProperties({{"GameStatus", Value(1)}});
   net.RunFor(0.3);
