@@ -14,10 +14,11 @@ constexpr const char* kWinningPlayer = "WinningPlayer";
 constexpr const char* kPlayerId = "PlayerId";
 constexpr const char* kKills = "Kills";
 constexpr const char* kTeam = "Team";
-// No rule of the game ends a round sooner (the free-for-all kill limit counts only
-// after 15 seconds, a time-out after the round's duration); a master that flips
+// No rule of the game ends a round sooner than 15 seconds after its start (the
+// free-for-all kill limit counts only after that, a time-out after the round's
+// duration); 3 seconds are left for the master's link delays. A master that flips
 // the status faster credits nothing by it.
-constexpr int64_t kMinRoundMicros = 15'000'000;
+constexpr int64_t kMinRoundMicros = 12'000'000;
 }  // namespace
 
 void ServerCore::ReportRoundIfEnded(ServerRoom& room, std::optional<int32_t> statusBefore) {
