@@ -47,8 +47,12 @@ void RoomController::RefreshPing() {
   myPing_ = client()->GetPing();
   const GameController& profile = GameController::Instance();
   if (net::NetPlayer* local = LocalPlayer()) {
-    local->SetCustomProperties(
-        {{keys::kPing, myPing_}, {keys::kPolitic, profile.politicianNr}, {keys::kTitleNr, profile.titleNr}});
+    // The player id goes with the republish, so a sign-in that completes during
+    // the match is published within one period.
+    local->SetCustomProperties({{keys::kPing, myPing_},
+                                {keys::kPolitic, profile.politicianNr},
+                                {keys::kTitleNr, profile.titleNr},
+                                {keys::kPlayerId, profile.ServicesPlayerId()}});
   }
 }
 

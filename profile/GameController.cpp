@@ -29,6 +29,8 @@ bool GameController::IsSignedIn() const { return gamesService != nullptr && game
 
 std::string GameController::PlayerName() const { return IsSignedIn() ? gamesService->PlayerName() : std::string(); }
 
+std::string GameController::ServicesPlayerId() const { return IsSignedIn() ? gamesService->PlayerId() : std::string(); }
+
 void GameController::GetData() {
   engine::Log::Info(std::string("GetData ") + TrueFalse(IsSignedIn()));
   IsSignedIn() ? LoadOnline() : LoadOffline();

@@ -86,6 +86,8 @@ class GameController {
 
   bool IsSignedIn() const;
   std::string PlayerName() const;
+  // The games service's id of the signed-in player; "" when not signed in.
+  std::string ServicesPlayerId() const;
   // Loads the profile: from the cloud save when signed in, else from the preferences.
   void GetData();
   // Saves the profile: to the cloud save when signed in, else to the preferences.

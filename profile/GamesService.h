@@ -23,6 +23,9 @@ class GamesService {
 
   virtual bool IsSignedIn() const = 0;
   virtual std::string PlayerName() const = 0;
+  // The service's id of the signed-in player, as text; "" when not signed in. The
+  // match publishes it so that the room server can report the player's rounds.
+  virtual std::string PlayerId() const = 0;
   virtual void Authenticate(std::function<void(SignInStatus)> done) = 0;
 
   // Opens a saved game by name (creating an empty one), resolving a conflict by

@@ -40,6 +40,7 @@ class ServicesGamesService : public GamesService {
   std::function<void(const LeaderboardPage&)> showLeaderboard;
 
   int64_t playerId() const { return playerId_; }
+  std::string PlayerId() const override { return playerId_ > 0 ? std::to_string(playerId_) : std::string(); }
 
  private:
   void Send(std::string method, std::string path, std::string body,

@@ -27,6 +27,9 @@ inline constexpr const char* kPlayerHP = "PlayerHP";
 inline constexpr const char* kPolitic = "Politic";
 inline constexpr const char* kTitleNr = "titleNr";
 inline constexpr const char* kAdRewardHp = "AdRewardHp";
+// The games service's id of the signed-in member ("" when not signed in); the
+// room server names it when it reports the member's finished rounds.
+inline constexpr const char* kPlayerId = "PlayerId";
 
 // Remote calls.
 inline constexpr const char* kPostActivityRemote = "PostActivityRemote";

@@ -1,19 +1,26 @@
 // vantorq-server: the room-based multiplayer service over UDP.
 //
 //   vantorq-server --config config/server.json [--port 5055] [--region eu ...] [--shards N]
+//                  [--services HOST:PORT --services-ca CERT --services-key-file FILE]
 //
 // Reads the config file, applies the command line over it, listens, and services
 // the rooms on N room shards (threads; one per core by default) until SIGINT or
-// SIGTERM (or --max-seconds), then says goodbye to every client and exits.
+// SIGTERM (or --max-seconds), then says goodbye to every client and exits. Given
+// the services' address and the room server's key file, it reports every finished
+// round to vantorq-services, which credit the players' leader points from it.
 #include <malloc.h>
 
 #include <CLI/CLI.hpp>
 #include <atomic>
+#include <cctype>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
 #include <thread>
 
+#include "ServicesRoundReporter.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "net/server/ShardedServer.h"
@@ -42,7 +49,10 @@ struct Options {
   std::vector<std::string> regions;
   double maxSeconds = 0.0;
   double statsSeconds = 60.0;
-  int shards = 0;  // 0: one per core, at most the config's maxShards
+  int shards = 0;        // 0: one per core, at most the config's maxShards
+  std::string services;  // host:port of vantorq-services; empty: no round reports
+  std::string servicesCa;
+  std::string servicesKeyFile;  // the room server's key; the key is never on the command line
 };
 
 bool ParseCommandLine(int argc, char** argv, Options& options, bool& configGiven, int& exitCode) {
@@ -58,6 +68,10 @@ bool ParseCommandLine(int argc, char** argv, Options& options, bool& configGiven
   app.add_option("--shards", options.shards,
                  "room shards, a thread and a port each (default: one per core, at most the config's maxShards)")
       ->check(CLI::Range(1, 64));
+  app.add_option("--services", options.services, "vantorq-services HOST:PORT to report finished rounds to");
+  app.add_option("--services-ca", options.servicesCa, "the certificate that vantorq-services must present");
+  app.add_option("--services-key-file", options.servicesKeyFile,
+                 "file holding the room server's key for vantorq-services (needed with --services)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -91,6 +105,33 @@ bool LoadConfig(const Options& options, bool configGiven, net::ServerConfig& con
   return true;
 }
 
+// The round reporter when the command line names the services and the key file;
+// none (no reports) when it names neither; false when the pair is incomplete or
+// the key does not read.
+bool MakeReporter(const Options& options, std::unique_ptr<ServicesRoundReporter>& reporter) {
+  if (options.services.empty() && options.servicesKeyFile.empty()) return true;
+  services::HttpsEndpoint endpoint;
+  if (!services::HttpsEndpoint::Parse(options.services, endpoint) || options.servicesKeyFile.empty()) {
+    std::cerr << "vantorq-server: --services HOST:PORT and --services-key-file go together\n";
+    return false;
+  }
+  endpoint.caCertificateFile = options.servicesCa;
+  std::ifstream in(options.servicesKeyFile);
+  std::string key;
+  if (!in || !std::getline(in, key)) {
+    std::cerr << "vantorq-server: cannot read the key file " << options.servicesKeyFile << "\n";
+    return false;
+  }
+  while (!key.empty() && std::isspace(static_cast<unsigned char>(key.back()))) key.pop_back();
+  if (key.empty()) {
+    std::cerr << "vantorq-server: the key file " << options.servicesKeyFile << " is empty\n";
+    return false;
+  }
+  reporter = std::make_unique<ServicesRoundReporter>(endpoint, key);
+  engine::Log::Info("vantorq-server: reporting finished rounds to " + options.services);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +141,9 @@ int main(int argc, char** argv) {
   if (!ParseCommandLine(argc, argv, options, configGiven, exitCode)) return exitCode;
   net::ServerConfig config;
   if (!LoadConfig(options, configGiven, config)) return 2;
+  std::unique_ptr<ServicesRoundReporter> reporter;
+  if (!MakeReporter(options, reporter)) return 2;
+  config.roundResults = reporter.get();
 
   const int shards = options.shards > 0 ? options.shards : net::ShardedServer::DefaultShardCount(config);
   std::string error;
@@ -131,12 +175,18 @@ int main(int argc, char** argv) {
         malloc_trim(0);
         lastRelease = clock.NowMicroseconds();
       }
+      if (reporter) reporter->Pump();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     stop = true;
   });
   server->Run(stop, options.statsSeconds);
   watch.join();
+  // The reports of the last rounds still on their way go out before the exit.
+  for (int i = 0; reporter && reporter->outstanding() > 0 && i < 250; ++i) {
+    reporter->Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   engine::Log::Info("vantorq-server: stopped");
   return 0;
 }

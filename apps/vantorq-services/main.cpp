@@ -18,6 +18,7 @@
 
 #include "engine/core/Log.h"
 #include "services/server/AdCatalog.h"
+#include "services/server/Secrets.h"
 #include "services/server/SelfSignedCertificate.h"
 #include "services/server/ServicesConfig.h"
 #include "services/server/ServicesServer.h"
@@ -34,6 +35,7 @@ struct Options {
   std::string address;
   int port = -1;
   std::string dataDir;
+  std::string roomServerKeyFile;
 };
 
 bool ParseCommandLine(int argc, char** argv, Options& options, bool& configGiven, int& exitCode) {
@@ -45,6 +47,8 @@ bool ParseCommandLine(int argc, char** argv, Options& options, bool& configGiven
   app.add_option("-p,--port", options.port, "TCP port, 0 for any free one (overrides the config)")
       ->check(CLI::Range(0, 65535));
   app.add_option("-d,--data", options.dataDir, "folder of the database and the generated certificate");
+  app.add_option("--room-server-key-file", options.roomServerKeyFile,
+                 "file holding the key the room server reports rounds with (overrides the config)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -71,6 +75,14 @@ bool LoadConfig(const Options& options, bool configGiven, services::ServicesConf
   if (!options.address.empty()) config.address = options.address;
   if (options.port >= 0) config.port = options.port;
   if (!options.dataDir.empty()) config.dataDir = options.dataDir;
+  if (!options.roomServerKeyFile.empty()) {
+    std::string error;
+    config.roomServerKeyFile = options.roomServerKeyFile;
+    if (!services::LoadRoomServerKey(config.roomServerKeyFile, config.roomServerKeyHash, error)) {
+      engine::Log::Error("vantorq-services: " + error);
+      return false;
+    }
+  }
   in6_addr parsed{};
   if (inet_pton(AF_INET, config.address.c_str(), &parsed) != 1 &&
       inet_pton(AF_INET6, config.address.c_str(), &parsed) != 1) {

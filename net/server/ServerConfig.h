@@ -9,6 +9,8 @@
 
 namespace net {
 
+class RoundResultSink;
+
 struct ServerLimits {
   int maxPeers = 1000;
   int maxRoomsPerClient = 4;       // live rooms created by one client
@@ -66,6 +68,8 @@ struct ServerConfig {
   int shardPortBase = 0;
   WriteRules writeRules;  // none by default: the per-table rules only
   ServerLimits limits;
+  // Told every finished round (not owned; outlives the server). None: no reports.
+  RoundResultSink* roundResults = nullptr;
 };
 
 // Reads a JSON config over the defaults in config; false with a message on error

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -139,6 +140,9 @@ class ServerCore {
   double RoomTime(const ServerRoom& room) const;
   uint64_t RoomTimeMicros(const ServerRoom& room) const;
   ServerRoom* RoomForRequest(ServerPeer& peer, MessageType request);
+
+  // ServerCore_Results.cpp: a finished round, told to the config's round result sink.
+  void ReportRoundIfEnded(ServerRoom& room, std::optional<int32_t> statusBefore);
 
   ServerTransport& transport_;
   const engine::Clock& clock_;

@@ -159,8 +159,10 @@ void ServerCore::Handle(ServerPeer& peer, const SetPropertiesMsg& msg) {
                   "write of " + target + " " + msg.properties.Describe() + ": " + why);
   }
   if (msg.targetActor == 0) {
+    const std::optional<int32_t> statusBefore = room->options.customProperties.GetInt("GameStatus");
     room->options.customProperties.Merge(msg.properties);
     lobbies_[room->lobbyKey].Touch();
+    ReportRoundIfEnded(*room, statusBefore);
   } else {
     room->FindMember(msg.targetActor)->properties.Merge(msg.properties);
   }

@@ -25,6 +25,7 @@ struct ServerRoom {
   std::map<int32_t, int32_t> viewOwners;  // view id -> owner actor of networked objects
   int64_t epochMicros = 0;
   PeerId creator = 0;
+  int64_t roundStartMicros = -1;  // when the master last set "GameStatus" 0; -1: no round running
 
   RoomMember* FindMember(int32_t actor) {
     for (auto& m : members) {

@@ -11,6 +11,8 @@ inline constexpr const char* kHealth = "/health";
 inline constexpr const char* kServerTime = "/api/v1/json/time/server/unix";
 inline constexpr const char* kSignIn = "/api/v1/signin";
 inline constexpr const char* kSignOut = "/api/v1/signout";  // revokes the bearer token it carries
+// The room server's reports of finished rounds; its own key is the bearer.
+inline constexpr const char* kRoundReports = "/api/v1/rounds";
 
 inline std::string PlayerRoot(int64_t playerId) { return "/api/v1/players/" + std::to_string(playerId); }
 inline std::string SavedGame(int64_t playerId, const std::string& name) {

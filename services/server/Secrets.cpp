@@ -5,6 +5,7 @@
 #include <openssl/rand.h>
 
 #include <cctype>
+#include <fstream>
 
 namespace services {
 
@@ -51,6 +52,24 @@ std::string Sha256Hex(std::string_view text) {
   unsigned int length = 0;
   EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
   return Hex(digest, length);
+}
+
+bool LoadRoomServerKey(const std::filesystem::path& file, std::string& keyHash, std::string& error) {
+  constexpr size_t kMinKeyLength = 32;
+  std::ifstream in(file);
+  std::string key;
+  if (!in || !std::getline(in, key)) {
+    error = "cannot read the room server key file " + file.string();
+    return false;
+  }
+  while (!key.empty() && std::isspace(static_cast<unsigned char>(key.back()))) key.pop_back();
+  if (key.size() < kMinKeyLength) {
+    error =
+        "the room server key in " + file.string() + " is shorter than " + std::to_string(kMinKeyLength) + " characters";
+    return false;
+  }
+  keyHash = Sha256Hex(key);
+  return true;
 }
 
 }  // namespace services

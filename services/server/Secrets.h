@@ -2,6 +2,7 @@
 // stored: the database never holds either in the clear.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,5 +20,9 @@ std::string BearerTokenOf(std::string_view header);
 // SHA-256 as 64 lower-case hex digits. Tokens and device keys carry 128 bits of
 // randomness or more, so a plain hash suffices (no password stretching).
 std::string Sha256Hex(std::string_view text);
+// The room server's key from its file (one line, at least 32 characters, the
+// line end dropped) as its SHA-256; false with error when the file does not read
+// or holds too short a key. The key itself is never kept or logged.
+bool LoadRoomServerKey(const std::filesystem::path& file, std::string& keyHash, std::string& error);
 
 }  // namespace services

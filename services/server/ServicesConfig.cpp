@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/protocol/InputLimits.h"
+#include "services/server/Secrets.h"
 
 namespace services {
 
@@ -78,6 +79,10 @@ bool LoadServicesConfig(const std::filesystem::path& file, ServicesConfig& confi
     ReadMember(json, "newPlayersPerHourPerAddress", config.newPlayersPerHourPerAddress);
     ReadNames(json, "leaderboards", config.leaderboards);
     ReadNames(json, "achievements", config.achievements);
+    ReadMember(json, "creditedLeaderboard", config.creditedLeaderboard);
+    ReadPath(json, "roomServerKeyFile", config.roomServerKeyFile);
+    ReadMember(json, "dailyBonusAllowance", config.dailyBonusAllowance);
+    ReadMember(json, "maxKillsPerReportedRound", config.maxKillsPerReportedRound);
     ReadMember(json, "maxSavedGamesPerPlayer", config.maxSavedGamesPerPlayer);
     ReadMember(json, "maxSavedGameBytes", config.maxSavedGameBytes);
     ReadMember(json, "maxArchivedVersionsPerGame", config.maxArchivedVersionsPerGame);
@@ -103,6 +108,13 @@ bool LoadServicesConfig(const std::filesystem::path& file, ServicesConfig& confi
     error = file.string() + ": a value is out of range";
     return false;
   }
+  if (config.dailyBonusAllowance < 0 || config.maxKillsPerReportedRound < 1) {
+    error = file.string() + ": a value is out of range";
+    return false;
+  }
+  if (!config.roomServerKeyFile.empty() &&
+      !LoadRoomServerKey(config.roomServerKeyFile, config.roomServerKeyHash, error))
+    return false;
   if (config.certificateFile.empty() != config.privateKeyFile.empty()) {
     error = file.string() + ": give both certificateFile and privateKeyFile, or neither";
     return false;

@@ -56,6 +56,19 @@ struct ServicesConfig {
   std::optional<std::set<std::string>> achievements;
   // Saved games per player: names, bytes of one saved game (at most the
   // protocol's limits::kMaxSavedGameBytes), losing versions archived per name.
+  // Leader points come from the room server: it reports each finished round with
+  // its own credential (the key in roomServerKeyFile, only its SHA-256 is held),
+  // the board creditedLeaderboard is credited from those reports, and a client's
+  // score there above its credited total plus dailyBonusAllowance is refused.
+  // Empty board: scores are not bounded (a deployment for tests). No key file:
+  // no report is taken.
+  std::string creditedLeaderboard;
+  std::filesystem::path roomServerKeyFile;
+  std::string roomServerKeyHash;  // from the file at load, never the key itself
+  // Leader points a client may hold beyond its reported rounds: the daily chest's
+  // are drawn on the device, where no server sees them.
+  int64_t dailyBonusAllowance = 0;
+  int maxKillsPerReportedRound = 200;  // a report above is refused whole
   int maxSavedGamesPerPlayer = 20;
   int maxSavedGameBytes = 32 * 1024;
   int maxArchivedVersionsPerGame = 10;

@@ -76,6 +76,7 @@ void ServicesServer::RegisterRoutes() {
       HttpServer::Work::Quick);
   RegisterGameRoutes();
   RegisterScoreRoutes();
+  RegisterRoundRoutes();
   RegisterAdRoutes();
 }
 

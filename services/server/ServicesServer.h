@@ -73,6 +73,10 @@ class ServicesServer {
   // ServicesServer_Scores.cpp
   void HandlePostScore(const Request& request, Response& response);
   void HandleTopScores(const Request& request, Response& response);
+  // ServicesServer_Rounds.cpp
+  void RegisterRoundRoutes();
+  void HandleRoundReport(const Request& request, Response& response);
+  bool IsRoomServer(const Request& request, Response& response);
   // ServicesServer_Ads.cpp
   void HandleAd(const Request& request, Response& response);
   void HandleAdEvent(const Request& request, Response& response);

@@ -30,6 +30,16 @@ void ServicesServer::HandlePostScore(const Request& request, Response& response)
   const std::string board = request.matches[2];
   if (config_.leaderboards && !config_.leaderboards->contains(board))
     return Refuse(response, ServiceStatus::BadInputError, "no leaderboard " + board + "; the score was not recorded");
+  if (board == config_.creditedLeaderboard) {
+    // The room server's reports are the authority here: the client may post what
+    // they credited (and the daily chest's share), never more.
+    const std::optional<int64_t> credited = storage_.CreditedPoints(*player);
+    if (!credited) return Refuse(response, ServiceStatus::InternalError, "storage failed");
+    if (post->score > *credited + config_.dailyBonusAllowance)
+      return Refuse(response, ServiceStatus::BadInputError,
+                    "score " + std::to_string(post->score) + " is more than the " + std::to_string(*credited) +
+                        " leader points your reported rounds earned; the score was not recorded");
+  }
   const std::optional<ScoreOutcome> outcome = storage_.PostScore(*player, board, post->score, Now());
   if (!outcome) return Refuse(response, ServiceStatus::InternalError, "storage failed");
   Answer(response, ServiceStatus::Success,

@@ -54,6 +54,12 @@ CREATE TABLE IF NOT EXISTS scores(
   updated_at INTEGER NOT NULL,
   PRIMARY KEY(board, player_id));
 CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(board, score DESC, updated_at, player_id);
+CREATE TABLE IF NOT EXISTS round_credits(
+  player_id INTEGER PRIMARY KEY REFERENCES players(id),
+  credited INTEGER NOT NULL,
+  rounds INTEGER NOT NULL,
+  win_streak INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL);
 )sql";
 }  // namespace
 

@@ -49,6 +49,9 @@ class SqliteStorage : public Storage {
                                         int64_t nowUnix) override;
   std::optional<std::vector<LeaderboardEntry>> TopScores(const std::string& board, int count) override;
   std::optional<std::optional<LeaderboardEntry>> RankOf(int64_t playerId, const std::string& board) override;
+  std::optional<RoundCredit> CreditRound(int64_t playerId, int64_t kills, bool won, const std::string& board,
+                                         int64_t nowUnix) override;
+  std::optional<int64_t> CreditedPoints(int64_t playerId) override;
 
   // The number of saved-game versions set aside by conflicts (for tests and the log).
   std::optional<int64_t> ArchivedVersionCount(int64_t playerId, const std::string& name);

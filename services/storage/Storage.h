@@ -15,6 +15,7 @@
 #include "services/storage/CommitOutcome.h"
 #include "services/storage/LeaderboardEntry.h"
 #include "services/storage/PlayerRecord.h"
+#include "services/storage/RoundCredit.h"
 #include "services/storage/SavedGameQuota.h"
 #include "services/storage/SavedGameRecord.h"
 #include "services/storage/ScoreOutcome.h"
@@ -65,6 +66,15 @@ class Storage {
   virtual std::optional<std::vector<LeaderboardEntry>> TopScores(const std::string& board, int count) = 0;
   // The player's own row; an empty optional inside when he has no score there.
   virtual std::optional<std::optional<LeaderboardEntry>> RankOf(int64_t playerId, const std::string& board) = 0;
+
+  // Round results the room server reported: credits the player the round's
+  // leader points (LeaderPointsOfRound with his reported win streak) and raises
+  // his score on board to his credited total when that is higher (no board: none). An unknown
+  // player gets nothing (knownPlayer false).
+  virtual std::optional<RoundCredit> CreditRound(int64_t playerId, int64_t kills, bool won, const std::string& board,
+                                                 int64_t nowUnix) = 0;
+  // The leader points credited to a player from reported rounds (0 when none).
+  virtual std::optional<int64_t> CreditedPoints(int64_t playerId) = 0;
 };
 
 }  // namespace services

@@ -2,6 +2,7 @@
 #include "MatchRoom.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Text.h"
+#include "profile/GamesService.h"
 
 using Roster = MatchRoom;
 
@@ -45,6 +46,38 @@ TEST_F(Roster, PingPoliticianAndTitleAreRepublishedEveryThreeAndAHalfSeconds) {
   EXPECT_EQ(a.Prop(keys::kTitleNr), 16);
   EXPECT_EQ(a.Prop(keys::kPolitic), 2);
   EXPECT_GE(a.Prop(keys::kPing), 0);
+}
+
+namespace {
+// A games service signed in (or not) as one player id; nothing else is used here.
+struct SignedInService : GamesService {
+  std::string id;
+  bool IsSignedIn() const override { return !id.empty(); }
+  std::string PlayerName() const override { return "A"; }
+  std::string PlayerId() const override { return id; }
+  void Authenticate(std::function<void(SignInStatus)>) override {}
+  void OpenSavedGame(const std::string&, std::function<void(Status, SavedGame)>) override {}
+  void ReadSavedGame(const SavedGame&, std::function<void(Status, std::optional<std::string>)>) override {}
+  void CommitSavedGame(const SavedGame&, const SavedGameUpdate&, const std::string&,
+                       std::function<void(Status, SavedGame)>) override {}
+  void ReportProgress(const std::string&, double, std::function<void(bool)>) override {}
+  void ReportScore(int64_t, const std::string&, std::function<void(bool)>) override {}
+  void ShowAchievementsUI() override {}
+  void ShowLeaderboardUI(const std::string&) override {}
+};
+}  // namespace
+
+// The room server names a member by this id when it reports the member's rounds.
+TEST_F(Roster, TheServicesPlayerIdIsRepublishedOnceSignedInAndEmptyBefore) {
+  MatchPeer& a = Join("A", Settings("TDM"));
+  SignedInService service;
+  GameController::Instance().gamesService = &service;
+  RunFor(3.6);
+  EXPECT_EQ(a.local()->customProperties().GetString(keys::kPlayerId), "");
+  service.id = "42";  // a sign-in that completes during the match
+  RunFor(3.6);
+  EXPECT_EQ(a.local()->customProperties().GetString(keys::kPlayerId), "42");
+  GameController::Instance().gamesService = nullptr;
 }
 
 TEST_F(Roster, AKillShowsTheLeaderPointsPopUpOnTheMatchCanvasForThreeAndAHalfSeconds) {

@@ -54,7 +54,10 @@ TEST(ServerConfig, TheShippedDefaultConfigLoads) {
   EXPECT_EQ(config.masterOnlyCalls, std::vector<std::string>{"KillPlayer"});
   EXPECT_EQ(config.writeRules.roomAtCreationOnly.size(), 8u);
   EXPECT_EQ(config.writeRules.memberByMaster.at("PlayerHP"), std::vector<Value>{Value(-1)});
-  EXPECT_EQ(config.writeRules.memberByOwnerOnly.size(), 5u);
+  EXPECT_EQ(config.writeRules.memberByOwnerOnly.size(), 6u);
+  EXPECT_TRUE(std::find(config.writeRules.memberByOwnerOnly.begin(), config.writeRules.memberByOwnerOnly.end(),
+                        "PlayerId") != config.writeRules.memberByOwnerOnly.end())
+      << "the id a round report names is the member's own";
   EXPECT_EQ(config.maxShards, 8);
   EXPECT_EQ(config.shardPortBase, 0) << "shards after the first on free ports";
 }
