@@ -139,7 +139,11 @@ void RoomUI::StepLeaving() {
 }
 
 void RoomUI::StepSoldier() {
-  if (!HasSoldier() || rc->ourPlayer->playerKilled) {
+  // A spectator (or the dead, until the respawn) has no controls and no soldier's readings.
+  const bool fighting = HasSoldier() && !rc->ourPlayer->playerKilled;
+  Show(soldierHud, fighting);
+  Show(buttonsHolder, fighting);
+  if (!fighting) {
     SetText(HPText, "");
     SetText(weaponAndAmmoText, "");
     Show(crosshairRoot, false);

@@ -152,7 +152,12 @@ std::optional<int> ParseClientOptions(int argc, char** argv, ClientOptions& opti
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
-  if (const std::string problem = NeedsServerProblem(options); !problem.empty()) {
+  std::string problem = NeedsServerProblem(options);
+  // A room lives on a room server: without one, --room would wait in the lobby forever.
+  if (problem.empty() && options.server.empty() && app.count("--room") > 0) {
+    problem = "--room joins or creates a room on a room server: give --server HOST:PORT";
+  }
+  if (!problem.empty()) {
     std::fprintf(stderr, "vantorq: %s (start a room server with: %s)\n", problem.c_str(), kServerCommandHint);
     return kUsageError;
   }

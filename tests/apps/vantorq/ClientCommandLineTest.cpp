@@ -58,6 +58,8 @@ TEST(ClientCommandLine, BadInputEndsWithAMessageAndANonZeroExit) {
       {"--headless --server 127.0.0.1:5055 --moves walk:3", "'walk:3' is not an order"},
       {"--headless --server 127.0.0.1:5055 --moves climb-up:", "'climb-up:' is not an order"},
       {"--headless --buy AKM", "--buy and --show use the match's menus: give --server HOST:PORT"},
+      {"--headless --room Test", "--room joins or creates a room on a room server: give --server HOST:PORT"},
+      {"--window --room Test", "--room joins or creates a room on a room server: give --server HOST:PORT"},
       {"--headless --server 127.0.0.1:5055 --buy Bazooka", "'Bazooka' is no weapon of content/weapons/weapons.json"},
       {"--headless --server 127.0.0.1:5055 --show map", "--show"},
       {"--window --region-address eu", "--region-address: give a region code and its server"},
