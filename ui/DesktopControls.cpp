@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "match/RoomController.h"
 #include "rules/GameSettings.h"
+#include "rules/PlayerSettings.h"
 #include "ui/BetweenRoundsAd.h"
 #include "ui/OptionsSettings.h"
 
@@ -137,7 +138,8 @@ void DesktopControls::StepMouse(engine::Engine& engine, bool autoFire, bool clic
     }
     return;
   }
-  GameSettings::lookDirection += input.mouseDelta() / kMousePixelsPerLookUnit;
+  GameSettings::lookDirection += PlayerSettings::ScaledLook(input.mouseDelta() / kMousePixelsPerLookUnit,
+                                                            GameSettings::mouseLookScale, GameSettings::invertLook);
   if (input.GetMouseButtonDown(0)) GameSettings::mobileFiring = true;
   if (input.GetMouseButtonUp(0) && !autoFire) GameSettings::mobileFiring = false;
   if (input.GetMouseButtonDown(1)) GameSettings::mobileAiming = true;

@@ -171,7 +171,11 @@ void RoomUI::StepCrosshair() {
       Vector2(static_cast<float>(mainCanvas->pixelWidth()), static_cast<float>(mainCanvas->pixelHeight())) * 0.5f;
   const float gap = 7.0f + rc->distance;
   for (size_t i = 0; i < 4; ++i) {
-    if (crosshairSet[i]) PlaceAt(*crosshairSet[i], centre + kDirections[i] * gap);
+    if (!crosshairSet[i]) continue;
+    // The player's crosshair colour and bar length (the options).
+    crosshairSet[i]->color = GameSettings::crosshairColor;
+    crosshairSet[i]->rectTransform().SetSize({1.0f, GameSettings::crosshairLength});
+    PlaceAt(*crosshairSet[i], centre + kDirections[i] * gap);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "match/RoomController.h"
 #include "player/PlayerNetwork.h"
 #include "rules/GameSettings.h"
+#include "rules/PlayerSettings.h"
 #include "rules/TouchRules.h"
 #include "ui/RoomUI.h"
 #include "ui/TouchLayout.h"
@@ -253,7 +254,8 @@ void RoomUI::StepLook() {
     if (fpsLookTouch.currentTouchPos == fpsLookTouch.touchOffset) {
       look = Vector2(0.0f);
     } else {
-      look = TouchRules::LookDelta(fpsLookTouch.currentTouchPos, fpsLookTouch.touchOffset);
+      look = PlayerSettings::ScaledLook(TouchRules::LookDelta(fpsLookTouch.currentTouchPos, fpsLookTouch.touchOffset),
+                                        GameSettings::touchLookScale, GameSettings::invertLook);
       fpsLookTouch.touchOffset = fpsLookTouch.currentTouchPos;
     }
     swipeTime += dt;
