@@ -79,6 +79,8 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
   app.add_option("--server", o.server, "Room server to play on, host:port")
       ->check(CLI::Validator(ServerAddressProblem, "HOST:PORT", "server address"));
   app.add_option("--room", o.room, "Room to join, created when it does not exist");
+  app.add_option("--region", o.region,
+                 "With --server: the region to play in (default: the server's first served region)");
   app.add_option("--map", o.map, "Map of a created room")->check(CLI::IsMember({"City", "Halloween", "Island"}));
   app.add_option("--mode", o.mode, "Game mode of a created room")
       ->check(CLI::IsMember(std::vector<std::string>(GameMode::kAll.begin(), GameMode::kAll.end())));
