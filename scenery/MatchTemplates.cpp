@@ -26,6 +26,7 @@
 #include "ui/BuyMenuWidgets.h"
 #include "ui/MatchMenus.h"
 #include "ui/MultiplayerChat.h"
+#include "ui/NameLabelStacking.h"
 #include "ui/OptionsPanelWidgets.h"
 #include "ui/OptionsSettings.h"
 #include "ui/RoomUI.h"
@@ -81,6 +82,7 @@ engine::GameObject* BuildMatchController(engine::Engine& engine) {
   auto* rc = root->AddComponent<RoomController>();
   root->AddComponent<MatchMenus>();
   root->AddComponent<BetweenRoundsAd>();
+  root->AddComponent<NameLabelStacking>();
   for (const Politician& politician : kPoliticians) rc->playerPrefabOptions.emplace_back(politician.templateName);
   rc->playerPrefab = rc->playerPrefabOptions.front();
   rc->buySound = engine::ClipSynth::Purchase();
