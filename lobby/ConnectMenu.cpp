@@ -8,6 +8,7 @@
 #include "engine/anim/PanelAnimator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "lobby/LobbyChoices.h"
@@ -109,6 +110,7 @@ void ConnectMenu::SetUpScreen() {
 void ConnectMenu::OnDestroy() { leaderPointsShown_.Reset(); }
 
 void ConnectMenu::Update() {
+  if (engine::Input::Of(engine()).GetKeyDown(engine::KeyCode::Escape)) BackOut();
   if (currentWindow == CurrentWindow::PlayNow) UpdateRoomBrowser();
   if (state_.loadingMap) UpdateLoading();
   if (dailyBonusesMenu && dailyBonusesMenu->activeInHierarchy()) {
@@ -135,6 +137,9 @@ void ConnectMenu::OnButtonOptionsClick() {
 
 void ConnectMenu::OnButtonOptionsClose() {
   currentWindow = CurrentWindow::Main;
+  SetActive(settingsWindow, false);
+  // The settings may have given the player a new nickname.
+  ResolveNickname();
   if (options) engine::PanelAnimator::MoveOut(*options, true);
 }
 

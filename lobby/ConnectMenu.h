@@ -102,6 +102,7 @@ class ConnectMenu : public net::NetBehaviour {
   std::vector<ObjectRef> previewPoliticians;  // object name: the politician's display name
   engine::Handle<engine::Text> politicianName;
   ObjectRef charSelection, waitingDataMessage, chooseCharButton;
+  ObjectRef settingsWindow;  // the options' settings window
 
   // What the lobby has chosen and shows; only the lobby writes it.
   const LobbyState& state() const { return state_; }
@@ -110,6 +111,10 @@ class ConnectMenu : public net::NetBehaviour {
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
+
+  // Escape (ConnectMenu_Escape.cpp): presses the back or close button of the
+  // window on top, so every lobby window backs out as its own button does.
+  void BackOut();
 
   // Buttons and toggles: start-up, options and shared parts (ConnectMenu.cpp).
   void OnButtonPlayClick();

@@ -14,11 +14,10 @@
 #include "rules/GameSettings.h"
 #include "rules/LobbyRules.h"
 #include "rules/MatchKeys.h"
+#include "rules/NameRules.h"
 
 namespace {
 constexpr float kConnectedSettleSeconds = 0.5f;
-constexpr size_t kShortestRoomName = 4;
-constexpr size_t kLongestRoomName = 24;
 
 void SetActive(const ConnectMenu::ObjectRef& object, bool active) {
   if (object) object->SetActive(active);
@@ -27,12 +26,6 @@ void SetText(const engine::Handle<engine::Text>& label, const std::string& text)
   if (label) label->text = text;
 }
 bool IsOn(const engine::Handle<engine::Toggle>& toggle) { return toggle && toggle->isOn(); }
-// Characters, not bytes: a name in another script is as long as it looks.
-size_t CharacterCount(const std::string& text) {
-  size_t count = 0;
-  for (unsigned char c : text) count += (c & 0xC0u) != 0x80u ? 1 : 0;
-  return count;
-}
 }  // namespace
 
 void ConnectMenu::SelectMapLimits() {
@@ -98,14 +91,9 @@ const ProfanityFilter& ConnectMenu::Filter() {
 
 void ConnectMenu::CreateNewRoomPress() {
   const std::string name = roomNameInput ? roomNameInput->text() : state_.roomName;
-  const auto refuse = [&](const char* message) {
-    ShowAndHideError(message);
-    if (roomNameInput) roomNameInput->SetText("");
-  };
-  const size_t length = CharacterCount(name);
-  if (length < kShortestRoomName) return refuse("Room name is too short");
-  if (length > kLongestRoomName) return refuse("Room name is too long");
-  if (!Filter().FindMatches(name, kAllProfanityChecks).empty()) return refuse("Bad words detected");
+  // A refused name stays in the field, so the player can mend it.
+  const std::string refusal = NameRules::Refusal(name, Filter(), "Room name");
+  if (!refusal.empty()) return ShowAndHideError(refusal);
   state_.roomName = name;
   const std::string mode(GameMode::kAll[static_cast<size_t>(state_.selectedGameMode)]);
   const std::string mapName =

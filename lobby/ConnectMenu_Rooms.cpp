@@ -61,6 +61,8 @@ void ConnectMenu::Refresh() {
 void ConnectMenu::CloseShowMenu() {
   currentWindow = CurrentWindow::Main;
   if (roomSelection) roomSelection->SetActive(false);
+  // The politician choice belongs to the room browser and leaves with it.
+  if (charSelection) charSelection->SetActive(false);
   if (playFirstScreen) playFirstScreen->SetActive(true);
 }
 

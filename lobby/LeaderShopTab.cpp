@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "lobby/ConnectMenu.h"
 #include "profile/GameController.h"
 
@@ -20,6 +21,14 @@ void LeaderShopTab::OnEnable() {
     if (std::find(owned.begin(), owned.end(), titleToReward) != owned.end()) isCompleted = true;
   }
   if (isCompleted) ShowOwned();
+}
+
+void LeaderShopTab::Update() {
+  if (isCompleted || !buyButton) return;
+  // An entry the points do not cover shows its BUY greyed and takes no press.
+  auto* buy = buyButton->GetComponent<engine::Button>();
+  const bool affordable = GameController::Instance().leaderPoints >= cost;
+  if (buy != nullptr && buy->interactable() != affordable) buy->SetInteractable(affordable);
 }
 
 void LeaderShopTab::ShowOwned() {

@@ -1,6 +1,7 @@
 // LeaderShopTab: one entry of the leader shop. It costs leader points and grants
 // any mix of a title, the locked politician, the locked weapon and an
-// achievement; once owned it shows its owned button instead of its buy button.
+// achievement; its buy button is usable only while the points cover the cost, and
+// once owned it shows its owned button instead.
 #pragma once
 
 #include <string>
@@ -27,6 +28,7 @@ class LeaderShopTab : public engine::Component {
 
   // Each time its page is shown: owned by the profile's state?
   void OnEnable() override;
+  void Update() override;
   // The buy button.
   void OnButtonClick();
 

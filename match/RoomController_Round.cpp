@@ -73,7 +73,6 @@ void RoomController::StepPostRound(float elapsed) {
   if (rewardWin_) {
     if (isArms) ResetArmsRace();
     rewardWin_ = false;
-    GameController::Instance().ShowInterstitial();
     RewardIfWinner();
   }
   if (DecidesRound() && RoundRules::NextRoundDue(round_.currentRoundTime))

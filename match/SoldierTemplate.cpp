@@ -125,7 +125,8 @@ engine::Text* AddLabelText(engine::Engine& engine, engine::Transform& parent, co
   return text;
 }
 
-// The floating label over the head: the politician's name, and the title badge above it.
+// The floating label over the head: the player's nickname (the politician's name
+// until the owner is known), the politician under it, and the title badge above.
 void BuildLabel(engine::Engine& engine, engine::GameObject& root, PlayerNetwork& soldier,
                 const Politician& politician) {
   engine::GameObject* label = engine.CreateObject("NameLabel", &root.transform());
@@ -135,6 +136,9 @@ void BuildLabel(engine::Engine& engine, engine::GameObject& root, PlayerNetwork&
       AddLabelText(engine, label->transform(), "Shadow", {1.5f, -1.5f, 0.0f}, 18, {0, 0, 0, 0.8f});
   soldier.nameLabel = AddLabelText(engine, label->transform(), "Name", {0.0f, 0.0f, 0.0f}, 18, engine::kWhite);
   soldier.nameLabel->text = soldier.nameLabelShadow->text = std::string(politician.name);
+  soldier.politicianLabel =
+      AddLabelText(engine, label->transform(), "Politician", {0.0f, -18.0f, 0.0f}, 13, {0.85f, 0.87f, 0.9f, 1.0f});
+  soldier.politicianLabel->text = std::string(politician.name);
   engine::GameObject* badge = engine.CreateObject("TitleBadge", &label->transform());
   engine::RectTransform::Of(*badge).SetSize({320.0f, 30.0f});
   badge->transform().SetLocalPosition({0.0f, 24.0f, 0.0f});

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
@@ -32,6 +33,7 @@ namespace {
 net::NetView* ViewOf(const PlayerNetwork& soldier) { return soldier.gameObject().GetComponent<net::NetView>(); }
 constexpr float kLabelHeight = 2.6f;
 constexpr float kLabelDistanceScale = 50.0f;
+constexpr float kLabelHeadHeight = 1.7f;  // the point the viewer must see for the label to show
 }  // namespace
 
 // The scene's main camera; without one (a spectator's welcome camera is not
@@ -165,6 +167,12 @@ void PlayerNetwork::StartAsRemote() {
   SetupBoxes(torsoHitBoxes, static_cast<int>(HitBox::BodyPart::Torso));
   SetupBoxes(limbsHitBoxes, static_cast<int>(HitBox::BodyPart::Limbs));
   ShowTitleBadge();
+  // Who is who: the player's nickname over the politician they play.
+  if (const net::NetPlayer* member = owner()) {
+    for (const auto& text : {nameLabel, nameLabelShadow}) {
+      if (text) text->text = member->nickname();
+    }
+  }
   // The label is drawn by a screen canvas of its own, which must be a root object.
   if (nameLabelTransform && nameLabelTransform->transform().parent() != nullptr) {
     engine::GameObject* canvas = engine().CreateObject("NameLabel " + gameObject().name);
@@ -211,6 +219,7 @@ void PlayerNetwork::ShowTitleBadge() {
 
 void PlayerNetwork::ApplyTeamLook() {
   if (playerTeam != 1 && playerTeam != 2) return;  // team 0 keeps the template's look
+  if (nameLabel) nameLabel->color = playerTeam == 1 ? GameSettings::teamAColor : GameSettings::teamBColor;
   const std::shared_ptr<engine::Material>& look = playerTeam == 1 ? teamALook : teamBLook;
   if (!look) return;
   for (const auto& body : soldierBodies) {
@@ -239,7 +248,23 @@ void PlayerNetwork::UpdateNameLabel() {
     return;
   }
   const engine::Vector3 root = transform().position();
-  offset = engine::math::Distance(camera->transform().position(), root) / kLabelDistanceScale;
+  // A wall between the viewer and the head hides the label: a ray through the map's
+  // physics (the hit zones are triggers and the soldiers' capsules stay out of
+  // queries, so only the map stops it).
+  const engine::Vector3 eye = camera->transform().position();
+  const engine::Vector3 head{root.x, root.y + kLabelHeadHeight, root.z};
+  const engine::Vector3 toHead = head - eye;
+  const bool hidden = engine::PhysicsWorld::Of(engine())
+                          .Raycast(eye, toHead, engine::math::Magnitude(toHead),
+                                   engine::LayerMask::kDefaultRaycastLayers, engine::QueryTriggers::Ignore)
+                          .has_value();
+  labelBehindWall = hidden;
+  if (hidden) {
+    screenPos = engine::Vector3(-350.0f, -350.0f, 0.0f);
+    engine::RectTransform::Of(*nameLabelTransform).SetAnchor({-1.0f, -1.0f});
+    return;
+  }
+  offset = engine::math::Distance(eye, root) / kLabelDistanceScale;
   const engine::Vector3 viewport = camera->WorldToViewportPoint({root.x, root.y + kLabelHeight + offset, root.z});
   screenPos =
       viewport.z > 0.0f ? engine::Vector3(viewport.x, viewport.y, 0.0f) : engine::Vector3(-350.0f, -350.0f, 0.0f);

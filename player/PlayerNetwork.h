@@ -73,6 +73,8 @@ class PlayerNetwork : public engine::Component, public net::NetObserved {
   engine::Handle<engine::GameObject> nameLabelTransform;
   engine::Handle<engine::Text> nameLabel;
   engine::Handle<engine::Text> nameLabelShadow;
+  engine::Handle<engine::Text> politicianLabel;  // the politician, under the nickname
+  bool labelBehindWall = false;                  // the last label step found a wall in between
   engine::Handle<engine::GameObject> charTitleHolder;
   engine::Handle<engine::Text> charTitleText1;
   engine::Handle<engine::Text> charTitleText2;

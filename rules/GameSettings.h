@@ -28,7 +28,8 @@ class GameSettings {
   // Masking constant for cash, prices and ammunition; chosen at random once per
   // process, before any masked value can be stored.
   static inline const int cnst = PickMaskingConstant();
-  static inline const float defaultFOV = 60.0f;
+  // The field of view when not aiming: the player's setting (PlayerSettings).
+  static inline float defaultFOV = 60.0f;
   static inline float currentFOV = 60.0f;
   // Name of the scope overlay picture of the weapon being aimed; empty when none.
   static inline std::string currentScopeTexture;
@@ -41,6 +42,14 @@ class GameSettings {
   static inline const engine::Color customRedColor{0.858f, 0.352f, 0.388f, 1.0f};
   static inline const int armsRaceNumber = 17;
   static inline const float mouseSensitivity = 1.5f;
+  // The player's look settings, applied where the look delta is made: the mouse's
+  // and the touch drag's multiplier, and the inverted vertical look.
+  static inline float mouseLookScale = 1.0f;
+  static inline float touchLookScale = 1.0f;
+  static inline bool invertLook = false;
+  // The player's crosshair: colour and bar length in pixels.
+  static inline engine::Color crosshairColor = engine::Color::FromBytes(29, 217, 242);
+  static inline float crosshairLength = 7.0f;
   static inline std::string errorText;
   static inline const float currentFPS = 100.0f;
   static inline int ourTeam = 0;              // 0 none or spectator, 1 team A (everyone in FFA), 2 team B

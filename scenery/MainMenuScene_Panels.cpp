@@ -8,6 +8,7 @@
 #include "lobby/LeaderShopTab.h"
 #include "profile/GameController.h"
 #include "scenery/MainMenuBuild.h"
+#include "ui/OptionsSettingsRows.h"
 
 namespace {
 using Place = MenuWidgets::Place;
@@ -128,8 +129,36 @@ void MainMenuBuild::BuildOptions() {
   widgets.Button("DeleteNo", confirm.transform(), {{0.5f, 0}, {0.5f, 0}, {200, 56}, {110, 0}}, "KEEP",
                  [confirmRow] { confirmRow->SetActive(false); });
   confirmRow->SetActive(false);
+  // Quitting asks too; one question at a time.
+  engine::RectTransform& quit = widgets.Element("QuitConfirm", p, {{0.5f, 0.5f}, {0.5f, 0.5f}, {480, 110}, {0, -30}});
+  widgets.Label("Question", quit.transform(), {{0.5f, 1}, {0.5f, 1}, {480, 40}, {0, 0}}, "QUIT THE GAME?", 18,
+                TextAnchor::MiddleCenter, MenuWidgets::kTextColor, true);
+  engine::GameObject* quitRow = &quit.gameObject();
+  widgets.Button(
+      "QuitYes", quit.transform(), {{0.5f, 0}, {0.5f, 0}, {200, 56}, {-110, 0}}, "QUIT",
+      [quitRow] { quitRow->engine().RequestStop(); }, engine::Color::FromBytes(170, 40, 44, 255));
+  widgets.Button("QuitNo", quit.transform(), {{0.5f, 0}, {0.5f, 0}, {200, 56}, {110, 0}}, "STAY",
+                 [quitRow] { quitRow->SetActive(false); });
+  quitRow->SetActive(false);
   widgets.Button("DeleteAllData", p, {{0.5f, 0.5f}, {0.5f, 0.5f}, {300, 56}, {0, 40}}, "DELETE ALL DATA",
-                 [confirmRow] { confirmRow->SetActive(true); });
+                 [confirmRow, quitRow] {
+                   quitRow->SetActive(false);
+                   confirmRow->SetActive(true);
+                 });
+  OptionsSettingsRows& settings = OptionsSettingsRows::Build(widgets, *canvas);
+  menu->settingsWindow = &settings.gameObject();
+  // One row (one child of the sliding panel) holds SETTINGS and QUIT.
+  engine::RectTransform& row =
+      widgets.Element("SettingsAndQuit", p, {{0.5f, 0.5f}, {0.5f, 0.5f}, {480, 52}, {0, -114}});
+  widgets.Button("OpenSettings", row.transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {230, 52}, {-125, 0}}, "SETTINGS",
+                 [window = engine::Handle<OptionsSettingsRows>(&settings)] {
+                   if (window) window->Open();
+                 });
+  widgets.Button("QuitButton", row.transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {230, 52}, {125, 0}}, "QUIT",
+                 [confirmRow, quitRow] {
+                   confirmRow->SetActive(false);
+                   quitRow->SetActive(true);
+                 });
   widgets.Button("OptionsClose", p, {{0.5f, 0}, {0.5f, 0}, {200, 56}, {0, 20}}, "CLOSE",
                  Call(&ConnectMenu::OnButtonOptionsClose));
   // Out of sight until opened: the options component moves it out while it is inactive.

@@ -22,11 +22,13 @@
 #include "player/PlayerNetwork.h"
 #include "rules/Politicians.h"
 #include "scenery/AchievmentTab.h"
+#include "ui/BetweenRoundsAd.h"
 #include "ui/ButtonClickSound.h"
 #include "ui/BuyMenu.h"
 #include "ui/BuyMenuWidgets.h"
 #include "ui/MatchMenus.h"
 #include "ui/MultiplayerChat.h"
+#include "ui/NameLabelStacking.h"
 #include "ui/OptionsPanelWidgets.h"
 #include "ui/OptionsSettings.h"
 #include "ui/RoomUI.h"
@@ -81,6 +83,8 @@ engine::GameObject* BuildMatchController(engine::Engine& engine) {
   root->AddComponent<BuyMenu>();
   auto* rc = root->AddComponent<RoomController>();
   root->AddComponent<MatchMenus>();
+  root->AddComponent<BetweenRoundsAd>();
+  root->AddComponent<NameLabelStacking>();
   for (const Politician& politician : kPoliticians) rc->playerPrefabOptions.emplace_back(politician.templateName);
   rc->playerPrefab = rc->playerPrefabOptions.front();
   rc->buySound = engine::ClipSynth::Purchase();
@@ -102,17 +106,18 @@ engine::GameObject* BuildMatchController(engine::Engine& engine) {
   BuildBuyMenu(engine, canvas->transform(), *menu);
   menu->scoreboard = board;
   options->options = &BuildOptionsPanel(engine, canvas->transform(), *options);
-  // The banner's text on a dark plate, readable over the post-round scoreboard.
+  // The banner's text on a dark plate, in the strip the post-round scoreboard
+  // keeps free between its lists and its buttons, so it hides no header or row.
   engine::GameObject* banner = engine.CreateObject("RoundBanner", &canvas->transform());
   engine::RectTransform& bannerRect = engine::RectTransform::Of(*banner);
-  bannerRect.SetAnchor({0.5f, 0.7f});
-  bannerRect.SetSize({640.0f, 140.0f});
+  bannerRect.SetAnchor({0.5f, kResultStripAnchorY});
+  bannerRect.SetSize({640.0f, 72.0f});
   auto* bannerPlate = banner->AddComponent<engine::Image>();
   bannerPlate->sprite = engine::ProceduralSprites::RoundedPlate(128, 64, 18.0f);
   bannerPlate->color = {0.0f, 0.0f, 0.0f, 0.8f};
   bannerPlate->raycastTarget = false;
   engine::GameObject* bannerText = engine.CreateObject("RoundBannerText", &banner->transform());
-  chat->winTextWidget = &AddText(*bannerText, {0.5f, 0.5f}, {900.0f, 160.0f}, 48, engine::kWhite);
+  chat->winTextWidget = &AddText(*bannerText, {0.5f, 0.5f}, {620.0f, 72.0f}, 28, engine::kWhite);
   chat->banner = banner;
   banner->SetActive(false);
 

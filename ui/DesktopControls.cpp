@@ -2,6 +2,7 @@
 #include "ui/DesktopControls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,8 @@
 #include "engine/ui/UiSystem.h"
 #include "match/RoomController.h"
 #include "rules/GameSettings.h"
+#include "rules/PlayerSettings.h"
+#include "ui/BetweenRoundsAd.h"
 #include "ui/OptionsSettings.h"
 
 using engine::CursorLockMode;
@@ -19,9 +22,14 @@ using engine::Screen;
 
 namespace {
 
+bool AdvertisementOpen(const RoomController* rc) {
+  const BetweenRoundsAd* ad = rc != nullptr ? rc->gameObject().GetComponent<BetweenRoundsAd>() : nullptr;
+  return ad != nullptr && ad->panel() != nullptr;
+}
+
 bool AnyMenuOpen(const RoomController* rc) {
   if (GameSettings::menuOpened && rc == nullptr) return true;
-  return rc != nullptr && (rc->showScoreBoard() || rc->showBuyMenu() || rc->showOptions());
+  return rc != nullptr && (rc->showScoreBoard() || rc->showBuyMenu() || rc->showOptions() || AdvertisementOpen(rc));
 }
 
 void SetCursorLocked(Screen& screen, bool locked) {
@@ -45,13 +53,23 @@ int DesktopControls::WheelSlot(int slot, float wheelY) {
 }
 
 void DesktopControls::Step(engine::Engine& engine, RoomController* rc, bool noSwitchWeapon, bool autoFire) {
+  Screen& screen = Screen::Of(engine);
+  // A click a touch control took counts for this frame only.
+  const bool clickTaken = std::exchange(clickTaken_, false);
   if (rc != nullptr) StepMenus(engine, *rc);
   if (AnyMenuOpen(rc)) {
-    SetCursorLocked(Screen::Of(engine), false);
+    // A menu the match opens (the round's end) frees the cursor for its buttons;
+    // the game takes it back when the menus close, so the next round turns at once.
+    if (screen.lockState() == CursorLockMode::Locked) relockWhenMenusClose_ = true;
+    SetCursorLocked(screen, false);
     return;
   }
+  if (relockWhenMenusClose_) {
+    relockWhenMenusClose_ = false;
+    SetCursorLocked(screen, true);
+  }
   StepKeys(engine, rc, noSwitchWeapon);
-  StepMouse(engine, autoFire);
+  StepMouse(engine, autoFire, clickTaken);
 }
 
 void DesktopControls::StepMenus(engine::Engine& engine, RoomController& rc) {
@@ -109,17 +127,19 @@ void DesktopControls::StepKeys(engine::Engine& engine, RoomController* rc, bool 
   if (wheel != 0.0f) GameSettings::switchWeaponIndex = WheelSlot(GameSettings::switchWeaponIndex, wheel);
 }
 
-void DesktopControls::StepMouse(engine::Engine& engine, bool autoFire) {
+void DesktopControls::StepMouse(engine::Engine& engine, bool autoFire, bool clickTaken) {
   const Input& input = Input::Of(engine);
   Screen& screen = Screen::Of(engine);
   if (screen.lockState() != CursorLockMode::Locked) {
-    // A click into the game (not on a widget) takes the cursor; it does not fire.
-    if (input.GetMouseButtonDown(0) && !engine::UiSystem::Of(engine).IsPointerOverWidget(input.mousePosition())) {
+    // A click into the game (not on a widget or a touch control) takes the cursor; it does not fire.
+    if (input.GetMouseButtonDown(0) && !clickTaken &&
+        !engine::UiSystem::Of(engine).IsPointerOverWidget(input.mousePosition())) {
       SetCursorLocked(screen, true);
     }
     return;
   }
-  GameSettings::lookDirection += input.mouseDelta() / kMousePixelsPerLookUnit;
+  GameSettings::lookDirection += PlayerSettings::ScaledLook(input.mouseDelta() / kMousePixelsPerLookUnit,
+                                                            GameSettings::mouseLookScale, GameSettings::invertLook);
   if (input.GetMouseButtonDown(0)) GameSettings::mobileFiring = true;
   if (input.GetMouseButtonUp(0) && !autoFire) GameSettings::mobileFiring = false;
   if (input.GetMouseButtonDown(1)) GameSettings::mobileAiming = true;

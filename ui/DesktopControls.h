@@ -7,7 +7,8 @@
 // while held, B opens the buy menu, Tab holds the scoreboard open (or closes one already
 // open) and Escape frees
 // the cursor and opens the options. A click into the game locks the cursor; any
-// open menu frees it and freezes these keys.
+// open menu (or the advertisement between rounds) frees it and freezes these
+// keys, and the cursor the game held before goes back to the game when they close.
 //
 // Owned by RoomUI and stepped after its touch step; frame thread only.
 #pragma once
@@ -28,14 +29,20 @@ class DesktopControls {
   // The slot after a wheel turn (up: next, down: previous), wrapping within 1..3.
   static int WheelSlot(int slot, float wheelY);
 
+  // The mouse button that went down this frame pressed a touch control: it
+  // neither takes the cursor nor shoots.
+  void TakeClick() { clickTaken_ = true; }
+
   // rc may be none (no match controller yet).
   void Step(engine::Engine& engine, RoomController* rc, bool noSwitchWeapon, bool autoFire);
 
  private:
   void StepMenus(engine::Engine& engine, RoomController& rc);
   void StepKeys(engine::Engine& engine, RoomController* rc, bool noSwitchWeapon);
-  void StepMouse(engine::Engine& engine, bool autoFire);
+  void StepMouse(engine::Engine& engine, bool autoFire, bool clickTaken);
 
   bool scoreboardHeld_ = false;  // opened by Tab, closes when Tab is released
   bool relockAfterHold_ = false;
+  bool relockWhenMenusClose_ = false;  // the cursor was the game's when a menu opened
+  bool clickTaken_ = false;            // by a touch control, this frame
 };

@@ -39,5 +39,7 @@ std::string HudTexts::KillFeedPlain(const ActionReport& entry) {
 
 std::string HudTexts::Ammunition(const WeaponSet* record) {
   if (record == nullptr) return "";
+  // A blade has no rounds to count: its clip of one is the table's placeholder.
+  if (record->fireType == FireType::Knife) return "MELEE";
   return std::to_string(record->bulletsPerClip) + " / " + std::to_string(record->reserveBullets);
 }

@@ -15,6 +15,7 @@ class HudTexts {
   // action in the HUD colour; empty sides are left out.
   static std::string KillFeedRich(const ActionReport& entry);
   static std::string KillFeedPlain(const ActionReport& entry);
-  // Rounds in the clip " / " rounds in reserve; empty without a weapon.
+  // Rounds in the clip " / " rounds in reserve; "MELEE" for the knife, empty
+  // without a weapon.
   static std::string Ammunition(const WeaponSet* record);
 };

@@ -12,8 +12,10 @@
 #include "engine/ui/Text.h"
 #include "rules/GameSettings.h"
 #include "ui/FullScreenButton.h"
+#include "ui/MenuWidgets.h"
 #include "ui/MusicButton.h"
 #include "ui/OptionsSettings.h"
+#include "ui/OptionsSettingsRows.h"
 
 using engine::Vector2;
 
@@ -62,12 +64,12 @@ engine::GameObject& AddButton(engine::Engine& engine, engine::Transform& parent,
 
 engine::GameObject& BuildOptionsPanel(engine::Engine& engine, engine::Transform& canvas, OptionsSettings& options) {
   engine::GameObject* panel = engine.CreateObject("Options", &canvas);
-  Place(*panel, {420, 330}, {0, 0});
+  Place(*panel, {420, 400}, {0, 0});
   auto* plate = panel->AddComponent<engine::Image>();
   plate->sprite = engine::ProceduralSprites::RoundedPlate(128, 128, 20.0f);
   plate->color = kPlate;
   engine::GameObject* heading = engine.CreateObject("Heading", &panel->transform());
-  Place(*heading, {400, 50}, {0, 130});
+  Place(*heading, {400, 50}, {0, 165});
   AddLabel(engine, heading->transform(), "OPTIONS", 30).color = GameSettings::HUDColor;
 
   // Each toggle is a pair of buttons of which the component shows the one that fits.
@@ -76,17 +78,24 @@ engine::GameObject& BuildOptionsPanel(engine::Engine& engine, engine::Transform&
     if (screen) screen->OnFullScreenButtonClick();
   };
   fullScreen->fullScreenButtons = {
-      &AddButton(engine, panel->transform(), "EnterFullScreen", "FULL SCREEN", {0, 60}, toggleScreen),
-      &AddButton(engine, panel->transform(), "LeaveFullScreen", "WINDOW", {0, 60}, toggleScreen)};
+      &AddButton(engine, panel->transform(), "EnterFullScreen", "FULL SCREEN", {0, 95}, toggleScreen),
+      &AddButton(engine, panel->transform(), "LeaveFullScreen", "WINDOW", {0, 95}, toggleScreen)};
   auto* sound = panel->AddComponent<MusicButton>();
   auto toggleSound = [music = engine::Handle<MusicButton>(sound)] {
     if (!music) return;
     music->OnMusicButtonClick();
     music->ShowButtons();
   };
-  sound->soundButtons = {&AddButton(engine, panel->transform(), "SoundOn", "SOUND: ON", {0, -10}, toggleSound),
-                         &AddButton(engine, panel->transform(), "SoundOff", "SOUND: OFF", {0, -10}, toggleSound)};
-  AddButton(engine, panel->transform(), "OptionsClose", "CLOSE", {0, -110},
+  sound->soundButtons = {&AddButton(engine, panel->transform(), "SoundOn", "SOUND: ON", {0, 30}, toggleSound),
+                         &AddButton(engine, panel->transform(), "SoundOff", "SOUND: OFF", {0, 30}, toggleSound)};
+  MenuWidgets widgets(engine);
+  OptionsSettingsRows& rows = OptionsSettingsRows::Build(widgets, canvas);
+  options.settings = &rows;
+  AddButton(engine, panel->transform(), "OpenSettings", "SETTINGS", {0, -35},
+            [settings = engine::Handle<OptionsSettingsRows>(&rows)] {
+              if (settings) settings->Open();
+            });
+  AddButton(engine, panel->transform(), "OptionsClose", "CLOSE", {0, -130},
             [settings = engine::Handle<OptionsSettings>(&options)] {
               if (settings) settings->OnButtonOptionsClose();
             });

@@ -1,6 +1,7 @@
 // The in-match options panel as the match controller's template builds it: a
-// plate in the middle of the screen with the full-screen and sound toggles and a
-// close button, moved in and out by the match's OptionsSettings.
+// plate in the middle of the screen with the full-screen and sound toggles, the
+// button of the settings window and a close button, moved in and out by the
+// match's OptionsSettings.
 #pragma once
 
 namespace engine {

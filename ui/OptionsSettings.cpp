@@ -3,6 +3,7 @@
 
 #include "engine/anim/PanelAnimator.h"
 #include "match/RoomController.h"
+#include "ui/OptionsSettingsRows.h"
 
 void OptionsSettings::OnButtonOptionsClick() {
   if (!options) return;
@@ -11,6 +12,7 @@ void OptionsSettings::OnButtonOptionsClick() {
 }
 
 void OptionsSettings::OnButtonOptionsClose() {
+  if (settings) settings->Close();
   if (options) engine::PanelAnimator::MoveOut(*options, true);
   if (onClosed) onClosed();
   if (rc) rc->ShowScoreboard();
@@ -22,5 +24,6 @@ void OptionsSettings::Start() {
 }
 
 void OptionsSettings::OnDisable() {
+  if (settings) settings->Close();
   if (options) engine::PanelAnimator::MoveOut(*options, true);
 }

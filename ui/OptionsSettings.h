@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 
 class RoomController;
+class OptionsSettingsRows;
 
 class OptionsSettings : public engine::Component {
  public:
@@ -17,7 +18,8 @@ class OptionsSettings : public engine::Component {
   // Called when the panel closes, handed in by the screen that owns it (the lobby
   // returns to its main window); the panel knows no screen above it.
   std::function<void()> onClosed;
-  engine::Handle<engine::GameObject> options;  // the panel
+  engine::Handle<engine::GameObject> options;    // the panel
+  engine::Handle<OptionsSettingsRows> settings;  // its settings window, closed with it
 
   void OnButtonOptionsClick();
   void OnButtonOptionsClose();

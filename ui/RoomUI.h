@@ -23,6 +23,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/input/Touch.h"
 #include "engine/math/Math.h"
 #include "rules/HitMarker.h"
 #include "ui/ActionButton.h"
@@ -111,6 +112,7 @@ class RoomUI : public engine::Component {
   float scopeTextureRatio = 1.0f;
   std::string scopeTextureTmp;  // name of the scope picture shown
   engine::Handle<engine::Text> roundTimeText;
+  engine::Handle<engine::GameObject> soldierHud;  // health, ammunition and their labels
   engine::Handle<engine::Text> HPText;
   engine::Handle<engine::Text> cashText;
   engine::Handle<engine::Text> addMoreCashText;
@@ -162,6 +164,8 @@ class RoomUI : public engine::Component {
   void StepJoystick();
   void StepLook();
   void PressButtons(engine::Vector2 bottomUp, int touchID);
+  void HandleMouseOnControls(const engine::Touch& touch);
+  bool OnActionButton(engine::Vector2 bottomUp) const;
   void ToggleAutoFire();
   engine::Image* AddControl(const char* name, engine::Vector2 size, const std::shared_ptr<engine::Sprite>& sprite,
                             engine::Vector2 anchor, engine::Vector2 pivot, engine::Vector2 position, bool isPlate);

@@ -89,13 +89,20 @@ void AddTexts(engine::Engine& engine, RoomUI& ui, engine::Transform& hud) {
                                TextAnchor::UpperLeft, hudColor);
   ui.fpsText =
       AddText(engine, hud, "FPS", {topLeft, topLeft, {16, -80}, {160, 22}}, 16, TextAnchor::UpperLeft, engine::kWhite);
-  ui.HPText = AddText(engine, hud, "Health", {bottom, bottom, {-150, 16}, {200, 48}}, 40, TextAnchor::LowerRight,
+  // Health, ammunition and their labels belong to a soldier: a spectator sees none of them.
+  engine::GameObject* soldierHud = engine.CreateObject("Soldier HUD", &hud);
+  engine::RectTransform::Of(*soldierHud).SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+  engine::RectTransform::Of(*soldierHud).SetSizeDelta({0.0f, 0.0f});
+  ui.soldierHud = soldierHud;
+  engine::Transform& soldier = soldierHud->transform();
+  ui.HPText = AddText(engine, soldier, "Health", {bottom, bottom, {-150, 16}, {200, 48}}, 40, TextAnchor::LowerRight,
                       engine::kWhite);
-  ui.weaponAndAmmoText =
-      AddText(engine, hud, "Ammo", {bottom, bottom, {150, 16}, {240, 48}}, 40, TextAnchor::LowerLeft, engine::kWhite);
-  AddText(engine, hud, "Health Label", {bottom, bottom, {-150, 62}, {200, 20}}, 16, TextAnchor::LowerRight, hudColor)
+  ui.weaponAndAmmoText = AddText(engine, soldier, "Ammo", {bottom, bottom, {150, 16}, {240, 48}}, 40,
+                                 TextAnchor::LowerLeft, engine::kWhite);
+  AddText(engine, soldier, "Health Label", {bottom, bottom, {-150, 62}, {200, 20}}, 16, TextAnchor::LowerRight,
+          hudColor)
       ->text = "HEALTH";
-  AddText(engine, hud, "Ammo Label", {bottom, bottom, {150, 62}, {240, 20}}, 16, TextAnchor::LowerLeft, hudColor)
+  AddText(engine, soldier, "Ammo Label", {bottom, bottom, {150, 62}, {240, 20}}, 16, TextAnchor::LowerLeft, hudColor)
       ->text = "AMMO";
 
   ui.respawnTimeText = AddShadowedLine(engine, hud, "Respawn Time", {centre, centre, {0, 120}, {700, 40}}, 32,

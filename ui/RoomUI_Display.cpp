@@ -183,7 +183,11 @@ void RoomUI::StepLeaving() {
 }
 
 void RoomUI::StepSoldier() {
-  if (!HasSoldier() || rc->ourPlayer->playerKilled) {
+  // A spectator (or the dead, until the respawn) has no controls and no soldier's readings.
+  const bool fighting = HasSoldier() && !rc->ourPlayer->playerKilled;
+  Show(soldierHud, fighting);
+  Show(buttonsHolder, fighting);
+  if (!fighting) {
     SetText(HPText, "");
     SetText(weaponAndAmmoText, "");
     Show(crosshairRoot, false);
@@ -211,8 +215,16 @@ void RoomUI::StepCrosshair() {
       Vector2(static_cast<float>(mainCanvas->pixelWidth()), static_cast<float>(mainCanvas->pixelHeight())) * 0.5f;
   const float gap = 7.0f + rc->distance;
   for (size_t i = 0; i < 4; ++i) {
-    if (crosshairSet[i]) PlaceAt(*crosshairSet[i], centre + kDirections[i] * gap);
-    if (crosshairOutlineSet[i]) PlaceAt(*crosshairOutlineSet[i], centre + kDirections[i] * (gap - 1.0f));
+    if (!crosshairSet[i]) continue;
+    // The player's crosshair colour and bar length (the options); the dark rim
+    // follows the bar one pixel wider on every side.
+    crosshairSet[i]->color = GameSettings::crosshairColor;
+    crosshairSet[i]->rectTransform().SetSize({1.0f, GameSettings::crosshairLength});
+    PlaceAt(*crosshairSet[i], centre + kDirections[i] * gap);
+    if (crosshairOutlineSet[i]) {
+      crosshairOutlineSet[i]->rectTransform().SetSize({3.0f, GameSettings::crosshairLength + 2.0f});
+      PlaceAt(*crosshairOutlineSet[i], centre + kDirections[i] * (gap - 1.0f));
+    }
   }
 }
 

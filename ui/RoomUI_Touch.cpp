@@ -14,6 +14,7 @@
 #include "match/RoomController.h"
 #include "player/PlayerNetwork.h"
 #include "rules/GameSettings.h"
+#include "rules/PlayerSettings.h"
 #include "rules/TouchRules.h"
 #include "ui/RoomUI.h"
 #include "ui/TouchLayout.h"
@@ -121,7 +122,10 @@ void RoomUI::HandleFingers() {
   const bool mouseIsFinger = input.touchSupported();
   const float height = ScreenHeight();
   for (const engine::Touch& touch : input.touches()) {
-    if (!mouseIsFinger && touch.fingerId == engine::Input::kMouseFingerId) continue;
+    if (!mouseIsFinger && touch.fingerId == engine::Input::kMouseFingerId) {
+      HandleMouseOnControls(touch);
+      continue;
+    }
     switch (touch.phase) {
       case engine::TouchPhase::Began:
         MobileButtonsCheck({touch.position.x, height - touch.position.y}, touch.fingerId);
@@ -137,6 +141,27 @@ void RoomUI::HandleFingers() {
       case engine::TouchPhase::Stationary: break;
     }
   }
+}
+
+// A desktop click on an action button presses that button, as a finger would:
+// it neither takes the cursor nor shoots (unless the button is the fire button).
+void RoomUI::HandleMouseOnControls(const engine::Touch& touch) {
+  if (!buttonsAdded || MenuOpened()) return;
+  if (touch.phase == engine::TouchPhase::Began &&
+      engine::Screen::Of(engine()).lockState() != engine::CursorLockMode::Locked && OnActionButton(touch.position)) {
+    PressButtons(touch.position, touch.fingerId);
+    desktopControls.TakeClick();
+  } else if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) {
+    MobileButtonStop(touch.fingerId);
+  }
+}
+
+bool RoomUI::OnActionButton(Vector2 bottomUp) const {
+  const float width = ScreenWidth();
+  for (const ActionButton* button : {&autoFireButton, &fireButton, &reloadButton, &aimButton, &jumpButton}) {
+    if (TouchRules::InButtonZone(button->mainArea, width, bottomUp)) return true;
+  }
+  return !noSwitchWeapon && TouchRules::InButtonZone(switchWeaponButton.mainArea, width, bottomUp);
 }
 
 void RoomUI::MobileButtonsCheck(Vector2 touchPos, int touchID) {
@@ -229,7 +254,8 @@ void RoomUI::StepLook() {
     if (fpsLookTouch.currentTouchPos == fpsLookTouch.touchOffset) {
       look = Vector2(0.0f);
     } else {
-      look = TouchRules::LookDelta(fpsLookTouch.currentTouchPos, fpsLookTouch.touchOffset);
+      look = PlayerSettings::ScaledLook(TouchRules::LookDelta(fpsLookTouch.currentTouchPos, fpsLookTouch.touchOffset),
+                                        GameSettings::touchLookScale, GameSettings::invertLook);
       fpsLookTouch.touchOffset = fpsLookTouch.currentTouchPos;
     }
     swipeTime += dt;

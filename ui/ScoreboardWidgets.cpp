@@ -23,6 +23,8 @@ using Place = MenuWidgets::Place;
 namespace {
 
 constexpr float kListWidth = 500.0f;
+// The lists end above the result strip (kResultStripAnchorY), room for nine rows.
+constexpr float kListHeight = 370.0f;
 const Vector2 kCentre{0.5f, 0.5f};
 const Vector2 kTop{0.5f, 1.0f};
 const engine::Color kRowColor = MenuWidgets::kTextColor;
@@ -60,8 +62,8 @@ engine::Text& Cell(engine::Engine& engine, engine::Transform& parent, float x, f
 // A team's (or the fight's) column: header, column captions and the row list.
 engine::GameObject& BuildList(MenuWidgets& ui, engine::Engine& engine, engine::Transform& window, float x,
                               engine::Handle<engine::Text>* header, const engine::Color& headerColor) {
-  engine::RectTransform& column = ui.Element("Column", window, {kTop, kTop, {kListWidth, 440.0f}, {x, -80.0f}});
-  ui.Plate("Back", column.gameObject().transform(), {kTop, kTop, {kListWidth, 440.0f}, {0, 0}},
+  engine::RectTransform& column = ui.Element("Column", window, {kTop, kTop, {kListWidth, kListHeight}, {x, -80.0f}});
+  ui.Plate("Back", column.gameObject().transform(), {kTop, kTop, {kListWidth, kListHeight}, {0, 0}},
            engine::Color::FromBytes(8, 12, 22, 200));
   if (header != nullptr) {
     *header = &ui.Label("Header", column.gameObject().transform(), {kTop, kTop, {kListWidth, 56.0f}, {0, -4}}, "", 26,
@@ -75,7 +77,7 @@ engine::GameObject& BuildList(MenuWidgets& ui, engine::Engine& engine, engine::T
   Cell(engine, captions.gameObject().transform(), kDeathsX, 70, "DEATHS", dim, 16);
   Cell(engine, captions.gameObject().transform(), kPingX, 70, "PING", dim, 16);
   engine::RectTransform& rows =
-      ui.Element("Rows", column.gameObject().transform(), {kTop, kTop, {kListWidth, 340.0f}, {0, -96}});
+      ui.Element("Rows", column.gameObject().transform(), {kTop, kTop, {kListWidth, kListHeight - 100.0f}, {0, -96}});
   return rows.gameObject();
 }
 

@@ -13,6 +13,11 @@ class Transform;
 }  // namespace engine
 class Scoreboard;
 
+// The height of the round's result banner, from the bottom of the 1280 x 720
+// canvas (0..1): the strip between the lists and the buttons that the layouts
+// keep free for it.
+inline constexpr float kResultStripAnchorY = 0.275f;
+
 // Builds the windows under the canvas, hidden, and gives them to `board`.
 void BuildScoreboard(engine::Engine& engine, engine::Transform& canvas, Scoreboard& board);
 

@@ -79,6 +79,8 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
   app.add_option("--server", o.server, "Room server to play on, host:port")
       ->check(CLI::Validator(ServerAddressProblem, "HOST:PORT", "server address"));
   app.add_option("--room", o.room, "Room to join, created when it does not exist");
+  app.add_option("--region", o.region,
+                 "With --server: the region to play in (default: the server's first served region)");
   app.add_option("--map", o.map, "Map of a created room")->check(CLI::IsMember({"City", "Halloween", "Island"}));
   app.add_option("--mode", o.mode, "Game mode of a created room")
       ->check(CLI::IsMember(std::vector<std::string>(GameMode::kAll.begin(), GameMode::kAll.end())));
@@ -153,7 +155,12 @@ std::optional<int> ParseClientOptions(int argc, char** argv, ClientOptions& opti
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
-  if (const std::string problem = NeedsServerProblem(options); !problem.empty()) {
+  std::string problem = NeedsServerProblem(options);
+  // A room lives on a room server: without one, --room would wait in the lobby forever.
+  if (problem.empty() && options.server.empty() && app.count("--room") > 0) {
+    problem = "--room joins or creates a room on a room server: give --server HOST:PORT";
+  }
+  if (!problem.empty()) {
     std::fprintf(stderr, "vantorq: %s (start a room server with: %s)\n", problem.c_str(), kServerCommandHint);
     return kUsageError;
   }

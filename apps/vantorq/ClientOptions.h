@@ -22,7 +22,8 @@ struct ClientOptions {
   float roundSeconds = 300.0f;
   int killLimit = -1;
   int maxPlayers = 10;
-  std::string name;  // nickname; empty: a guest name
+  std::string name;    // nickname; empty: a guest name
+  std::string region;  // region code asked of --server; empty: the server's own (its first served region)
 
   // The lobby's regions, "code=host:port" each; none: every region code at 127.0.0.1:5055.
   std::vector<std::string> regionAddresses;

@@ -31,7 +31,7 @@ namespace {
 
 void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   net::ClientSettings settings;
-  settings.regions = {{"local", options.server}};
+  settings.regions = {{options.region, options.server}};
   settings.transportFactory = [badLink = options.badLink]() -> std::unique_ptr<net::ClientTransport> {
     if (badLink) return CreateLinkFilterTransport(net::CreateEnetClientTransport(), LinkFilterSettings{});
     return net::CreateEnetClientTransport();
@@ -44,6 +44,7 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   engine::GameObject* botObject = engine.CreateObject("MatchBot");
   auto* bot = botObject->AddComponent<MatchBot>();
   bot->serverAddress = options.server;
+  bot->region = options.region;
   bot->roomName = options.room;
   bot->spectate = options.spectate;
   bot->shoot = options.shoot;

@@ -60,7 +60,7 @@ void MatchBot::OnDestroy() {
 }
 
 void MatchBot::Start() {
-  if (client_ == nullptr || !client_->ConnectToRegion("local", kAppVersion)) {
+  if (client_ == nullptr || !client_->ConnectToRegion(region, kAppVersion)) {
     Fail("cannot reach the room server at " + serverAddress + " (the address does not resolve)");
   }
 }

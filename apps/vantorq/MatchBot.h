@@ -26,6 +26,7 @@ class NetClient;
 class MatchBot : public engine::Component, public net::NetCallbacks {
  public:
   std::string serverAddress;  // host:port, named in failure messages
+  std::string region;         // asked of the server; empty: the server's own
   std::string roomName;
   RoomSettings settings;
   bool spectate = false;     // chooses spectating instead of a team

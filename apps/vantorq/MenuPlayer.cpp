@@ -35,6 +35,17 @@ int SlotOf(const std::string& name) {
   return 0;
 }
 
+// The price of a weapon in the weapon table, or 0.
+int CostOf(const std::string& name) {
+  const WeaponCatalogue& table = WeaponCatalogue::Shipped();
+  for (const std::vector<WeaponEntry>* list : {&table.primary, &table.secondary, &table.special}) {
+    for (const WeaponEntry& entry : *list) {
+      if (entry.name == name) return entry.cost;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 void MenuPlayer::Print(const std::string& line) const {
@@ -80,6 +91,17 @@ void MenuPlayer::Buy(RoomController& rc) {
   BuyMenu* menu = rc.gameObject().GetComponent<BuyMenu>();
   const int slot = SlotOf(buyWeapon);
   if (menu == nullptr || slot == 0) return;
+  // The starting cash covers few weapons: the purchase waits (and says so once a
+  // life) until kills have paid for it, and the soldier fights meanwhile.
+  const int cost = CostOf(buyWeapon);
+  if (rc.GetCash() < cost) {
+    if (waitingFor_ != rc.ourPlayer) {
+      waitingFor_ = rc.ourPlayer;
+      Print("waits to buy " + buyWeapon + " (" + std::to_string(cost) + " $) with " + std::to_string(rc.GetCash()) +
+            " $: it buys once the cash covers it");
+    }
+    return;
+  }
   if (!rc.showBuyMenu()) {
     rc.OpenBuyMenu();  // the buy hint's tap
     return;

@@ -32,7 +32,8 @@ class MenuPlayer : public engine::Component {
 
   bool teamPicked_ = false;
   bool shown_ = false;
-  engine::Handle<PlayerNetwork> boughtFor_;  // the soldier the last purchase was for
+  engine::Handle<PlayerNetwork> boughtFor_;   // the soldier the last purchase was for
+  engine::Handle<PlayerNetwork> waitingFor_;  // the soldier told that the cash does not cover it yet
   float spawnedAt_ = -1.0f;
   engine::Handle<PlayerNetwork> seenSoldier_;
 };

@@ -15,12 +15,15 @@ void ServerCore::Handle(ServerPeer& peer, const HelloMsg& msg) {
   if (!IsCleanName(msg.nickname, WireLimits::kMaxNameBytes)) {
     return DropPeer(peer, Reason::InvalidName, "nickname with control characters or bad UTF-8");
   }
-  if (std::find(regions.begin(), regions.end(), msg.region) == regions.end()) {
-    return DropPeer(peer, Reason::NotWelcome, "region \"" + msg.region + "\" not served");
+  // No region asked: the server's first served region, so a client that only knows
+  // the server's address (a bot, a scripted player) plays where the lobby looks.
+  const std::string region = msg.region.empty() && !regions.empty() ? regions.front() : msg.region;
+  if (std::find(regions.begin(), regions.end(), region) == regions.end()) {
+    return DropPeer(peer, Reason::NotWelcome, "region \"" + region + "\" not served");
   }
   peer.welcomed = true;
   peer.appVersion = msg.appVersion;
-  peer.region = msg.region;
+  peer.region = region;
   peer.nickname = msg.nickname;
   engine::Log::Info("room-server: connect " + Describe(peer) + " version=" + EscapeForLog(peer.appVersion) +
                     " region=" + EscapeForLog(peer.region) + (msg.resumeToken.empty() ? "" : " resuming"));

@@ -67,9 +67,14 @@ int HttpsWorker::outstanding() const {
 }
 
 namespace {
-std::string DescribeError(httplib::Error error, long verifyResult) {
+std::string DescribeError(httplib::Error error, long verifyResult, const std::string& caFile) {
   std::string text = httplib::to_string(error);
-  if (error == httplib::Error::SSLServerVerification) text += " (verify result " + std::to_string(verifyResult) + ")";
+  if (error != httplib::Error::SSLServerVerification) return text;
+  text += " (verify result " + std::to_string(verifyResult) + "): the services' certificate is not trusted here; ";
+  // The usual cause is the self-signed certificate of a local vantorq-services.
+  text += caFile.empty() ? "give the certificate they were started with (vantorq --services-ca "
+                           "data/services/services-cert.pem)"
+                         : "is " + caFile + " the certificate they were started with?";
   return text;
 }
 }  // namespace
@@ -112,7 +117,7 @@ void HttpsWorker::Work() {
       result.statusCode = answer->status;
       result.body = answer->body;
     } else {
-      result.error = DescribeError(answer.error(), client.get_openssl_verify_result());
+      result.error = DescribeError(answer.error(), client.get_openssl_verify_result(), endpoint_.caCertificateFile);
       result.timedOut = answer.error() == httplib::Error::Read || answer.error() == httplib::Error::Write ||
                         answer.error() == httplib::Error::ConnectionTimeout;
     }

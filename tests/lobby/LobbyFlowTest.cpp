@@ -165,7 +165,7 @@ TEST_F(LobbyFlow, RoomNamesAreCheckedBeforeAnythingIsSent) {
     Press("CreateRoomPressButton");
     EXPECT_TRUE(Shown("ErrorBanner")) << c.name;
     EXPECT_EQ(TextOf("ErrorBanner"), c.banner) << c.name;
-    EXPECT_EQ(menu.roomNameInput->text(), "") << c.name;
+    EXPECT_EQ(menu.roomNameInput->text(), c.name) << "a refused name stays to be mended";
     EXPECT_FALSE(menu.state().loadingMap) << c.name;
   }
   RunFor(2.6);
@@ -173,6 +173,7 @@ TEST_F(LobbyFlow, RoomNamesAreCheckedBeforeAnythingIsSent) {
   EXPECT_FALSE(engine::Prefs::Global().HasKey("SelectedMap"));
   EXPECT_FALSE(client->inRoom());
 
+  menu.roomNameInput->SetText("");
   Type("RoomNameInput", "Debate Night 42");
   EXPECT_EQ(menu.roomNameInput->text(), "Debate Night 42");
   Press("CreateRoomPressButton");

@@ -3,6 +3,7 @@
 #include "LobbyFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "lobby/LeaderShopTab.h"
 #include "lobby/TreasureChest.h"
 #include "profile/GameController.h"
@@ -37,14 +38,23 @@ TEST_F(LeaderShop, BuyingNeedsEnoughPointsAndAnOwnedEntryShowsItsOwnedButton) {
   Press("LeaderShopButton");
   LeaderShopTab& first = EntryOf(Widget("Page1"), 0);  // 100 points for "SKILLFUL"
   ASSERT_EQ(first.cost, 100);
-  profile.leaderPoints = 99;
-  Press("Page1/Entry0/BuyButton");
+  const auto usable = [&](const char* button) { return Widget(button).GetComponent<engine::Button>()->interactable(); };
+  for (const int points : {0, 99}) {
+    profile.leaderPoints = points;
+    Step();
+    EXPECT_FALSE(usable("Page1/Entry0/BuyButton")) << points << " points: the BUY is greyed";
+    Press("Page1/Entry0/BuyButton");
+    EXPECT_EQ(profile.leaderPoints, points);
+    EXPECT_TRUE(profile.titlesOwned.empty());
+  }
+  first.OnButtonClick();  // reached anyway, the purchase is still refused
   EXPECT_TRUE(log.Contains("Not enought points"));
   EXPECT_EQ(TextOf("ErrorBanner"), "YOU DON'T HAVE ENOUGH LEADER POINTS!");
-  EXPECT_EQ(profile.leaderPoints, 99);
   EXPECT_TRUE(profile.titlesOwned.empty());
 
   profile.leaderPoints = 100;
+  Step();
+  EXPECT_TRUE(usable("Page1/Entry0/BuyButton"));
   Press("Page1/Entry0/BuyButton");
   EXPECT_EQ(profile.leaderPoints, 0);
   EXPECT_EQ(profile.titlesOwned, std::vector<int>{1});
@@ -104,6 +114,8 @@ TEST_F(LeaderShop, ThePoliticianChoiceSkipsTheLockedOneUntilItIsBought) {
   profile.politicianNrSelect = 0;
   menu.SetPolitician();
   EXPECT_EQ(cycle("PolBack"), (std::vector<int>{3, 2, 1, 0}));
+  Press("BackButton");
+  EXPECT_FALSE(Shown("CharSelection")) << "the choice leaves with the room browser";
 }
 
 using DailyChest = LobbyFixture;

@@ -1,9 +1,13 @@
 // The networked soldier over a loopback room: wiring of local and remote copies,
-// the streamed weapon, team looks, labels and badges, and the remote calls.
+// the streamed weapon, team looks, labels (who, in which colour, hidden by walls)
+// and badges, and the remote calls.
 #include "SoldierRoom.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "net/client/NetStream.h"
 #include "profile/GameController.h"
@@ -88,6 +92,35 @@ TEST_F(SoldierLabels, LabelsShowTeammatesInTeamRoomsAndEveryoneToAPlayerStillCho
   EXPECT_TRUE(CopyOf(d, a)->nameLabelTransform->activeSelf()) << "the spectator sees every label";
   EXPECT_TRUE(CopyOf(d, b)->nameLabelTransform->activeSelf());
   EXPECT_FALSE(a.rc->ourPlayer->nameLabelTransform->activeSelf()) << "never over one's own soldier";
+}
+
+TEST_F(SoldierLabels, ALabelNamesThePlayerInTheTeamColourOverThePoliticianAndAWallHidesIt) {
+  MatchPeer& a = Join("Alice", Settings("TDM"));
+  MatchPeer& c = Join("Carol", Settings("TDM"));
+  SpawnAll({{&a, 2}, {&c, 2}});
+  PlayerNetwork& carol = *CopyOf(a, c);
+  EXPECT_EQ(carol.nameLabel->text, "Carol");
+  EXPECT_EQ(carol.nameLabel->color, GameSettings::teamBColor);
+  EXPECT_FALSE(carol.politicianLabel->text.empty());
+  EXPECT_NE(carol.politicianLabel->text, "Carol");
+  RunFor(0.2);
+  ASSERT_TRUE(carol.mainCamera);
+  EXPECT_FALSE(carol.labelBehindWall);
+
+  // A wall between Alice's eyes and Carol's head: a ray through the map's physics finds it.
+  const engine::Vector3 eye = carol.mainCamera->transform().position();
+  const engine::Vector3 head = carol.transform().position() + engine::Vector3(0.0f, 1.7f, 0.0f);
+  engine::GameObject* wall = a.engine->CreateObject("Wall");
+  wall->transform().SetPosition((eye + head) * 0.5f);
+  wall->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
+  RunFor(0.2);
+  EXPECT_TRUE(carol.labelBehindWall);
+  EXPECT_EQ(engine::RectTransform::Of(*carol.nameLabelTransform).anchorMin(), engine::Vector2(-1.0f, -1.0f))
+      << "moved off the screen";
+  a.engine->Destroy(wall);
+  RunFor(0.2);
+  EXPECT_FALSE(carol.labelBehindWall);
+  EXPECT_NE(engine::RectTransform::Of(*carol.nameLabelTransform).anchorMin(), engine::Vector2(-1.0f, -1.0f));
 }
 
 TEST_F(SoldierLabels, InFreeForAllNoLabelShowsToAPlayerInTheFight) {

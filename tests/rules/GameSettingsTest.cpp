@@ -1,12 +1,14 @@
-// Process-wide settings: colours, masking.
+// Process-wide settings: colours, masking; the player's settings and their ranges.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "rules/GameSettings.h"
+#include "rules/PlayerSettings.h"
 
 TEST(GameSettings, ColorToHexGivesSixUpperCaseDigitsWithoutAlpha) {
   EXPECT_EQ(GameSettings::ColorToHex(GameSettings::teamAColor), "3F81BA");
@@ -67,4 +69,42 @@ TEST(Masking, TheConstantIsFixedWithinAProcessAndDrawnAnewInAnother) {
   ASSERT_FALSE(other.empty());
   EXPECT_NE(other, std::to_string(drawn));
   EXPECT_EQ(GameSettings::UnmaskAmount(storedEarly), 300) << "an amount masked early still reads back";
+}
+
+TEST(PlayerSettings, StepsStayInTheirRangesAndBadStoredValuesArePulledIn) {
+  struct Case {
+    float value;
+    int steps;
+    float sensitivity, volume;
+  };
+  for (const Case c : {Case{1.0f, 1, 1.1f, 1.0f}, Case{1.0f, -3, 0.7f, 0.7f}, Case{0.2f, -1, 0.2f, 0.1f},
+                       Case{2.95f, 2, 3.0f, 1.0f}, Case{0.0f, 0, 0.2f, 0.0f}}) {
+    EXPECT_FLOAT_EQ(PlayerSettings::StepSensitivity(c.value, c.steps), c.sensitivity) << c.value << " " << c.steps;
+    EXPECT_FLOAT_EQ(PlayerSettings::StepVolume(c.value, c.steps), c.volume) << c.value << " " << c.steps;
+  }
+  EXPECT_EQ(PlayerSettings::StepFieldOfView(60, 1), 65);
+  EXPECT_EQ(PlayerSettings::StepFieldOfView(88, 1), 90);
+  EXPECT_EQ(PlayerSettings::StepFieldOfView(50, -1), 50);
+  EXPECT_EQ(PlayerSettings::StepCrosshairSize(14, 1), 14);
+  EXPECT_EQ(PlayerSettings::StepCrosshairColour(0, -1), 4);
+  EXPECT_EQ(PlayerSettings::StepCrosshairColour(4, 1), 0);
+
+  PlayerSettings stored;
+  stored.mouseSensitivity = std::nanf("");
+  stored.fieldOfView = 500;
+  stored.graphicsQuality = 2;  // no such level yet
+  stored.volumeMusic = -3.0f;
+  stored.crosshairColour = 99;
+  const PlayerSettings s = stored.Clamped();
+  EXPECT_EQ(s.mouseSensitivity, 1.0f);
+  EXPECT_EQ(s.fieldOfView, 90);
+  EXPECT_EQ(s.graphicsQuality, 0);
+  EXPECT_EQ(s.volumeMusic, 0.0f);
+  EXPECT_GE(s.crosshairColour, 0);
+  EXPECT_LT(s.crosshairColour, 5);
+}
+
+TEST(PlayerSettings, TheLookIsScaledAndAnInvertedLookTurnsTheVerticalOver) {
+  EXPECT_EQ(PlayerSettings::ScaledLook({2.0f, 1.0f}, 1.5f, false), engine::Vector2(3.0f, 1.5f));
+  EXPECT_EQ(PlayerSettings::ScaledLook({2.0f, 1.0f}, 0.5f, true), engine::Vector2(1.0f, -0.5f));
 }

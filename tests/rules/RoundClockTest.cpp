@@ -1,7 +1,8 @@
-// The round clock text and the win-streak rewards.
+// The round clock text, the advertisement between rounds and the win-streak rewards.
 #include <gtest/gtest.h>
 
 #include "rules/RoundClock.h"
+#include "rules/RoundEndAd.h"
 #include "rules/WinReward.h"
 
 TEST(RoundClock, TheClockShowsTheTimeLeftRoundedUpToWholeSeconds) {
@@ -29,4 +30,25 @@ TEST(RoundClock, ElapsedTimeMovesInTenthsOfASecond) {
 TEST(WinReward, StreaksEarnGrowingLeaderPointsUpToAThousand) {
   const int expected[] = {0, 100, 300, 500, 700, 1000, 1000, 1000};
   for (int streak = 0; streak < 8; ++streak) EXPECT_EQ(WinReward::LeaderPointsForStreak(streak), expected[streak]);
+}
+
+TEST(RoundEndAd, OpensOnlyAfterTheResultWasSeenAndWhenItEndsBeforeTheNextRound) {
+  struct Case {
+    float sinceEnd, left, adSeconds;
+    bool mayOpen;
+  };
+  for (const Case c : {Case{0.0f, 15.0f, 4.0f, false},      // the banner has just appeared
+                       Case{3.9f, 11.1f, 4.0f, false},      // not seen long enough
+                       Case{4.0f, 11.0f, 4.0f, true},       // seen, and it ends 7 s before the round
+                       Case{9.0f, 6.0f, 4.0f, true},        // the last moment it still fits
+                       Case{9.5f, 5.5f, 4.0f, false},       // it would still be up at the next round
+                       Case{4.0f, 11.0f, 12.0f, false}}) {  // longer than the phase
+    EXPECT_EQ(RoundEndAd::MayOpen(c.sinceEnd, c.left, c.adSeconds), c.mayOpen) << c.sinceEnd << " " << c.adSeconds;
+  }
+}
+
+TEST(RoundEndAd, AnOpenOneClosesBeforeTheNextRoundAndWhileItRuns) {
+  EXPECT_FALSE(RoundEndAd::MustClose(false, 6.0f));
+  EXPECT_TRUE(RoundEndAd::MustClose(false, 2.0f));
+  EXPECT_TRUE(RoundEndAd::MustClose(true, 15.0f));
 }

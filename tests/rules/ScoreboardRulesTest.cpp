@@ -1,6 +1,7 @@
-// The scoreboard's decisions and texts, by tables.
+// The scoreboard's decisions and texts, and the stacking of name labels, by tables.
 #include <gtest/gtest.h>
 
+#include "rules/LabelStacking.h"
 #include "rules/ScoreboardRules.h"
 
 TEST(ScoreboardRules, APlayerJoinsOnlyTheSmallerTeamOrEitherWhenLevelAndTeamless) {
@@ -62,4 +63,24 @@ TEST(ScoreboardRules, TextsOfRowsRoomAndHeaders) {
   EXPECT_TRUE(ScoreboardRules::IsPoliticianLocked(1, {0, 2, 0}, false));
   EXPECT_FALSE(ScoreboardRules::IsPoliticianLocked(1, {0, 2, 0}, true));
   EXPECT_FALSE(ScoreboardRules::IsPoliticianLocked(0, {0, 2, 0}, false));
+}
+
+TEST(LabelStacking, TheNearestLabelStaysAndOverlappingOnesMoveUpUntilNoneOverlap) {
+  using LabelStacking::Box;
+  struct Case {
+    const char* what;
+    std::vector<Box> boxes;
+    std::vector<float> lifts;
+  };
+  const Case cases[] = {
+      {"apart", {{100, 100, 80, 20, 5}, {300, 100, 80, 20, 9}}, {0, 0}},
+      {"one over another: the farther goes up", {{100, 100, 80, 20, 9}, {110, 105, 80, 20, 5}}, {27, 0}},
+      {"three in a heap", {{100, 100, 80, 20, 3}, {100, 100, 80, 20, 4}, {100, 100, 80, 20, 5}}, {0, 22, 44}},
+      {"touching edges do not overlap", {{100, 100, 80, 20, 3}, {180, 100, 80, 20, 4}}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<float> lifts = LabelStacking::Lifts(c.boxes);
+    ASSERT_EQ(lifts.size(), c.lifts.size()) << c.what;
+    for (size_t i = 0; i < lifts.size(); ++i) EXPECT_FLOAT_EQ(lifts[i], c.lifts[i]) << c.what << " #" << i;
+  }
 }

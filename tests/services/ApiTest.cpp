@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <thread>
+
+#include "services/client/HttpsWorker.h"
 #include "services/protocol/Base64.h"
 #include "tests/support/ServicesApi.h"
 #include "tests/support/ServicesProcess.h"
@@ -66,6 +69,21 @@ TEST_F(ServicesApi, HealthAndTimeAnswerOverVerifiedTls) {
   stranger.enable_server_certificate_verification(true);
   stranger.set_ca_cert_path("/nonexistent.pem");
   EXPECT_FALSE(stranger.Get("/health"));
+
+  // The game's client says what to give it when the certificate is not trusted.
+  services::HttpsEndpoint untrusting;
+  untrusting.port = services.port();
+  untrusting.caCertificateFile = "";
+  services::HttpsWorker worker(untrusting);
+  std::string error;
+  worker.Send({"GET", "/health", "", ""}, [&](const services::HttpResult& result) { error = result.error; });
+  for (int i = 0; i < 500 && worker.outstanding() > 0; ++i) {
+    worker.DeliverCompletions();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  worker.DeliverCompletions();
+  EXPECT_NE(error.find("not trusted"), std::string::npos) << error;
+  EXPECT_NE(error.find("--services-ca"), std::string::npos) << error;
 }
 
 TEST_F(ServicesApi, ADeviceSignsInToTheSamePlayerAndASecondDeviceIsAnotherPlayer) {

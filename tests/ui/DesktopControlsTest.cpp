@@ -1,5 +1,6 @@
 // Desktop keys and mouse: each gives the same GameSettings value as the matching
-// touch; the cursor is taken by a click into the game and freed by menus.
+// touch; the cursor is taken by a click into the game and freed by menus, and a
+// click on a touch button presses that button.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -217,4 +218,26 @@ TEST_F(KeysAndMouse, AClickTakesTheCursorAndMenusFreeIt) {
   EXPECT_TRUE(rc->showOptions());
   EXPECT_EQ(screen.lockState(), CursorLockMode::None);
   EXPECT_TRUE(screen.cursorVisible());
+}
+
+TEST_F(KeysAndMouse, AClickOnATouchButtonPressesItWithoutTakingTheCursorOrShooting) {
+  Build();
+  Screen& screen = Screen::Of(engine);
+  const Vector2 reload{W() - 267, 142};  // the reload button's zone, measured from the right edge
+  input().PressMouseButton(0, reload);
+  Frames(1);
+  EXPECT_TRUE(GameSettings::mobileReloading);
+  EXPECT_FALSE(GameSettings::mobileFiring);
+  EXPECT_EQ(screen.lockState(), CursorLockMode::None) << "the cursor stays free for the next button";
+  input().ReleaseMouseButton(0, reload);
+  Frames(1);
+
+  const Vector2 fire{W() - 160, 160};
+  input().PressMouseButton(0, fire);
+  Frames(1);
+  EXPECT_TRUE(GameSettings::mobileFiring) << "the fire button fires, as a finger on it does";
+  input().ReleaseMouseButton(0, fire);
+  Frames(1);
+  EXPECT_FALSE(GameSettings::mobileFiring) << "and stops when the button is let go";
+  EXPECT_EQ(screen.lockState(), CursorLockMode::None);
 }

@@ -30,6 +30,7 @@
 #include "tests/support/RoomControllerProbe.h"
 #include "tests/support/TestSupport.h"
 #include "ui/RoomUI.h"
+#include "ui/ScoreboardWidgets.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/WeaponModel.h"
 
@@ -226,8 +227,9 @@ TEST_F(HudUnderADisplay, TheWinnerBannerShowsInTheTeamColourAfterARound) {
   const auto frame = Capture("hud-winner");
   ASSERT_NE(frame, nullptr);
   const Pixel team = Bytes(GameSettings::teamAColor);
-  // The banner's two lines sit around 70 % of the height, in the middle.
-  EXPECT_GT(Count(*frame, 340, 400, 940, 600, [&](Pixel p) { return Near(p, team, 30); }), 300);
+  // The banner's two lines sit in the strip below the scoreboard's lists, in the middle.
+  const int y0 = static_cast<int>(kResultStripAnchorY * kHeight) - 36;
+  EXPECT_GT(Count(*frame, 340, y0, 940, y0 + 72, [&](Pixel p) { return Near(p, team, 30); }), 300);
 }
 
 TEST_F(HudUnderADisplay, EscapeShowsTheOptionsPanelOverTheHud) {

@@ -9,6 +9,7 @@
 #include "tests/support/RoomControllerProbe.h"
 #include "tests/ui/RoomUIFixture.h"
 #include "ui/HudTexts.h"
+#include "weapons/WeaponSet.h"
 
 using engine::Vector2;
 
@@ -26,6 +27,23 @@ TEST(HudTexts, TheRespawnCountdownShowsFromZeroAndHidesBelow) {
   EXPECT_EQ(HudTexts::RespawnCountdown(5), "YOU WILL RESPAWN IN: 5 SECONDS");
   EXPECT_EQ(HudTexts::RespawnCountdown(0), "YOU WILL RESPAWN IN: 0 SECONDS");
   EXPECT_EQ(HudTexts::RespawnCountdown(-1), "");
+}
+
+TEST(HudTexts, TheAmmunitionCountsRoundsOfAGunAndNoneOfTheKnife) {
+  struct Case {
+    FireType fireType;
+    int clip, reserve;
+    const char* text;
+  };
+  for (const Case c : {Case{FireType::MachineGun, 30, 90, "30 / 90"}, Case{FireType::Rocket, 1, 2, "1 / 2"},
+                       Case{FireType::Knife, 1, 0, "MELEE"}}) {
+    WeaponSet record(nullptr, nullptr);
+    record.fireType = c.fireType;
+    record.bulletsPerClip = c.clip;
+    record.reserveBullets = c.reserve;
+    EXPECT_EQ(HudTexts::Ammunition(&record), c.text);
+  }
+  EXPECT_EQ(HudTexts::Ammunition(nullptr), "");
 }
 
 TEST(HudTexts, KillFeedLinesColourEachSideAndLeaveOutEmptyOnes) {
@@ -68,12 +86,16 @@ TEST_F(Hud, HealthCashClockAndCountdownsFollowTheMatch) {
   EXPECT_EQ(ui->refillAmmoText.mainText->text, "Tap here to refill ammo");
   EXPECT_TRUE(ui->crosshairRoot->activeSelf());
   EXPECT_EQ(ui->spectatorText->text, "");
+  EXPECT_TRUE(ui->soldierHud->activeSelf());
+  EXPECT_TRUE(ui->buttonsHolder->activeSelf());
 
   RoomControllerProbe::Round(*rc).timeToPurchase = 0;
   rc->ourPlayer = nullptr;
   Frames(1);
   EXPECT_EQ(ui->HPText->text, "");
   EXPECT_FALSE(ui->crosshairRoot->activeSelf());
+  EXPECT_FALSE(ui->soldierHud->activeSelf()) << "a spectator sees no empty health and ammunition labels";
+  EXPECT_FALSE(ui->buttonsHolder->activeSelf()) << "nor the touch controls";
 }
 
 TEST_F(Hud, TheCrosshairOpensWithTheShotGapAndHidesWhileAiming) {

@@ -2,7 +2,8 @@
 // in a real room on the loopback network: the pixels of the open team
 // scoreboard show its window, the team colours, a row and the usable team
 // button; those of the open buy menu show the equipped item, the prices in their
-// colours and a weapon picture. With VANTORQ_SCREENSHOT_DIR set, the frames are
+// colours and a weapon picture; the round's result banner leaves the headers
+// and rows of the scoreboard in view. With VANTORQ_SCREENSHOT_DIR set, the frames are
 // also written there as PNG files.
 #include <gtest/gtest.h>
 
@@ -16,8 +17,10 @@
 #include "player/PlayerNetwork.h"
 #include "rules/GameSettings.h"
 #include "tests/support/MatchRoom.h"
+#include "tests/support/RoomControllerProbe.h"
 #include "ui/BuyMenu.h"
 #include "ui/Scoreboard.h"
+#include "ui/ScoreboardWidgets.h"
 
 using engine::Color;
 using engine::Texture;
@@ -133,4 +136,33 @@ TEST_F(MenusUnderADisplay, TheBuyMenuShowsTheEquippedItemPricesInTheirColoursAnd
   // The first item's weapon picture in its metal tone.
   const Pixel metal = Bytes(Color::FromBytes(58, 62, 70));
   EXPECT_GT(Count(*frame, 34, 522, 194, 586, [&](Pixel p) { return Near(p, metal, 8); }), 1500);
+}
+
+TEST_F(MenusUnderADisplay, TheRoundResultBannerLeavesTheScoreboardHeadersAndRowsInView) {
+  RunFor(1.2);
+  const auto before = Capture("menu-scoreboard-before-result");
+  ASSERT_NE(before, nullptr);
+  // Only the banner runs from here: the round's end is staged on the controller.
+  RoomController& rc = *player_->rc;
+  rc.SetEnabled(false);
+  RoomControllerProbe::Round(rc).currentGameStatus = RoundStatus::TeamTwoWon;
+  RoomControllerProbe::Round(rc).currentRoundTime = 12.0f;
+  RunFor(0.2);
+  ASSERT_TRUE(rc.showScoreBoard());
+  const auto frame = Capture("menu-round-result");
+  ASSERT_NE(frame, nullptr);
+  const Pixel teamA = Bytes(GameSettings::teamAColor), teamB = Bytes(GameSettings::teamBColor);
+  // Headers, captions and the first rows read exactly as before the banner.
+  auto same = [&](int x0, int y0, int x1, int y1) {
+    int differ = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) differ += Near(At(*frame, x, y), At(*before, x, y), 12) ? 0 : 1;
+    }
+    return differ;
+  };
+  EXPECT_LT(same(110, 420, 1170, 606), 200) << "the headers, captions and first rows are not covered";
+  // The banner's text in the winner's colour, in the strip below the lists.
+  const int bannerY0 = static_cast<int>(kResultStripAnchorY * kHeight) - 36;
+  EXPECT_GT(Count(*frame, 320, bannerY0, 960, bannerY0 + 72, [&](Pixel p) { return Near(p, teamB, 30); }), 300);
+  EXPECT_GT(Count(*frame, 110, 550, 610, 606, [&](Pixel p) { return Near(p, teamA, 30); }), 150);
 }

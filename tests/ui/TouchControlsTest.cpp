@@ -243,8 +243,10 @@ TEST_F(TouchControls, ACentreTapAbove140PixelsRefillsUntilTheFingerLifts) {
 TEST_F(TouchControls, AnArmsRaceRoomHasNoWeaponSwitch) {
   Build(1280, 720, /*arms=*/true);
   EXPECT_TRUE(ui->noSwitchWeapon);
-  EXPECT_EQ(engine.Find("Switch Weapon Background"), nullptr);
-  EXPECT_NE(engine.Find("Jump button background"), nullptr);
+  // The controls are built (shown once a soldier is ours).
+  const engine::Transform& controls = ui->buttonsHolder->transform();
+  EXPECT_EQ(controls.Find("Switch Weapon Background"), nullptr);
+  EXPECT_NE(controls.Find("Jump button background"), nullptr);
   Tap({W() - 53, 235});
   EXPECT_EQ(GameSettings::switchWeaponIndex, 1);
 }

@@ -58,6 +58,8 @@ TEST(ClientCommandLine, BadInputEndsWithAMessageAndANonZeroExit) {
       {"--headless --server 127.0.0.1:5055 --moves walk:3", "'walk:3' is not an order"},
       {"--headless --server 127.0.0.1:5055 --moves climb-up:", "'climb-up:' is not an order"},
       {"--headless --buy AKM", "--buy and --show use the match's menus: give --server HOST:PORT"},
+      {"--headless --room Test", "--room joins or creates a room on a room server: give --server HOST:PORT"},
+      {"--window --room Test", "--room joins or creates a room on a room server: give --server HOST:PORT"},
       {"--headless --server 127.0.0.1:5055 --buy Bazooka", "'Bazooka' is no weapon of content/weapons/weapons.json"},
       {"--headless --server 127.0.0.1:5055 --show map", "--show"},
       {"--window --region-address eu", "--region-address: give a region code and its server"},
@@ -114,8 +116,8 @@ TEST(ClientCommandLine, AServerThatDoesNotAnswerIsNamedWithTheServerCommand) {
       << outcome.output;
 }
 
-// A room server that serves only region "eu", while the client asks for its own
-// region: the server answers, and refuses.
+// A room server that serves only region "eu", while the client asks for another
+// (--region us): the server answers, and refuses.
 TEST(ClientCommandLine, AServerThatRefusesIsReportedAsARefusalWithItsReason) {
   int port = 0;
   {
@@ -137,7 +139,7 @@ TEST(ClientCommandLine, AServerThatRefusesIsReportedAsARefusalWithItsReason) {
   ASSERT_GT(server, 0);
   // No wait for the server: the client's connection attempt repeats until it listens.
   const std::string address = "127.0.0.1:" + std::to_string(port);
-  const Outcome outcome = RunClient("--headless --seconds 30 --server " + address);
+  const Outcome outcome = RunClient("--headless --seconds 30 --region us --server " + address);
   ::kill(server, SIGTERM);
   ::waitpid(server, nullptr, 0);
   EXPECT_EQ(outcome.exitCode, 1) << outcome.output;

@@ -326,6 +326,15 @@ TEST(Rooms, ARegionTheServerDoesNotServeFailsTheConnection) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "room-server: drop peer=1"));
 }
 
+TEST(Rooms, AClientThatAsksNoRegionPlaysInTheServersFirstServedRegion) {
+  LoopbackRoom net;
+  TestPeer& peer = net.AddPeer("P", {{"", "loop-eu"}});
+  engine::ScopedLogCapture log;
+  peer.client->ConnectToRegion("", LoopbackRoom::kVersion);
+  ASSERT_TRUE(net.RunUntil([&] { return peer.client->isConnected(); }));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "region=eu"));
+}
+
 TEST(Rooms, ANicknameSetInTheRoomReachesEveryMember) {
   LoopbackRoom net;
   TestPeer& a = net.InRoom("A", "R");
