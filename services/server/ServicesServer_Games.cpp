@@ -80,8 +80,9 @@ void ServicesServer::HandleCommit(const Request& request, Response& response) {
   const std::optional<CommitRequest> commit = CommitRequest::Decode(request.body, why);
   if (!commit) return Refuse(response, ServiceStatus::BadInputError, why);
   const std::string name = NameOf(request);
-  const std::optional<CommitOutcome> outcome = storage_.CommitSavedGame(
-      *player, name, commit->baseVersion, commit->description, commit->playedTimeSeconds, commit->data, Now());
+  const std::optional<CommitOutcome> outcome =
+      storage_.CommitSavedGame(*player, name, commit->baseVersion, commit->description, commit->playedTimeSeconds,
+                               commit->data, Now(), commit->replacesDamaged);
   if (!outcome) return Refuse(response, ServiceStatus::InternalError, "storage failed");
   if (outcome->result == CommitOutcome::Result::BadBaseVersion)
     return Refuse(response, ServiceStatus::BadInputError, "the saved game never had that version");

@@ -57,7 +57,7 @@ bool SqliteStorage::ArchiveVersion(int64_t playerId, const SavedGameRecord& vers
 std::optional<CommitOutcome> SqliteStorage::CommitSavedGame(int64_t playerId, const std::string& name,
                                                             int64_t baseVersion, const std::string& description,
                                                             int64_t playedTimeSeconds, const std::string& data,
-                                                            int64_t nowUnix) {
+                                                            int64_t nowUnix, bool replacesDamaged) {
   std::lock_guard lock(mutex_);
   SqliteTransaction transaction(db_);
   if (!transaction.ok()) return std::nullopt;
@@ -86,6 +86,10 @@ std::optional<CommitOutcome> SqliteStorage::CommitSavedGame(int64_t playerId, co
       return outcome;
     }
   }
+  // A copy its owner could not read is kept in the archive, never dropped.
+  if (replacesDamaged && outcome.result == CommitOutcome::Result::Written && stored.version > 0 &&
+      !ArchiveVersion(playerId, stored, "damaged-replaced-by-local", nowUnix))
+    return std::nullopt;
   SqliteStatement write(db_,
                         "INSERT INTO saved_games(player_id, name, version, description, played_time, data, updated_at) "
                         "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(player_id, name) DO UPDATE SET "

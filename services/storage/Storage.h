@@ -36,7 +36,8 @@ class Storage {
   virtual std::optional<SavedGameRecord> ReadSavedGame(int64_t playerId, const std::string& name) = 0;
   virtual std::optional<CommitOutcome> CommitSavedGame(int64_t playerId, const std::string& name, int64_t baseVersion,
                                                        const std::string& description, int64_t playedTimeSeconds,
-                                                       const std::string& data, int64_t nowUnix) = 0;
+                                                       const std::string& data, int64_t nowUnix,
+                                                       bool replacesDamaged) = 0;
 
   // Achievements: reveal, unlock and increment are idempotent where repeating
   // them means nothing new (a second unlock changes nothing).

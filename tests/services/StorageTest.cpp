@@ -36,12 +36,23 @@ TEST_F(SqliteStore, CommitsFromAStaleVersionKeepTheLongestPlayTime) {
       {9, 99, "f", CommitOutcome::Result::BadBaseVersion, "e"},
   };
   for (const Step& s : steps) {
-    const auto outcome = db->CommitSavedGame(p, "g", s.base, "", s.played, s.data, 0);
+    const auto outcome = db->CommitSavedGame(p, "g", s.base, "", s.played, s.data, 0, false);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->result, s.result) << s.data;
     EXPECT_EQ(db->ReadSavedGame(p, "g")->data, s.stored) << s.data;
   }
   EXPECT_EQ(db->ArchivedVersionCount(p, "g"), 3);  // c, d and the replaced b
+}
+
+TEST_F(SqliteStore, ACommitThatReplacesADamagedCopyArchivesThatCopy) {
+  const int64_t p = Player("k");
+  db->OpenSavedGame(p, "g", 0);
+  ASSERT_EQ(db->CommitSavedGame(p, "g", 0, "", 10, "damaged", 0, false)->result, CommitOutcome::Result::Written);
+  const auto outcome = db->CommitSavedGame(p, "g", 1, "", 11, "local", 0, true);
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->result, CommitOutcome::Result::Written);
+  EXPECT_EQ(db->ReadSavedGame(p, "g")->data, "local");
+  EXPECT_EQ(db->ArchivedVersionCount(p, "g"), 1) << "the damaged copy is kept";
 }
 
 TEST_F(SqliteStore, RanksOrderByScoreThenByWhoReachedItFirst) {
