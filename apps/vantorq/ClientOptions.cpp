@@ -9,6 +9,7 @@
 #include "BotOptions.h"
 #include "MovementOrders.h"
 #include "rules/GameMode.h"
+#include "rules/TextFolding.h"
 #include "rules/WeaponCatalogue.h"
 
 namespace {
@@ -44,6 +45,12 @@ std::string NonNegativeProblem(const std::string& text) {
   if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 0.0) {
     return "give a number of 0 or more, not \"" + text + "\"";
   }
+  return "";
+}
+
+// "" for a nickname without direction overrides, zero-width or control characters.
+std::string NicknameProblem(const std::string& text) {
+  if (TextFolding::HasHiddenCharacters(text)) return "a nickname holds no invisible or control characters";
   return "";
 }
 
@@ -86,7 +93,7 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
   app.add_option("--kill-limit", o.killLimit, "Free-for-all kill limit of a created room (-1: none)")
       ->check(CLI::Validator(KillLimitProblem, "-1|1..1000", "kill limit"));
   app.add_option("--max-players", o.maxPlayers, "Player limit of a created room")->check(CLI::Range(1, 100));
-  app.add_option("--name", o.name, "Nickname");
+  app.add_option("--name", o.name, "Nickname")->check(CLI::Validator(NicknameProblem, "NAME", "nickname"));
   app.add_option("--screenshot", o.screenshot,
                  "Write the window's frame after --seconds as a PNG file: the lobby with --window, or the match with "
                  "--server");
