@@ -115,7 +115,12 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
       ->check(CLI::Validator(ServerAddressProblem, "HOST:PORT", "services address"));
   app.add_option("--services-ca", o.servicesCa, "Certificate to trust for --services (its services-cert.pem)")
       ->check(CLI::ExistingFile);
-  app.add_flag("--rpg-only", o.rpgOnly, "With --server: a created room allows rocket launchers only");
+  app.add_option("--room-kind", o.roomKind,
+                 "With --server: the kind of a created room: standard (bought weapons), rpg-only (rocket launchers "
+                 "only), sniper-only, pistol-only or arms-race (every kill pair steps the killer's weapon; the "
+                 "first melee kill at the end wins)")
+      ->check(CLI::IsMember({"standard", "rpg-only", "sniper-only", "pistol-only", "arms-race"}));
+  app.add_flag("--rpg-only", o.rpgOnly, "With --server: the same as --room-kind rpg-only");
   app.add_flag("--shoot", o.shoot, "With --server: aim at and shoot the nearest enemy soldier in sight");
   app.add_flag("--report-sight", o.reportSight,
                "With --server: print, ten times a second, the soldier's position and clip and the window pixel "
@@ -144,6 +149,7 @@ std::string NeedsServerProblem(const ClientOptions& o) {
   if (o.shoot) return "--shoot plays a match: give --server HOST:PORT";
   if (o.reportSight) return "--report-sight plays a match: give --server HOST:PORT";
   if (o.rpgOnly) return "--rpg-only creates a room: give --server HOST:PORT";
+  if (o.roomKind != "standard") return "--room-kind creates a room: give --server HOST:PORT";
   if (o.bot) return "--bot plays a match: give --server HOST:PORT";
   if (!o.buy.empty() || !o.show.empty()) return "--buy and --show use the match's menus: give --server HOST:PORT";
   return "";
@@ -158,6 +164,12 @@ std::optional<int> ParseClientOptions(int argc, char** argv, ClientOptions& opti
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
+  }
+  if (options.rpgOnly && options.roomKind == "standard") options.roomKind = "rpg-only";
+  if (options.rpgOnly && options.roomKind != "rpg-only") {
+    std::fprintf(stderr, "vantorq: --rpg-only and --room-kind %s ask for two kinds of room\n",
+                 options.roomKind.c_str());
+    return kUsageError;
   }
   if (const std::string problem = NeedsServerProblem(options); !problem.empty()) {
     std::fprintf(stderr, "vantorq: %s (start a room server with: %s)\n", problem.c_str(), kServerCommandHint);
