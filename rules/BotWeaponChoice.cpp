@@ -76,9 +76,13 @@ int BotWeaponChoice::SlotToHold(const Held& primary, const Held& secondary, bool
   const Range range = RangeOf(enemyMeters);
   const int primaryFit = Suits(primary.fireType, range);
   const int secondaryFit = Suits(secondary.fireType, range);
-  const bool secondaryBetter =
-      !Dry(secondary) && (secondaryFit > primaryFit || (secondaryFit == primaryFit && secondary.cost > primary.cost));
-  int slot = secondaryBetter ? 2 : 1;
+  // The weapon it bought (the dearer one) while it is of use at this range,
+  // else the one that suits the range better.
+  int slot = 1;
+  if (!Dry(secondary) && secondaryFit > 0) {
+    if (primaryFit == 0 || secondary.cost > primary.cost) slot = 2;
+    if (secondary.cost == primary.cost && secondaryFit > primaryFit) slot = 2;
+  }
   // A dry clip mid-fight: the other weapon, when it has rounds in its clip.
   const Held& chosen = slot == 1 ? primary : secondary;
   const Held& other = slot == 1 ? secondary : primary;

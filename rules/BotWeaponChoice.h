@@ -6,10 +6,11 @@
 // between (a primary, else a secondary one), and the rocket launcher when it faced
 // a group; the dearest of that kind the cash pays for, else the dearest pistol it
 // pays for, nothing when none fits.
-// In a fight it holds whichever of its primary and secondary suits the range
-// better (the dearer one on a tie: the one it bought); when that one's clip runs
-// dry with the enemy in sight it switches to the other (no time to reload), and
-// out of a fight it goes back to the primary.
+// In a fight it holds the weapon it bought (the dearer of its primary and
+// secondary) while that one is of use at the range, else the one that suits the
+// range better; when the held one's clip runs dry with the enemy in sight it
+// switches to the other (no time to reload), and out of a fight it goes back to
+// the primary.
 #pragma once
 
 #include <optional>

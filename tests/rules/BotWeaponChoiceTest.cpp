@@ -72,6 +72,8 @@ TEST(BotWeaponChoice, InAFightTheBotHoldsTheWeaponForTheRangeAndSwitchesWhenItsC
   } cases[] = {
       {"a machine gun between", smg, pistol, true, 20.0f, 1},
       {"the bought pistol far off", smg, eagle, true, 50.0f, 2},
+      {"the bought pistol between: it holds what it bought", smg, eagle, true, 20.0f, 2},
+      {"the free pistol beside the free gun far off", smg, pistol, true, 50.0f, 2},
       {"the bought machine pistol beside the free gun", smg, uzi, true, 20.0f, 2},
       {"the sniper rifle far off", sniper, pistol, true, 50.0f, 1},
       {"a pistol beside a sniper rifle near", sniper, eagle, true, 5.0f, 2},
