@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bots/BotFightMemory.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Math.h"
@@ -29,6 +30,7 @@ class BotPilot : public engine::Component {
   engine::Handle<FPSControllerDriver> driver;
   const NavMesh* navMesh = nullptr;  // owned by the bot player, lives as long as the map
   BotSkill skill;
+  BotFightMemory* memory = nullptr;  // the bot player's, written at each sighting; may be none
 
   BotState state() const { return state_; }
   int targetId() const { return targetId_; }
@@ -45,6 +47,8 @@ class BotPilot : public engine::Component {
 
   Sight LookAround(PlayerNetwork& self) const;
   void Act(PlayerNetwork& self, const Sight& sight);
+  void RememberFight(const PlayerNetwork& self, const Sight& sight) const;
+  void HoldWeaponForFight(PlayerNetwork& self, const Sight& sight) const;
   void Fight(PlayerNetwork& self, const Sight& sight);
   void TurnTowards(PlayerNetwork& self, const engine::Vector3& point, const engine::Vector2& errorDegrees);
   bool FriendInLineOfFire(PlayerNetwork& self) const;

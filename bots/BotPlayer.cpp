@@ -77,6 +77,7 @@ void BotPlayer::Pilot(PlayerNetwork& soldier) {
   pilot->driver = driver;
   pilot->navMesh = navMesh_.get();
   pilot->skill = SkillOf(difficulty);
+  pilot->memory = &memory;
 }
 
 void BotPlayer::CheckSeat() {

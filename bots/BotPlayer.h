@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "bots/BotFightMemory.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "rules/BotDifficulty.h"
@@ -27,6 +28,7 @@ class BotPlayer : public engine::Component {
   BotDifficulty difficulty = BotDifficulty::Normal;
   bool leaveWhenFull = false;  // a room this bot creates asks bots to leave when it fills
   bool leftForPeople = false;  // the bot left the room to make a place
+  BotFightMemory memory;       // the fights of every life, for the weapon it buys
 
   BotPlayer();
   ~BotPlayer() override;

@@ -7,6 +7,7 @@
 
 #include "engine/anim/PanelAnimator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -63,7 +64,9 @@ void ConnectMenu::Awake() {
   profile.AuthenticateUser();
   SetActive(messageGo, false);
   profile.GetData();
-  if (const std::string serviceName = profile.PlayerName(); !serviceName.empty()) state_.playerName = serviceName;
+  if (const std::string serviceName = profile.PlayerName(); !serviceName.empty()) {
+    state_.playerName = AcceptedPlayerName(serviceName);
+  }
   profile.SetupAds();
 }
 
@@ -81,9 +84,22 @@ void ConnectMenu::ResolveNickname() {
   state_.playerName = LobbyRules::GuestName(engine::Random::Global());
   if (prefs.HasKey(LobbyChoices::kPlayerNamePrefsName))
     state_.playerName = prefs.GetString(LobbyChoices::kPlayerNamePrefsName);
-  if (state_.playerName.empty()) state_.playerName = LobbyRules::GuestName(engine::Random::Global());
+  state_.playerName = AcceptedPlayerName(state_.playerName);
   prefs.SetString(LobbyChoices::kPlayerNamePrefsName, state_.playerName);
   prefs.Save();
+}
+
+// A name that is empty, holds bad words or hides characters (direction
+// overrides, zero-width or control characters) is replaced by a guest name.
+std::string ConnectMenu::AcceptedPlayerName(const std::string& name) {
+  if (name.empty()) return LobbyRules::GuestName(engine::Random::Global());
+  const std::vector<ProfanityMatch> found = Filter().FindNameMatches(name);
+  if (found.empty()) return name;
+  // The name itself is not logged: it may hold control characters.
+  const bool hidden = found.front().kind == ProfanityCheck::Hidden;
+  engine::Log::Warning(std::string("Player name refused (") +
+                       (hidden ? "invisible or control characters" : "a listed word") + "): playing as a guest");
+  return LobbyRules::GuestName(engine::Random::Global());
 }
 
 void ConnectMenu::RestoreChoices() {

@@ -171,6 +171,7 @@ class ConnectMenu : public net::NetBehaviour {
 
   // ConnectMenu.cpp
   void ResolveNickname();
+  std::string AcceptedPlayerName(const std::string& name);
   void RequestServerTime();
   void RestoreChoices();
   void SetUpScreen();

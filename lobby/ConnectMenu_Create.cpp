@@ -169,7 +169,7 @@ engine::Routine ConnectMenu::JoinCreateRoomRoutine(std::string newRoomName, std:
     co_await engine::NextFrame();
   }
   co_await engine::Seconds(kConnectedSettleSeconds);
-  if (state_.playerName.empty()) state_.playerName = LobbyRules::GuestName(engine::Random::Global());
+  state_.playerName = AcceptedPlayerName(state_.playerName);
   engine::Prefs::Global().SetString(LobbyChoices::kPlayerNamePrefsName, state_.playerName);
   engine::Prefs::Global().Save();
   client->SetNickname(state_.playerName);

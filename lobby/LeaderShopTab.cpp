@@ -44,24 +44,19 @@ void LeaderShopTab::OnButtonClick() {
     return;
   }
   if (achToReward != -1) profile.RewardAchievement(achToReward);
-  if (titleToReward != -1) {
-    engine::Log::Info("Reward Title");
-    profile.titlesOwned.push_back(titleToReward);
-  }
+  if (titleToReward != -1) engine::Log::Info("Reward Title");
   if (doesRewardChar) {
     engine::Log::Info("Reward char");
-    profile.isCharUnlocked = true;
     if (rewardtext) rewardtext->SetActive(false);
   }
   if (doesRewardweapon) {
-    profile.isWeaponUnlocked = true;
     if (rewardtext) rewardtext->SetActive(false);
     engine::Log::Info("Reward weapon");
   }
   isCompleted = true;
   ShowOwned();
-  profile.leaderPoints -= cost;
+  // A change to apply, not a snapshot: it survives a reload of the cloud profile.
+  profile.Buy({cost, titleToReward, doesRewardChar, doesRewardweapon});
   if (menu && menu->leadershopPointsText) menu->leadershopPointsText->text = std::to_string(profile.leaderPoints);
-  profile.SetData();
   engine::Log::Info("can buy");
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "rules/GameMode.h"
 #include "rules/GameSettings.h"
 #include "rules/MatchKeys.h"
 
@@ -18,7 +19,9 @@ net::RoomOptions RoomSettings::ToRoomOptions() const {
       {keys::kIsArms, isArms}};
   options.lobbyKeys = {keys::kMapName,    keys::kGameMode,   keys::kRoundDuration, keys::kRpgOnly,
                        keys::kSniperOnly, keys::kPistolOnly, keys::kIsArms};
-  if (killLimit > 0) {
+  // A free-for-all arms race ends at the ladder's last kill, whatever limit was
+  // asked for (a room made without one, from the command line, too).
+  if (killLimit > 0 || (isArms && GameMode::IsFreeForAll(gameMode))) {
     options.customProperties.Set(keys::kKillLimit, isArms ? GameSettings::armsRaceNumber : killLimit);
     options.lobbyKeys.push_back(keys::kKillLimit);
   }

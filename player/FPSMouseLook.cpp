@@ -84,14 +84,14 @@ void FPSMouseLook::Recoil() {
 
 engine::Routine FPSMouseLook::RecoilRoutine() {
   doingRecoil = true;
-  while (true) {
-    // Steps run in the routine stage: after the frame updates, before the look
-    // step clamps the pitch again.
-    co_await engine::NextFrame();
-    if (tempRecoil >= recoilAmount - kRecoilSettleMargin) break;
+  // The first step runs at once, in the frame of the shot, so the look step of
+  // that frame already shows the kick; later steps run in the routine stage,
+  // after the frame updates and before the look step clamps the pitch again.
+  while (tempRecoil < recoilAmount - kRecoilSettleMargin) {
     const float speed = tempRecoil < recoilAmount / 1.5f ? 15.0f : 9.0f;
     tempRecoil += (recoilAmount - tempRecoil) * math::Clamp01(speed * time().deltaTime());
     rotationY += tempRecoil;
+    co_await engine::NextFrame();
   }
   doingRecoil = false;
 }

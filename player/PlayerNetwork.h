@@ -177,6 +177,7 @@ class PlayerNetwork : public engine::Component, public net::NetObserved {
   void OnKillPlayer(int32_t killerID, const net::MessageInfo& info);
   void ApplyHitOnMaster(const std::array<int32_t, 3>& values, int killerID);
   bool MasterAcceptsHit(const std::array<int32_t, 3>& values, int killerID, int senderActor);
+  bool HasRocketLaunchedAlive(int ownerActor, double ownerKilledAt) const;
   void CreditKillOnMaster(int killerID);
   void ReportOwnKill();
   void TakeArmsRaceStepAndTaunt(int killerID);
@@ -184,6 +185,7 @@ class PlayerNetwork : public engine::Component, public net::NetObserved {
   void LogDropOnce(int senderActor, const std::string& reason);
 
   bool startDone_ = false;                            // nothing is streamed before the start step ran
+  double killedAt_ = 0.0;                             // room time of the KillPlayer call, once killed
   engine::Handle<engine::GameObject> labelCanvas_;    // the root canvas that carries the label
   std::vector<std::pair<int, int64_t>> lastDropLog_;  // sender actor, time of the last logged drop
   std::vector<engine::Subscription> weaponEvents_;    // to this soldier's weapons

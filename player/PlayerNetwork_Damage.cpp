@@ -1,7 +1,10 @@
 // Networked soldier: hits, the master's health and kill bookkeeping, deaths,
 // falls, the hit sound and taunts.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -25,6 +28,7 @@
 #include "weapons/FPSWeapon.h"
 #include "weapons/HitBox.h"
 #include "weapons/PlayerWeapons.h"
+#include "weapons/Rocket.h"
 
 namespace {
 constexpr float kHitSlowDown = 0.5f;
@@ -35,6 +39,17 @@ MatchView* MatchOf(const PlayerNetwork& soldier) { return MatchView::Of(soldier.
 
 PlayerNetwork* SoldierOf(engine::GameObject* object) {
   return object != nullptr ? object->GetComponent<PlayerNetwork>() : nullptr;
+}
+
+// The rockets of one member in flight: networked copies at the root of the scene.
+std::vector<Rocket*> RocketsOf(const engine::Engine& engine, int ownerActor) {
+  std::vector<Rocket*> rockets;
+  for (engine::GameObject* object : engine.RootObjects()) {
+    auto* rocket = object->GetComponent<Rocket>();
+    const auto* view = object->GetComponent<net::NetView>();
+    if (rocket != nullptr && view != nullptr && view->ownerActorNr() == ownerActor) rockets.push_back(rocket);
+  }
+  return rockets;
 }
 
 int LocalActor(const engine::Engine& engine) {
@@ -124,18 +139,35 @@ void PlayerNetwork::OnDamageRemote(const std::vector<int32_t>& rawValues, int32_
 bool PlayerNetwork::MasterAcceptsHit(const std::array<int32_t, 3>& values, int /*killerID*/, int senderActor) {
   const MatchView* match = MatchOf(*this);
   bool senderAlive = false;
+  // The latest death of the sender's soldier that this client still holds.
+  double senderKilledAt = -std::numeric_limits<double>::infinity();
   if (match != nullptr) {
-    const PlayerNetwork* ours = SoldierOf(match->localSoldier());
-    if (ours != nullptr && ours->playerID() == senderActor) senderAlive = !ours->playerKilled;
-    for (engine::GameObject* object : match->remoteSoldiers()) {
-      const PlayerNetwork* other = SoldierOf(object);
-      if (other != nullptr && other->playerID() == senderActor && !other->playerKilled) senderAlive = true;
+    std::vector<const PlayerNetwork*> soldiers{SoldierOf(match->localSoldier())};
+    for (engine::GameObject* object : match->remoteSoldiers()) soldiers.push_back(SoldierOf(object));
+    for (const PlayerNetwork* soldier : soldiers) {
+      if (soldier == nullptr || soldier->playerID() != senderActor) continue;
+      if (!soldier->playerKilled) senderAlive = true;
+      if (soldier->playerKilled) senderKilledAt = std::max(senderKilledAt, soldier->killedAt_);
     }
   }
+  const bool rocketFromLife =
+      !senderAlive && values[0] == Rocket::kLauncherIndex && HasRocketLaunchedAlive(senderActor, senderKilledAt);
   const int catalogueSize = playerWeapons ? static_cast<int>(playerWeapons->totalWeapons.size()) : 0;
-  const std::string why = DamageRules::WhyImplausible(senderAlive, values[0], catalogueSize, senderActor == playerID());
+  const std::string why =
+      DamageRules::WhyImplausible(senderAlive, rocketFromLife, values[0], catalogueSize, senderActor == playerID());
   if (why.empty()) return true;
   LogDropOnce(senderActor, why);
+  return false;
+}
+
+// The rockets in flight carry their owner's death from the moment it is known
+// here, so a rocket outlives the soldier that launched it; one created later
+// is compared with the death of the soldier, while this client still holds him.
+bool PlayerNetwork::HasRocketLaunchedAlive(int ownerActor, double ownerKilledAt) const {
+  for (const Rocket* rocket : RocketsOf(engine(), ownerActor)) {
+    const double killedAt = std::isinf(rocket->ownerKilledAt) ? ownerKilledAt : rocket->ownerKilledAt;
+    if (rocket->LaunchedBefore(killedAt)) return true;
+  }
   return false;
 }
 
@@ -165,8 +197,12 @@ void PlayerNetwork::ApplyHitOnMaster(const std::array<int32_t, 3>& values, int k
   playerKilled = true;  // hits still on their way are ignored here
 }
 
-void PlayerNetwork::OnKillPlayer(int32_t killerID, const net::MessageInfo& /*info*/) {
+void PlayerNetwork::OnKillPlayer(int32_t killerID, const net::MessageInfo& info) {
   playerKilled = true;
+  killedAt_ = info.timestamp;
+  for (Rocket* rocket : RocketsOf(engine(), playerID())) {
+    if (std::isinf(rocket->ownerKilledAt)) rocket->ownerKilledAt = info.timestamp;
+  }
   TakeArmsRaceStepAndTaunt(killerID);
   if (isMine()) DieLocally(killerID);
   if (IsMaster(engine())) CreditKillOnMaster(killerID);

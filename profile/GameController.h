@@ -18,6 +18,7 @@
 #include "profile/AdReward.h"
 #include "profile/DateTime.h"
 #include "profile/PlayTimeCounter.h"
+#include "profile/ProfilePurchase.h"
 #include "profile/SavedGame.h"
 #include "profile/SavedGameKind.h"
 #include "profile/SignInStatus.h"
@@ -96,6 +97,12 @@ class GameController {
   void SetData();
   // A load has completed: the persistent fields hold the stored progress.
   bool loaded() const { return loaded_; }
+  // Applies a leader-shop purchase and saves. The purchase is kept until a save
+  // that carries it is written, and applied again on top of any profile loaded
+  // from the cloud before that (a conflict's reload), so it is never lost.
+  void Buy(const ProfilePurchase& purchase);
+  // Purchases applied but not yet in a written cloud save.
+  size_t unsavedPurchases() const { return unsavedPurchases_.size(); }
   std::string DataToString() const;
   void DataFromString(const std::string& s);
   // Raises leaderPointsShown with the leader points.
@@ -148,7 +155,22 @@ class GameController {
   void OnAdLoaded(bool rewarded, std::shared_ptr<HouseAd> ad, const std::optional<std::string>& error);
   void OnRewardGranted(const AdReward& reward);
   bool ApplyProfileFields(const std::vector<std::string>& fields);
+  // Puts back a profile string this process wrote, without a new day's bookkeeping.
+  void RestoreProfileString(const std::string& s);
   void RollOverDay(const std::vector<std::string>& fields);
 
+  void ApplyPurchase(const ProfilePurchase& purchase);
+  void ReapplyUnsavedPurchases();
+  void KeepLocalOverDamagedCloud(const std::string& local);
+  void ForgetSavedPurchases(int64_t upTo);
+
   bool loaded_ = false;
+  struct UnsavedPurchase {
+    int64_t sequence = 0;
+    ProfilePurchase purchase;
+  };
+  std::vector<UnsavedPurchase> unsavedPurchases_;
+  int64_t nextPurchase_ = 1;
+  bool cloudCopyDamaged_ = false;  // the stored copy did not read: the next save replaces it
+  bool damageReported_ = false;    // its warning is given once
 };

@@ -111,6 +111,8 @@ void GameController::DataFromString(const std::string& s) {
   RollOverDay(fields);
 }
 
+void GameController::RestoreProfileString(const std::string& s) { ApplyProfileFields(Split(s, '#')); }
+
 bool GameController::ApplyProfileFields(const std::vector<std::string>& fields) {
   if (!ReadInt(fields, 0, leaderPoints) || !ReadInt(fields, 1, daysPlayed) || !ReadDate(fields, 2, dateSaved) ||
       !ReadInt(fields, 5, rewardValue) || !ReadBool(fields, 6, dailyBonusCollected))

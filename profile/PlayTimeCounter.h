@@ -3,6 +3,7 @@
 // play time that the longest-play-time policy can compare. Frame thread.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -20,8 +21,16 @@ class PlayTimeCounter {
     return baseSeconds_ +
            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - since_).count();
   }
+  // The play time a commit carries: the count, but always past the previous
+  // commit's, so two saves within one second never tie under the conflict
+  // policy (the later one is the longer game).
+  int64_t ForCommit() {
+    lastCommitted_ = std::max(Seconds(), lastCommitted_ + 1);
+    return lastCommitted_;
+  }
 
  private:
   int64_t baseSeconds_ = 0;
+  int64_t lastCommitted_ = -1;
   std::chrono::steady_clock::time_point since_;
 };

@@ -98,8 +98,9 @@ void ServicesGamesService::ReadSavedGame(const SavedGame& game,
 
 void ServicesGamesService::CommitSavedGame(const SavedGame& game, const SavedGameUpdate& update,
                                            const std::string& contents, std::function<void(Status, SavedGame)> done) {
-  const std::string body =
-      services::CommitRequest{game.version, update.description, update.playedTimeSeconds, contents}.Encode();
+  const std::string body = services::CommitRequest{game.version, update.description, update.playedTimeSeconds, contents,
+                                                   update.replacesDamaged}
+                               .Encode();
   Send("POST", services::paths::SavedGameCommit(playerId_, game.name), body,
        [done](const services::HttpResult& result) {
          const ServiceAnswer answer = ServiceAnswer::From(result);

@@ -24,9 +24,9 @@ DamageRules::KillLine DamageRules::KillLineFor(const std::string& lastWeaponName
   return {victimName, weaponText, victimTeam};
 }
 
-std::string DamageRules::WhyImplausible(bool senderHasLivingSoldier, int weaponIndex, int catalogueSize,
-                                        bool victimIsSender) {
-  if (!senderHasLivingSoldier) return "the sender has no living soldier";
+std::string DamageRules::WhyImplausible(bool senderHasLivingSoldier, bool rocketLaunchedWhileSenderLived,
+                                        int weaponIndex, int catalogueSize, bool victimIsSender) {
+  if (!senderHasLivingSoldier && !rocketLaunchedWhileSenderLived) return "the sender has no living soldier";
   if (weaponIndex >= 0 && weaponIndex < catalogueSize) return {};
   if (weaponIndex < 0 && victimIsSender) return {};
   return weaponIndex < 0 ? "raw damage on another player's soldier" : "weapon index outside the catalogue";

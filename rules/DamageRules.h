@@ -40,8 +40,10 @@ struct DamageRules {
                               int victimTeam);
 
   // Why the master drops a hit, or empty when it applies it: the sender must
-  // have a living soldier, and the weapon must be a catalogue index, or a raw
-  // (negative) amount that the sender reports on his own soldier only.
-  static std::string WhyImplausible(bool senderHasLivingSoldier, int weaponIndex, int catalogueSize,
-                                    bool victimIsSender);
+  // have a living soldier, or the hit is the blast of a rocket he launched while
+  // he lived (a rocket in flight belongs to the shot, not to the shooter's life);
+  // and the weapon must be a catalogue index, or a raw (negative) amount that the
+  // sender reports on his own soldier only.
+  static std::string WhyImplausible(bool senderHasLivingSoldier, bool rocketLaunchedWhileSenderLived, int weaponIndex,
+                                    int catalogueSize, bool victimIsSender);
 };

@@ -8,13 +8,19 @@
 
 #include "engine/core/Log.h"
 #include "rules/ContentPaths.h"
+#include "rules/TextFolding.h"
 
 namespace {
 
 constexpr std::string_view kLeetSymbols = "@$!+|";
 // Endings a whole-word entry may carry: "bitches", "pissed", "sluts".
-constexpr std::array<std::string_view, 16> kEndings = {"",  "s",  "es",  "er", "ers", "ed", "ing", "in",
-                                                       "y", "ie", "ies", "a",  "o",   "e",  "en",  "z"};
+// Not "y" or "in": "Spicy" and "Cumin" are ordinary words.
+constexpr std::array<std::string_view, 14> kEndings = {"",   "s",   "es", "er", "ers", "ed", "ing",
+                                                       "ie", "ies", "a",  "o",  "e",   "en", "z"};
+// A word this short may be the half of a split one: "fu ck".
+constexpr size_t kSplitHalfLetters = 2;
+// All-capital words this short are acronyms ("USA vs USSR"), not shouting.
+constexpr int kAcronymLetters = 4;
 // Letters typed one by one ("f u c k") are read as one word from this many on.
 constexpr size_t kSpelledOutLetters = 3;
 constexpr int kShoutingLetters = 8;  // fewer letters than this are never "shouted"
@@ -145,7 +151,7 @@ std::vector<ProfanityFilter::Skeleton> ProfanityFilter::SkeletonsOf(std::string_
   return skeletons;
 }
 
-std::vector<std::vector<ProfanityFilter::Skeleton>> ProfanityFilter::WordsOf(std::string_view text) {
+std::vector<std::string> ProfanityFilter::TokensOf(std::string_view text) {
   std::vector<std::string> tokens;
   std::string current;
   for (char c : text) {
@@ -157,7 +163,11 @@ std::vector<std::vector<ProfanityFilter::Skeleton>> ProfanityFilter::WordsOf(std
     }
   }
   if (!current.empty()) tokens.push_back(std::move(current));
+  return tokens;
+}
 
+std::vector<std::vector<ProfanityFilter::Skeleton>> ProfanityFilter::WordsOf(std::string_view text) {
+  const std::vector<std::string> tokens = TokensOf(text);
   // Runs of single letters become one word: "f u c k", "f.u.c.k".
   std::vector<std::string> words;
   for (size_t i = 0; i < tokens.size();) {
@@ -184,14 +194,19 @@ bool ProfanityFilter::WordMatches(const std::vector<Skeleton>& variants, const S
     const size_t lastStart = openStart ? word.size() - entryWord.size() : 0;
     for (size_t start = 0; start <= lastStart; ++start) {
       bool same = true;
+      bool exact = true;  // every run as long as the entry's, not longer
       for (size_t k = 0; k < entryWord.size() && same; ++k) {
         same = word[start + k].letter == entryWord[k].letter && word[start + k].count >= entryWord[k].count;
+        exact = exact && word[start + k].count == entryWord[k].count;
       }
       if (!same) continue;
-      if (openEnd) return true;
       std::string rest;
       for (size_t k = start + entryWord.size(); k < word.size(); ++k) rest.append(word[k].count, word[k].letter);
+      // A whole word (with a common ending) may stretch its letters ("fuuuck");
+      // a stem that starts a longer word must be spelled as listed, so that
+      // "Shiitake" is not read as "shit" + "ake".
       if (std::find(kEndings.begin(), kEndings.end(), rest) != kEndings.end()) return true;
+      if (openEnd && exact) return true;
     }
   }
   return false;
@@ -209,15 +224,28 @@ bool ProfanityFilter::EntryMatchesAt(const Entry& entry, const std::vector<std::
   return true;
 }
 
+// Two neighbours read as one word when one of them is very short: "fu ck".
+std::vector<std::vector<ProfanityFilter::Skeleton>> ProfanityFilter::SplitWordsOf(std::string_view text) {
+  const std::vector<std::string> tokens = TokensOf(text);
+  std::vector<std::vector<Skeleton>> joined;
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].size() <= kSplitHalfLetters || tokens[i + 1].size() <= kSplitHalfLetters) {
+      joined.push_back(SkeletonsOf(tokens[i] + tokens[i + 1]));
+    }
+  }
+  return joined;
+}
+
 void ProfanityFilter::FindBadWords(std::string_view text, std::vector<ProfanityMatch>& found) const {
   const auto words = WordsOf(text);
+  const auto splitWords = SplitWordsOf(text);
   for (const Entry& entry : entries_) {
-    for (size_t at = 0; at < words.size(); ++at) {
-      if (EntryMatchesAt(entry, words, at)) {
-        found.push_back({ProfanityCheck::BadWords, entry.text});
-        break;
-      }
+    bool matched = false;
+    for (size_t at = 0; at < words.size() && !matched; ++at) matched = EntryMatchesAt(entry, words, at);
+    for (size_t at = 0; at < splitWords.size() && !matched && entry.words.size() == 1; ++at) {
+      matched = WordMatches(splitWords[at], entry.words.front(), entry.openStart, entry.openEnd);
     }
+    if (matched) found.push_back({ProfanityCheck::BadWords, entry.text});
   }
 }
 
@@ -248,11 +276,24 @@ void ProfanityFilter::FindDomains(std::string_view text, std::vector<ProfanityMa
 namespace {
 
 void FindShouting(std::string_view text, std::vector<ProfanityMatch>& found) {
+  // Beside words in lower case, short all-capital words are acronyms and left out.
+  const bool hasLowerCase = std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   int letters = 0;
   int capitals = 0;
-  for (char c : text) {
-    letters += IsAsciiLetter(c) ? 1 : 0;
-    capitals += c >= 'A' && c <= 'Z' ? 1 : 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t end = i;
+    while (end < text.size() && IsAsciiLetter(text[end])) ++end;
+    if (end == i) {
+      ++i;
+      continue;
+    }
+    const int wordLetters = static_cast<int>(end - i);
+    const int wordCapitals = static_cast<int>(
+        std::count_if(text.begin() + i, text.begin() + end, [](char c) { return c >= 'A' && c <= 'Z'; }));
+    i = end;
+    if (hasLowerCase && wordCapitals == wordLetters && wordLetters <= kAcronymLetters) continue;
+    letters += wordLetters;
+    capitals += wordCapitals;
   }
   // More than three capitals in four letters, in a name long enough to shout.
   if (letters >= kShoutingLetters && capitals * 4 > letters * 3) {
@@ -264,12 +305,16 @@ void FindPunctuationFlood(std::string_view text, std::vector<ProfanityMatch>& fo
   int marks = 0;
   int visible = 0;
   int run = 0;
+  bool runOfDots = false;
   for (char c : text) {
     if (c == ' ') continue;
     ++visible;
     if (IsPunctuation(c)) {
       ++marks;
-      if (++run == 3) {
+      runOfDots = (run == 0 || runOfDots) && c == '.';
+      ++run;
+      // An ellipsis is ordinary writing ("Hello... again"); three other marks are not.
+      if (run == 3 && !runOfDots) {
         found.push_back({ProfanityCheck::Punctuation, std::string(3, c)});
         return;
       }
@@ -283,11 +328,20 @@ void FindPunctuationFlood(std::string_view text, std::vector<ProfanityMatch>& fo
 
 }  // namespace
 
-std::vector<ProfanityMatch> ProfanityFilter::FindMatches(std::string_view text, unsigned checks) const {
+std::vector<ProfanityMatch> ProfanityFilter::FindMatches(std::string_view typed, unsigned checks) const {
   std::vector<ProfanityMatch> found;
+  // Every check reads the folded text: "ｆｕｃｋ", "fück" and a Cyrillic "с" are plain letters there.
+  const std::string text = TextFolding::Fold(typed);
   if (checks & static_cast<unsigned>(ProfanityCheck::BadWords)) FindBadWords(text, found);
   if (checks & static_cast<unsigned>(ProfanityCheck::Domains)) FindDomains(text, found);
   if (checks & static_cast<unsigned>(ProfanityCheck::Caps)) FindShouting(text, found);
   if (checks & static_cast<unsigned>(ProfanityCheck::Punctuation)) FindPunctuationFlood(text, found);
+  if ((checks & static_cast<unsigned>(ProfanityCheck::Hidden)) && TextFolding::HasHiddenCharacters(typed)) {
+    found.push_back({ProfanityCheck::Hidden, std::string(typed)});
+  }
   return found;
+}
+
+std::vector<ProfanityMatch> ProfanityFilter::FindNameMatches(std::string_view playerName) const {
+  return FindMatches(playerName, ProfanityCheck::BadWords | ProfanityCheck::Hidden);
 }

@@ -6,9 +6,12 @@
 // symbols read as the letters they stand for ("sh1t", "a$$"), and every run of a
 // letter matching the same letter repeated at least as often ("fuuuck"). Letters
 // typed one by one with spaces or dots between them ("f u c k") are read as one
-// word; a word made only of digits stays a number, so "Room 455" passes. An entry
-// matches a whole word, also with a common ending; "*" at either end of an entry
-// lets it match inside longer words from that side.
+// word, and so are two neighbours when one is very short ("fu ck"); a word made
+// only of digits stays a number, so "Room 455" passes. An entry matches a whole
+// word, also with a common ending; "*" after an entry lets it start a longer word
+// (a stem, spelled as listed), "*" before it lets it end one. The text is folded
+// first: full-width forms, diacritics, look-alike letters and invisible
+// characters do not hide a word.
 //
 // Built once per lobby; the check itself is pure and cheap. Frame thread only.
 #pragma once
@@ -34,8 +37,11 @@ class ProfanityFilter {
   bool LoadDomainList(const std::filesystem::path& file);
   size_t wordCount() const { return entries_.size(); }
 
-  // Every finding of the checks asked for (ProfanityCheck flags), none for a clean text.
+  // Every finding of the checks asked for (ProfanityCheck flags), none for a
+  // clean text. The text is folded first (rules/TextFolding.h).
   std::vector<ProfanityMatch> FindMatches(std::string_view text, unsigned checks) const;
+  // The player-name check: bad words, and no invisible or control characters.
+  std::vector<ProfanityMatch> FindNameMatches(std::string_view playerName) const;
 
  private:
   // A word as runs of one letter: "fuuck" is f1 u2 c1 k1.
@@ -52,7 +58,9 @@ class ProfanityFilter {
   };
 
   static std::vector<Skeleton> SkeletonsOf(std::string_view word);
+  static std::vector<std::string> TokensOf(std::string_view text);
   static std::vector<std::vector<Skeleton>> WordsOf(std::string_view text);
+  static std::vector<std::vector<Skeleton>> SplitWordsOf(std::string_view text);
   bool EntryMatchesAt(const Entry& entry, const std::vector<std::vector<Skeleton>>& words, size_t at) const;
   static bool WordMatches(const std::vector<Skeleton>& variants, const Skeleton& entryWord, bool openStart,
                           bool openEnd);

@@ -49,6 +49,11 @@ engine::Collider* Rocket::FindBlastZone(const engine::Vector3& center) {
   return found;
 }
 
+double Rocket::launchedAt() const {
+  const auto* view = gameObject().GetComponent<net::NetView>();
+  return view != nullptr ? view->instantiationTime() : 0.0;
+}
+
 bool Rocket::IsOwnersCopy() const {
   const auto* view = gameObject().GetComponent<net::NetView>();
   return view != nullptr && view->isMine();

@@ -9,6 +9,7 @@
 // only shows another explosion.
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -29,6 +30,14 @@ class Rocket : public engine::Component {
   std::string explosion;  // template of the effect created at the point of impact
   float waitTime = 5.0f;  // seconds a rocket that hits nothing lives
   float radius = 3.0f;    // blast radius, units
+  // Room time (seconds) at which the owner's soldier was killed while this
+  // rocket flew; unset (infinity) while he lives.
+  double ownerKilledAt = std::numeric_limits<double>::infinity();
+
+  // The room time of the launch: the creation of this networked copy.
+  double launchedAt() const;
+  // True when the launch came before the owner's death at killedAt (room time).
+  bool LaunchedBefore(double killedAt) const { return launchedAt() <= killedAt; }
 
   void Start() override;
   void OnCollisionEnter(const engine::Collision& collision) override;

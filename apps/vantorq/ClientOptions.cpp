@@ -9,6 +9,7 @@
 #include "BotOptions.h"
 #include "MovementOrders.h"
 #include "rules/GameMode.h"
+#include "rules/TextFolding.h"
 #include "rules/WeaponCatalogue.h"
 
 namespace {
@@ -44,6 +45,12 @@ std::string NonNegativeProblem(const std::string& text) {
   if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 0.0) {
     return "give a number of 0 or more, not \"" + text + "\"";
   }
+  return "";
+}
+
+// "" for a nickname without direction overrides, zero-width or control characters.
+std::string NicknameProblem(const std::string& text) {
+  if (TextFolding::HasHiddenCharacters(text)) return "a nickname holds no invisible or control characters";
   return "";
 }
 
@@ -88,7 +95,7 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
   app.add_option("--kill-limit", o.killLimit, "Free-for-all kill limit of a created room (-1: none)")
       ->check(CLI::Validator(KillLimitProblem, "-1|1..1000", "kill limit"));
   app.add_option("--max-players", o.maxPlayers, "Player limit of a created room")->check(CLI::Range(1, 100));
-  app.add_option("--name", o.name, "Nickname");
+  app.add_option("--name", o.name, "Nickname")->check(CLI::Validator(NicknameProblem, "NAME", "nickname"));
   app.add_option("--screenshot", o.screenshot,
                  "Write the window's frame after --seconds as a PNG file: the lobby with --window, or the match with "
                  "--server");
@@ -111,7 +118,12 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
       ->check(CLI::Validator(ServerAddressProblem, "HOST:PORT", "services address"));
   app.add_option("--services-ca", o.servicesCa, "Certificate to trust for --services (its services-cert.pem)")
       ->check(CLI::ExistingFile);
-  app.add_flag("--rpg-only", o.rpgOnly, "With --server: a created room allows rocket launchers only");
+  app.add_option("--room-kind", o.roomKind,
+                 "With --server: the kind of a created room: standard (bought weapons), rpg-only (rocket launchers "
+                 "only), sniper-only, pistol-only or arms-race (every kill pair steps the killer's weapon; the "
+                 "first melee kill at the end wins)")
+      ->check(CLI::IsMember({"standard", "rpg-only", "sniper-only", "pistol-only", "arms-race"}));
+  app.add_flag("--rpg-only", o.rpgOnly, "With --server: the same as --room-kind rpg-only");
   app.add_flag("--shoot", o.shoot, "With --server: aim at and shoot the nearest enemy soldier in sight");
   app.add_flag("--report-sight", o.reportSight,
                "With --server: print, ten times a second, the soldier's position and clip and the window pixel "
@@ -140,6 +152,7 @@ std::string NeedsServerProblem(const ClientOptions& o) {
   if (o.shoot) return "--shoot plays a match: give --server HOST:PORT";
   if (o.reportSight) return "--report-sight plays a match: give --server HOST:PORT";
   if (o.rpgOnly) return "--rpg-only creates a room: give --server HOST:PORT";
+  if (o.roomKind != "standard") return "--room-kind creates a room: give --server HOST:PORT";
   if (o.bot) return "--bot plays a match: give --server HOST:PORT";
   if (!o.buy.empty() || !o.show.empty()) return "--buy and --show use the match's menus: give --server HOST:PORT";
   return "";
@@ -154,6 +167,12 @@ std::optional<int> ParseClientOptions(int argc, char** argv, ClientOptions& opti
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
+  }
+  if (options.rpgOnly && options.roomKind == "standard") options.roomKind = "rpg-only";
+  if (options.rpgOnly && options.roomKind != "rpg-only") {
+    std::fprintf(stderr, "vantorq: --rpg-only and --room-kind %s ask for two kinds of room\n",
+                 options.roomKind.c_str());
+    return kUsageError;
   }
   std::string problem = NeedsServerProblem(options);
   // A room lives on a room server: without one, --room would wait in the lobby forever.

@@ -38,7 +38,8 @@ struct ClientOptions {
   std::string servicesCa;             // certificate to trust for it (its generated one); empty: the system's
   bool shoot = false;                 // aim at and shoot the nearest enemy soldier in sight
   bool reportSight = false;           // print where the nearest enemy in sight is on the screen
-  bool rpgOnly = false;               // a created room allows rocket launchers only
+  bool rpgOnly = false;               // --rpg-only: the same as --room-kind rpg-only
+  std::string roomKind = "standard";  // of a created room: standard, rpg-only, sniper-only, pistol-only, arms-race
   std::string buy;                    // with a server: the weapon bought in the buy menu after each spawn
   std::string show;                   // with a server: "scoreboard" or "buy", opened 1.5 s before --seconds ends
   bool bot = false;                   // play as a bot (BotOptions.h)

@@ -54,7 +54,10 @@ void AddNetworkPlayer(engine::Engine& engine, const ClientOptions& options) {
   bot->settings.roundDuration = options.roundSeconds;
   bot->settings.killLimit = GameMode::IsFreeForAll(options.mode) ? options.killLimit : -1;
   bot->settings.maxPlayers = options.maxPlayers;
-  bot->settings.rpgOnly = options.rpgOnly;
+  bot->settings.rpgOnly = options.roomKind == "rpg-only";
+  bot->settings.sniperOnly = options.roomKind == "sniper-only";
+  bot->settings.pistolOnly = options.roomKind == "pistol-only";
+  bot->settings.isArms = options.roomKind == "arms-race";
   if (options.bot) AddBot(*botObject, options);
   if (!options.buy.empty() || !options.show.empty()) {
     bot->choosesTeam = false;  // the menu player presses the scoreboard's buttons instead

@@ -73,10 +73,16 @@ void MatchBot::OnConnectedToMaster() {
 void MatchBot::OnJoinedRoom() {
   // No room message is handled until the match controller exists: it resumes the queue.
   client_->SetMessageQueueRunning(false);
-  const std::string map =
-      client_->currentRoom()->customProperties().GetString(keys::kMapName).value_or(settings.mapName);
-  Print("joined room " + roomName + " as actor " + std::to_string(client_->localPlayer()->actorNumber()) +
-        "; loading " + map);
+  const net::PropertyTable& props = client_->currentRoom()->customProperties();
+  const std::string map = props.GetString(keys::kMapName).value_or(settings.mapName);
+  // The kind as the room holds it, which is what every member plays.
+  const char* kind = props.GetBool(keys::kIsArms).value_or(false)       ? "arms-race"
+                     : props.GetBool(keys::kRpgOnly).value_or(false)    ? "rpg-only"
+                     : props.GetBool(keys::kSniperOnly).value_or(false) ? "sniper-only"
+                     : props.GetBool(keys::kPistolOnly).value_or(false) ? "pistol-only"
+                                                                        : "standard";
+  Print("joined room " + roomName + " as actor " + std::to_string(client_->localPlayer()->actorNumber()) + " (" + kind +
+        " room); loading " + map);
   if (!engine().scenes().LoadScene(map)) Fail("unknown map " + map);
 }
 

@@ -56,12 +56,13 @@ void MenuPlayer::Print(const std::string& line) const {
 void MenuPlayer::Update() {
   RoomController* rc = engine().FindObjectOfType<RoomController>();
   if (rc == nullptr || !rc->doneSetup) return;
-  if (!teamPicked_) PickTeam(*rc);
+  if (!teamPicked_ && picksTeam) PickTeam(*rc);
   if (rc->ourPlayer && rc->ourPlayer != seenSoldier_) {
     seenSoldier_ = rc->ourPlayer;
     spawnedAt_ = time().time();
+    wanted_ = chooseWeapon ? chooseWeapon(*rc) : buyWeapon;
   }
-  if (!buyWeapon.empty()) Buy(*rc);
+  if (!wanted_.empty()) Buy(*rc);
   if (!showMenu.empty() && !shown_ && time().time() >= showAtSeconds) Show(*rc);
 }
 
@@ -89,7 +90,7 @@ void MenuPlayer::Buy(RoomController& rc) {
     return;
   if (time().time() - spawnedAt_ < kBuyDelaySeconds) return;
   BuyMenu* menu = rc.gameObject().GetComponent<BuyMenu>();
-  const int slot = SlotOf(buyWeapon);
+  const int slot = SlotOf(wanted_);
   if (menu == nullptr || slot == 0) return;
   // The starting cash covers few weapons: the purchase waits (and says so once a
   // life) until kills have paid for it, and the soldier fights meanwhile.
@@ -116,7 +117,7 @@ void MenuPlayer::Buy(RoomController& rc) {
   }
   engine::GameObject* container = menu->ContainerOf(slot);
   if (container == nullptr || !container->activeInHierarchy()) return;
-  const std::string label = ScoreboardRules::Upper(buyWeapon);
+  const std::string label = ScoreboardRules::Upper(wanted_);
   for (engine::Transform* item : container->transform().children()) {
     if (item->gameObject().isDestroyed() || !item->gameObject().activeSelf()) continue;
     const auto* name = item->children().at(0)->gameObject().GetComponent<engine::Text>();
@@ -126,10 +127,10 @@ void MenuPlayer::Buy(RoomController& rc) {
     boughtFor_ = rc.ourPlayer;  // one try per life
     const std::string price = item->children().at(1)->gameObject().GetComponent<engine::Text>()->text;
     if (rc.showBuyMenu()) {
-      Print("cannot afford " + buyWeapon + " (" + price + ") with " + std::to_string(before) + " $; closes the menu");
+      Print("cannot afford " + wanted_ + " (" + price + ") with " + std::to_string(before) + " $; closes the menu");
       menu->OnCliCkClose();
     } else {
-      Print("buys " + buyWeapon + " (" + price + ") in the buy menu: cash " + std::to_string(before) + " -> " +
+      Print("buys " + wanted_ + " (" + price + ") in the buy menu: cash " + std::to_string(before) + " -> " +
             std::to_string(rc.GetCash()));
     }
     return;

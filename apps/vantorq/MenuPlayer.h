@@ -6,6 +6,7 @@
 // it opens the scoreboard or the buy menu once at a given time. Frame thread.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -18,7 +19,10 @@ class MenuPlayer : public engine::Component {
  public:
   static constexpr float kBuyDelaySeconds = 0.5f;  // after a spawn, as a person takes a moment
 
-  std::string buyWeapon;       // weapon name as the weapon table writes it; empty: buys nothing
+  std::string buyWeapon;  // weapon name as the weapon table writes it; empty: buys nothing
+  // Chooses the weapon anew at each spawn (a bot's choice); empty name: buys nothing.
+  std::function<std::string(const RoomController&)> chooseWeapon;
+  bool picksTeam = true;       // false: the team is chosen elsewhere (a bot chooses its own)
   std::string showMenu;        // "scoreboard" or "buy"; empty: none
   float showAtSeconds = 0.0f;  // game time at which showMenu opens
 
@@ -31,6 +35,7 @@ class MenuPlayer : public engine::Component {
   void Print(const std::string& line) const;
 
   bool teamPicked_ = false;
+  std::string wanted_;  // this life's weapon
   bool shown_ = false;
   engine::Handle<PlayerNetwork> boughtFor_;   // the soldier the last purchase was for
   engine::Handle<PlayerNetwork> waitingFor_;  // the soldier told that the cash does not cover it yet

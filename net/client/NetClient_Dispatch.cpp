@@ -158,9 +158,11 @@ void NetClient::Handle(const JoinFailedMsg& msg) {
     return GiveUpReconnecting("the room could not be joined again: " + msg.message);
   }
   const int code = static_cast<int>(msg.code);
-  engine::Log::Warning("net: " + std::string(msg.wasCreate ? "create" : "join") +
-                       " failed: " + EscapeForLog(msg.message));
-  if (msg.wasCreate) {
+  // A server that marks a taken name as a join failure still names the request's
+  // mode: a refused Create is a failed create either way.
+  const bool wasCreate = msg.wasCreate || msg.mode == JoinMode::Create;
+  engine::Log::Warning("net: " + std::string(wasCreate ? "create" : "join") + " failed: " + EscapeForLog(msg.message));
+  if (wasCreate) {
     ForEachTarget([&](NetCallbacks& t) { t.OnCreateRoomFailed(code, msg.message); });
   } else {
     ForEachTarget([&](NetCallbacks& t) { t.OnJoinRoomFailed(code, msg.message); });

@@ -131,8 +131,9 @@ engine::GameObject* NetClient::Instantiate(std::string_view templateName, const 
   }
   InstantiateMsg msg{std::string(templateName), position, rotation, {}};
   for (size_t i = 0; i < views.size(); ++i) msg.viewIds.push_back(AllocateViewId());
+  const double now = time();
   for (size_t i = 0; i < views.size(); ++i)
-    views[i]->AssignNetworkIdentity(msg.viewIds[i], localActor_, msg.viewIds[0]);
+    views[i]->AssignNetworkIdentity(msg.viewIds[i], localActor_, msg.viewIds[0], now);
   objects_[msg.viewIds[0]] = object->handle();
   Send(msg);
   return object;
@@ -151,7 +152,8 @@ void NetClient::BuildRemoteObject(const InstantiateEventMsg& msg) {
                          std::to_string(made.viewIds.size()));
   }
   const size_t count = std::min(views.size(), made.viewIds.size());
-  for (size_t i = 0; i < count; ++i) views[i]->AssignNetworkIdentity(made.viewIds[i], msg.senderActor, made.viewIds[0]);
+  for (size_t i = 0; i < count; ++i)
+    views[i]->AssignNetworkIdentity(made.viewIds[i], msg.senderActor, made.viewIds[0], msg.roomTime);
   objects_[made.viewIds[0]] = object->handle();
 }
 

@@ -19,11 +19,13 @@ void NetView::SetViewId(int32_t viewId) {
   if (registeredWith_ != nullptr && viewId_ != 0) registeredWith_->RegisterView(*this);
 }
 
-void NetView::AssignNetworkIdentity(int32_t viewId, int32_t ownerActor, int32_t instantiationId) {
+void NetView::AssignNetworkIdentity(int32_t viewId, int32_t ownerActor, int32_t instantiationId,
+                                    double instantiationTime) {
   if (registeredWith_ != nullptr) registeredWith_->UnregisterView(*this);
   viewId_ = viewId;
   ownerActor_ = ownerActor;
   instantiationId_ = instantiationId;
+  instantiationTime_ = instantiationTime;
   registeredWith_ = client();
   if (registeredWith_ != nullptr) registeredWith_->RegisterView(*this);
 }

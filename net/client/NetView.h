@@ -45,6 +45,9 @@ class NetView : public engine::Component {
   bool isMine() const;
   bool isSceneView() const { return viewId_ > 0 && viewId_ < kViewIdsPerActor; }
   int32_t instantiationId() const { return instantiationId_; }
+  // Room time (seconds) at which the object was created: the server's stamp for
+  // another member's object, this client's room clock for its own.
+  double instantiationTime() const { return instantiationTime_; }
   NetClient* client() const;
 
   // The component whose state is streamed (it must outlive the view or be reset).
@@ -73,7 +76,8 @@ class NetView : public engine::Component {
   }
 
   // Used by the client.
-  void AssignNetworkIdentity(int32_t viewId, int32_t ownerActor, int32_t instantiationId);
+  void AssignNetworkIdentity(int32_t viewId, int32_t ownerActor, int32_t instantiationId,
+                             double instantiationTime = 0.0);
   void ReceiveCall(const std::string& method, const std::vector<Value>& args, const MessageInfo& info);
   void ReceiveState(std::span<const uint8_t> payload, const MessageInfo& info);
   // Writes the observed state; false when there is nothing to send now.
@@ -93,6 +97,7 @@ class NetView : public engine::Component {
   int32_t viewId_ = 0;
   int32_t ownerActor_ = 0;
   int32_t instantiationId_ = 0;
+  double instantiationTime_ = 0.0;
   NetObserved* observed_ = nullptr;
   std::map<std::string, CallHandler, std::less<>> handlers_;
   std::vector<uint8_t> lastSentPayload_;

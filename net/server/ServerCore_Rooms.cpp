@@ -84,7 +84,9 @@ void ServerCore::Handle(ServerPeer& peer, const JoinRoomMsg& msg) {
     ++stats_.refusals;
     LogRefusal(peer, "room-server: refused " + Describe(peer) + " request=JoinRoom reason=" + ToString(code) +
                          " room=\"" + EscapeForLog(msg.roomName) + "\"");
-    return Send(peer.id, JoinFailedMsg{msg.mode, creating, code, message});
+    // A create refused because the name is taken is still a failed create.
+    const bool wasCreate = creating || msg.mode == JoinMode::Create;
+    return Send(peer.id, JoinFailedMsg{msg.mode, wasCreate, code, message});
   }
   if (creating) room = &CreateRoom(peer, msg);
   AddMember(peer, *room, creating);

@@ -8,11 +8,12 @@
 namespace services {
 
 std::string CommitRequest::Encode() const {
-  return nlohmann::json{{"baseVersion", baseVersion},
-                        {"description", description},
-                        {"playedTimeSeconds", playedTimeSeconds},
-                        {"data", EncodeBase64(data)}}
-      .dump();
+  nlohmann::json body{{"baseVersion", baseVersion},
+                      {"description", description},
+                      {"playedTimeSeconds", playedTimeSeconds},
+                      {"data", EncodeBase64(data)}};
+  if (replacesDamaged) body["replacesDamaged"] = true;
+  return body.dump();
 }
 
 std::optional<CommitRequest> CommitRequest::Decode(std::string_view body, std::string& error) {
@@ -29,6 +30,11 @@ std::optional<CommitRequest> CommitRequest::Decode(std::string_view body, std::s
   if (!data || data->size() > limits::kMaxSavedGameBytes) {
     error = "member \"data\" is not base64 of at most " + std::to_string(limits::kMaxSavedGameBytes) + " bytes";
     return std::nullopt;
+  }
+  if (json->Has("replacesDamaged")) {
+    const std::optional<bool> replaces = json->Boolean("replacesDamaged", error);
+    if (!replaces) return std::nullopt;
+    request.replacesDamaged = *replaces;
   }
   request.baseVersion = *base;
   request.description = *description;

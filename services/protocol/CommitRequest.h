@@ -14,6 +14,9 @@ struct CommitRequest {
   std::string description;        // at most limits::kMaxDescriptionLength bytes
   int64_t playedTimeSeconds = 0;  // the conflict policy keeps the longest
   std::string data;               // raw bytes; base64 on the wire
+  // The client could not read the stored copy and replaces it with its own
+  // profile: the stored copy goes to the archive. Optional on the wire (false).
+  bool replacesDamaged = false;
 
   std::string Encode() const;
   static std::optional<CommitRequest> Decode(std::string_view body, std::string& error);

@@ -116,8 +116,9 @@ void ServicesServer::HandleCommit(const Request& request, Response& response) {
                    {"quota", "savedGameBytes"}});
   }
   const std::string name = NameOf(request);
-  const std::optional<CommitOutcome> outcome = storage_.CommitSavedGame(
-      *player, name, commit->baseVersion, commit->description, commit->playedTimeSeconds, commit->data, Quota(), Now());
+  const std::optional<CommitOutcome> outcome =
+      storage_.CommitSavedGame(*player, name, commit->baseVersion, commit->description, commit->playedTimeSeconds,
+                               commit->data, Quota(), Now(), commit->replacesDamaged);
   if (!outcome) return Refuse(response, ServiceStatus::InternalError, "storage failed");
   if (outcome->result == CommitOutcome::Result::OverNameQuota) return RefuseNameQuota(*player, response);
   if (outcome->result == CommitOutcome::Result::BadBaseVersion)

@@ -38,10 +38,11 @@ class SqliteStorage : public Storage {
   std::optional<CommitOutcome> OpenSavedGame(int64_t playerId, const std::string& name, const SavedGameQuota& quota,
                                              int64_t nowUnix) override;
   std::optional<SavedGameRecord> ReadSavedGame(int64_t playerId, const std::string& name) override;
+  // A commit that replaces a damaged stored copy archives that copy first.
   std::optional<CommitOutcome> CommitSavedGame(int64_t playerId, const std::string& name, int64_t baseVersion,
                                                const std::string& description, int64_t playedTimeSeconds,
-                                               const std::string& data, const SavedGameQuota& quota,
-                                               int64_t nowUnix) override;
+                                               const std::string& data, const SavedGameQuota& quota, int64_t nowUnix,
+                                               bool replacesDamaged) override;
   std::optional<AchievementRecord> UpdateAchievement(int64_t playerId, const std::string& id, AchievementChange change,
                                                      int64_t steps, int64_t nowUnix) override;
   std::optional<std::vector<AchievementRecord>> Achievements(int64_t playerId) override;

@@ -93,7 +93,8 @@ bool SqliteStorage::ArchiveVersion(int64_t playerId, const SavedGameRecord& vers
 std::optional<CommitOutcome> SqliteStorage::CommitSavedGame(int64_t playerId, const std::string& name,
                                                             int64_t baseVersion, const std::string& description,
                                                             int64_t playedTimeSeconds, const std::string& data,
-                                                            const SavedGameQuota& quota, int64_t nowUnix) {
+                                                            const SavedGameQuota& quota, int64_t nowUnix,
+                                                            bool replacesDamaged) {
   return Write<CommitOutcome>([&]() -> std::optional<CommitOutcome> {
     const std::optional<SavedGameRecord> existing = LoadSavedGame(db_, playerId, name);
     CommitOutcome outcome;
@@ -130,6 +131,10 @@ std::optional<CommitOutcome> SqliteStorage::CommitSavedGame(int64_t playerId, co
         return outcome;
       }
     }
+    // A copy its owner could not read is kept in the archive, never dropped.
+    if (replacesDamaged && outcome.result == CommitOutcome::Result::Written && stored.version > 0 &&
+        !ArchiveVersion(playerId, stored, "damaged-replaced-by-local", quota.maxArchivedVersions, nowUnix))
+      return std::nullopt;
     SqliteStatement write(
         db_,
         "INSERT INTO saved_games(player_id, name, version, description, played_time, data, updated_at) "

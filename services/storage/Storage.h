@@ -50,7 +50,7 @@ class Storage {
   virtual std::optional<CommitOutcome> CommitSavedGame(int64_t playerId, const std::string& name, int64_t baseVersion,
                                                        const std::string& description, int64_t playedTimeSeconds,
                                                        const std::string& data, const SavedGameQuota& quota,
-                                                       int64_t nowUnix) = 0;
+                                                       int64_t nowUnix, bool replacesDamaged) = 0;
 
   // Achievements: reveal, unlock and increment are idempotent where repeating
   // them means nothing new (a second unlock changes nothing).

@@ -29,6 +29,16 @@ TEST_F(LobbyStart, AFirstRunMakesAGuestNameAndTakesTheFirstMapAndMode) {
   EXPECT_NE(menu.state().roomName.find(' '), std::string::npos);
 }
 
+TEST_F(LobbyStart, AStoredNameWithHiddenCharactersOrBadWordsBecomesAGuestName) {
+  for (const char* stored : {"Ada\u202eadA", "A\u200bda", "Ada\u0085", "fu ck you"}) {
+    engine::Prefs::Global().SetString("PlayerName", stored);
+    ConnectMenu& menu = StartGame();
+    EXPECT_EQ(menu.state().playerName.rfind("Guest ", 0), 0u) << stored;
+    EXPECT_EQ(engine::Prefs::Global().GetString("PlayerName"), menu.state().playerName);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Player name refused"));
+  }
+}
+
 TEST_F(LobbyStart, AStoredNameAndChoicesAreRestoredAndOutOfRangeOnesFallBack) {
   const struct {
     int storedMap;

@@ -98,3 +98,17 @@ TEST_F(Roster, AKillShowsTheLeaderPointsPopUpOnTheMatchCanvasForThreeAndAHalfSec
   RunFor(0.2);
   EXPECT_EQ(a.engine->Find("LeaderPointPopup"), nullptr);
 }
+
+TEST_F(Roster, TheRoomRefusesWhatTheShippedServerKeepsForTheMaster) {
+  MatchPeer& master = Join("A", Settings("TDM"));
+  MatchPeer& member = Join("B", Settings("TDM"));
+  RunFor(0.5);
+  const int status = master.client->currentRoom()->customProperties().GetInt(keys::kGameStatus).value_or(-1);
+  // Forged by a member: his own kills, the round's state and the map of the room.
+  member.local()->SetCustomProperties({{keys::kKills, 99}});
+  member.client->currentRoom()->SetCustomProperties({{keys::kGameStatus, status + 7}, {keys::kMapName, "Island"}});
+  RunFor(0.5);
+  EXPECT_EQ(master.client->FindPlayer(member.local()->actorNumber())->customProperties().GetInt(keys::kKills), 0);
+  EXPECT_EQ(master.client->currentRoom()->customProperties().GetInt(keys::kGameStatus).value_or(-1), status);
+  EXPECT_EQ(master.client->currentRoom()->customProperties().GetString(keys::kMapName), "City");
+}

@@ -55,17 +55,21 @@ TEST(DamageRules, TheKillLineNamesTheWeaponAHeadshotOrAFall) {
   }
 }
 
-TEST(DamageRules, TheMasterDropsHitsFromTheDeadAndRawDamageOnOthers) {
+TEST(DamageRules, TheMasterDropsHitsFromTheDeadSaveTheirRocketsInFlightAndRawDamageOnOthers) {
   const struct {
     bool alive;
+    bool rocketFromLife;  // the blast of a rocket launched while the sender lived
     int weapon;
     bool onSelf;
     bool accepted;
-  } cases[] = {{true, 0, false, true},  {true, 14, false, true},   {true, 15, false, false}, {false, 3, false, false},
-               {true, -12, true, true}, {true, -12, false, false}, {false, -12, true, false}};
+  } cases[] = {{true, false, 0, false, true},   {true, false, 14, false, true},   {true, false, 15, false, false},
+               {false, false, 3, false, false}, {false, true, 3, false, true},    {false, false, 0, false, false},
+               {true, false, -12, true, true},  {true, false, -12, false, false}, {false, false, -12, true, false},
+               {false, true, 15, false, false}};
   for (const auto& c : cases) {
-    EXPECT_EQ(DamageRules::WhyImplausible(c.alive, c.weapon, 15, c.onSelf).empty(), c.accepted)
-        << "alive " << c.alive << " weapon " << c.weapon << " on self " << c.onSelf;
+    EXPECT_EQ(DamageRules::WhyImplausible(c.alive, c.rocketFromLife, c.weapon, 15, c.onSelf).empty(), c.accepted)
+        << "alive " << c.alive << " rocket from life " << c.rocketFromLife << " weapon " << c.weapon << " on self "
+        << c.onSelf;
   }
 }
 

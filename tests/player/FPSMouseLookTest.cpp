@@ -126,8 +126,8 @@ TEST_F(MouseLook, AShotDuringARunningKickRestartsItsRampFromZeroAndTheViewStaysR
   Step();
   camera->Recoil();
   EXPECT_TRUE(camera->doingRecoil);
-  EXPECT_FLOAT_EQ(camera->rotationY, 0.0f) << "the kick starts in the next frame's routine stage";
-  Step(2);  // kicks 0.0375 and 0.065625: a quarter of the way to 0.15 each frame
+  EXPECT_NEAR(camera->rotationY, 0.0375f, 1e-4f) << "the first kick lands at once: a quarter of the way to 0.15";
+  Step();  // kicks 0.065625: again a quarter of what is left
   EXPECT_NEAR(camera->tempRecoil, 0.065625f, 1e-4f);
   EXPECT_NEAR(camera->rotationY, 0.103125f, 1e-4f);
 
@@ -146,6 +146,33 @@ TEST_F(MouseLook, AShotDuringARunningKickRestartsItsRampFromZeroAndTheViewStaysR
   Step(30);
   EXPECT_NEAR(camera->rotationY, raised, 1e-4f);
   ExpectSameRotation(camera->transform().localRotation(), math::AngleAxis(-raised, math::kRight));
+}
+
+namespace {
+
+// Fires in its update of one chosen frame, as a weapon does.
+class ShotInUpdate : public engine::Component {
+ public:
+  FPSMouseLook* camera = nullptr;
+  bool fireThisFrame = false;
+  void Update() override {
+    if (!fireThisFrame) return;
+    fireThisFrame = false;
+    camera->Recoil();
+  }
+};
+
+}  // namespace
+
+TEST_F(MouseLook, TheCameraShowsTheKickInTheFrameOfTheShot) {
+  FPSMouseLook* camera = AddLook(Axes::MouseY);
+  auto* weapon = engine.CreateObject("Weapon")->AddComponent<ShotInUpdate>();
+  weapon->camera = camera;
+  Step();
+  weapon->fireThisFrame = true;
+  Step();
+  EXPECT_NEAR(camera->rotationY, 0.0375f, 1e-4f);
+  EXPECT_GT(camera->transform().forward().y, 0.0f) << "the look step of the shot's frame tilts the camera up";
 }
 
 TEST_F(MouseLook, ASustainedBurstRaisesThePitchUntilTheLimitOf60) {

@@ -1,6 +1,8 @@
 // The profile's sign-in and cloud save against a real vantorq-services process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "OnlineFixture.h"
 #include "services/protocol/Base64.h"
 
@@ -97,6 +99,74 @@ TEST_F(CloudSave, ASaveThatLosesAConflictToALongerGameLoadsThatGame) {
   EXPECT_FALSE(log.Contains("Game Saved Game at"));
   EXPECT_EQ(gc().leaderPoints, 900);  // the longer game, loaded again
   EXPECT_EQ(other.Contents(), longer);
+}
+
+TEST_F(CloudSave, TwoSavesWithinOneSecondBothLandAndTheLaterOneIsKept) {
+  ASSERT_TRUE(SignInProfile());
+  SecondDevice other(process);
+  log.sink().Clear();
+  gc().leaderPoints = 11;
+  gc().SetData();
+  gc().leaderPoints = 22;
+  gc().SetData();  // both open the same version
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(log.Count(" written"), 2);
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "Cloud save conflict"));
+  EXPECT_EQ(other.Contents().substr(0, 3), "22#");
+  EXPECT_EQ(gc().leaderPoints, 22);
+}
+
+TEST_F(CloudSave, APurchaseRefusedDuringAConflictReloadIsAppliedOnTheReloadedProfile) {
+  gc().titlesOwned.clear();
+  ASSERT_TRUE(SignInProfile());
+  SecondDevice other(process);
+  const int64_t version = other.Read().body["game"]["version"].get<int64_t>();
+  SavedGame stale;
+  stale.name = "Autosaved4";
+  stale.version = version;
+  const std::string longer = "900#0#01/01/0001 00:00:00#-1#-1#0#False##False#False#0#0#0#0";
+  ASSERT_EQ(other.Commit(version, 99999, longer).status(), "Success");
+  gc().leaderPoints = 900;
+  gc().SavedGameOpened(services::ServiceStatus::Success, stale, SavedGameKind::Save);
+  ASSERT_TRUE(FramesUntil([&] { return log.Contains(engine::LogLevel::Warning, "Cloud save conflict"); }));
+  ASSERT_FALSE(gc().loaded()) << "the conflict's reload is on its way";
+
+  const int president = 16;
+  gc().Buy({500, president, false, false});  // its save is refused until the reload is in
+  EXPECT_TRUE(log.Contains("SetData refused"));
+  ASSERT_TRUE(Settle());
+
+  EXPECT_EQ(gc().leaderPoints, 400);
+  EXPECT_NE(std::find(gc().titlesOwned.begin(), gc().titlesOwned.end(), president), gc().titlesOwned.end());
+  EXPECT_EQ(other.Contents(), gc().DataToString()) << "the purchase is in the cloud";
+  EXPECT_EQ(gc().unsavedPurchases(), 0u);
+  gc().titlesOwned.clear();
+}
+
+TEST_F(CloudSave, ADamagedCloudCopyIsReportedOnceThenReplacedByTheNextSave) {
+  ASSERT_TRUE(SignInProfile());
+  SecondDevice other(process);
+  const int64_t version = other.Read().body["game"]["version"].get<int64_t>();
+  ASSERT_EQ(other.Commit(version, 10, "damaged#copy").status(), "Success");
+  gc().leaderPoints = 321;
+  log.sink().Clear();
+  gc().GetData();
+  ASSERT_TRUE(Settle());
+  gc().GetData();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(log.Count("Cloud profile damaged"), 1);
+  EXPECT_TRUE(gc().loaded());
+  EXPECT_EQ(gc().leaderPoints, 321) << "this device's profile wins";
+
+  gc().SetData();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(other.Contents(), gc().DataToString());
+  EXPECT_TRUE(log.Contains("Cloud profile repaired"));
+  log.sink().Clear();
+  gc().GetData();
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(log.Contains("Cloud profile damaged"));
+  EXPECT_EQ(gc().leaderPoints, 321);
 }
 
 TEST_F(CloudSave, SignInWithTheServiceDownFailsAndTheProfileStaysOffline) {

@@ -59,15 +59,18 @@ TEST_F(ProfileStorage, ASaveBeforeTheProfileIsLoadedIsRefusedAndTheStoredProgres
   EXPECT_EQ(prefs.GetInt("totalKills"), 40);
 }
 
-TEST_F(ProfileStorage, ACloudProfileCountsAsLoadedOnceReadInFullOrFoundMissing) {
+TEST_F(ProfileStorage, ACloudProfileCountsAsLoadedOnceReadInFullFoundMissingOrFoundDamaged) {
   struct Case {
     std::optional<std::string> cloud;
     bool loaded;
+    int leaderPoints;
   };
-  const Case cases[] = {{std::nullopt, true},
-                        {std::string(), true},
-                        {std::string("350#3#01/01/0001 00:00:00#1#2#40#True#0,4#True#False#12#1#0#0"), true},
-                        {std::string("350#3"), false}};
+  // A damaged copy no longer blocks the saves: this device's profile wins and
+  // the next save replaces the copy.
+  const Case cases[] = {{std::nullopt, true, 1},
+                        {std::string(), true, 1},
+                        {std::string("350#3#01/01/0001 00:00:00#1#2#40#True#0,4#True#False#12#1#0#0"), true, 350},
+                        {std::string("350#3"), true, 1}};
   for (const Case& c : cases) {
     GameController& g = gc();
     g.GetData();  // offline: loaded
@@ -76,6 +79,7 @@ TEST_F(ProfileStorage, ACloudProfileCountsAsLoadedOnceReadInFullOrFoundMissing) 
     ASSERT_FALSE(g.loaded());
     g.ProcessCloudData(c.cloud);
     EXPECT_EQ(g.loaded(), c.loaded) << c.cloud.value_or("(none)");
+    EXPECT_EQ(g.leaderPoints, c.leaderPoints) << c.cloud.value_or("(none)");
   }
 }
 

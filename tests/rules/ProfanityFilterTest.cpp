@@ -49,6 +49,24 @@ TEST(ProfanityFilter, SeesThroughCaseRepeatsDigitsAndSpacingButKeepsOrdinaryName
       {"NOOBS STAY OUT", true, ProfanityCheck::Caps},
       {"Come in!!!", true, ProfanityCheck::Punctuation},
       {"?!?!", true, ProfanityCheck::Punctuation},
+      // Ordinary names that merely contain a listed word or look loud.
+      {"Spicy Tacos", false, ProfanityCheck::BadWords},
+      {"Cumin Street", false, ProfanityCheck::BadWords},
+      {"Shiitake Farm", false, ProfanityCheck::BadWords},
+      {"USA vs USSR", false, ProfanityCheck::Caps},
+      {"Hello... again", false, ProfanityCheck::Punctuation},
+      {"Dickens Readers", false, ProfanityCheck::BadWords},
+      {"Therapist Lounge", false, ProfanityCheck::BadWords},
+      // Unicode and split evasions.
+      {"\u0455hit show", true, ProfanityCheck::BadWords},            // a Cyrillic look-alike letter
+      {"fu\u0441k off", true, ProfanityCheck::BadWords},             // another one
+      {"\uff46\uff55\uff43\uff4b", true, ProfanityCheck::BadWords},  // full-width letters
+      {"sh\u200bit show", true, ProfanityCheck::BadWords},           // a zero-width space
+      {"f\u00fcck", true, ProfanityCheck::BadWords},                 // a diacritic
+      {"bi\u0308tch", true, ProfanityCheck::BadWords},               // a combining diacritic
+      {"fu ck this", true, ProfanityCheck::BadWords},                // split in two
+      {"shi t show", true, ProfanityCheck::BadWords},
+      {"Good\u202egame", true, ProfanityCheck::Hidden},  // a right-to-left override
   };
   for (const auto& c : cases) {
     const auto found = Lists().FindMatches(c.name, kAllProfanityChecks);
@@ -56,6 +74,31 @@ TEST(ProfanityFilter, SeesThroughCaseRepeatsDigitsAndSpacingButKeepsOrdinaryName
     if (c.refused && !found.empty()) {
       EXPECT_EQ(found.front().kind, c.kind) << c.name;
     }
+  }
+}
+
+TEST(ProfanityFilter, PlayerNamesRefuseBadWordsAndInvisibleOrControlCharacters) {
+  const struct {
+    const char* name;
+    bool refused;
+  } cases[] = {
+      {"Guest 4021", false},
+      {"Zo\u00eb", false},
+      {"\u0410\u043d\u043d\u0430", false},  // Zoë, Анна
+      {"SpicyTaco", false},
+      {"fuck\u00e9r", true},
+      {"Bob\u202e", true},  // right-to-left override
+      {"Bob\u2066x", true},
+      {"Bo\u200bb", true},
+      {"Bob\u0085", true},  // a C1 control
+      {"Bob\x07", true},
+      {"\xff\xfe"
+       "Bob",
+       true},
+      {"\ufeffBob", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(!Lists().FindNameMatches(c.name).empty(), c.refused) << c.name;
   }
 }
 

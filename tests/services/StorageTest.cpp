@@ -40,12 +40,24 @@ TEST_F(SqliteStore, CommitsFromAStaleVersionKeepTheLongestPlayTime) {
       {9, 99, "f", CommitOutcome::Result::BadBaseVersion, "e"},
   };
   for (const Step& s : steps) {
-    const auto outcome = db->CommitSavedGame(p, "g", s.base, "", s.played, s.data, SavedGameQuota{}, 0);
+    const auto outcome = db->CommitSavedGame(p, "g", s.base, "", s.played, s.data, SavedGameQuota{}, 0, false);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->result, s.result) << s.data;
     EXPECT_EQ(db->ReadSavedGame(p, "g")->data, s.stored) << s.data;
   }
   EXPECT_EQ(db->ArchivedVersionCount(p, "g"), 3);  // c, d and the replaced b
+}
+
+TEST_F(SqliteStore, ACommitThatReplacesADamagedCopyArchivesThatCopy) {
+  const int64_t p = Player("k");
+  db->OpenSavedGame(p, "g", 0);
+  ASSERT_EQ(db->CommitSavedGame(p, "g", 0, "", 10, "damaged", SavedGameQuota{}, 0, false)->result,
+            CommitOutcome::Result::Written);
+  const auto outcome = db->CommitSavedGame(p, "g", 1, "", 11, "local", SavedGameQuota{}, 0, true);
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->result, CommitOutcome::Result::Written);
+  EXPECT_EQ(db->ReadSavedGame(p, "g")->data, "local");
+  EXPECT_EQ(db->ArchivedVersionCount(p, "g"), 1) << "the damaged copy is kept";
 }
 
 TEST_F(SqliteStore, RanksOrderByScoreThenByWhoReachedItFirst) {
@@ -89,14 +101,15 @@ TEST_F(SqliteStore, ADeviceKeepsItsNewestTokensAndARevokedOneEndsAtOnce) {
 TEST_F(SqliteStore, PastTheNameQuotaNothingIsAddedAndNothingStoredIsLost) {
   const int64_t p = Player("k");
   const SavedGameQuota quota{2, 10};
-  ASSERT_EQ(db->CommitSavedGame(p, "a", 0, "", 1, "first", quota, 0)->result, CommitOutcome::Result::Written);
+  ASSERT_EQ(db->CommitSavedGame(p, "a", 0, "", 1, "first", quota, 0, false)->result, CommitOutcome::Result::Written);
   ASSERT_EQ(db->OpenSavedGame(p, "b", quota, 0)->result, CommitOutcome::Result::Written);
   EXPECT_EQ(db->OpenSavedGame(p, "c", quota, 0)->result, CommitOutcome::Result::OverNameQuota);
-  EXPECT_EQ(db->CommitSavedGame(p, "c", 0, "", 1, "third", quota, 0)->result, CommitOutcome::Result::OverNameQuota);
+  EXPECT_EQ(db->CommitSavedGame(p, "c", 0, "", 1, "third", quota, 0, false)->result,
+            CommitOutcome::Result::OverNameQuota);
   EXPECT_FALSE(db->ReadSavedGame(p, "c"));
   // The names within the quota still take commits, and keep what they had.
   EXPECT_EQ(db->ReadSavedGame(p, "a")->data, "first");
-  EXPECT_EQ(db->CommitSavedGame(p, "a", 1, "", 2, "second", quota, 0)->result, CommitOutcome::Result::Written);
+  EXPECT_EQ(db->CommitSavedGame(p, "a", 1, "", 2, "second", quota, 0, false)->result, CommitOutcome::Result::Written);
   EXPECT_EQ(db->OpenSavedGame(p, "c", quota, 0)->result, CommitOutcome::Result::OverNameQuota);
   EXPECT_EQ(db->OpenSavedGame(Player("other"), "c", quota, 0)->result, CommitOutcome::Result::Written)
       << "another player's quota is his own";
@@ -105,9 +118,9 @@ TEST_F(SqliteStore, PastTheNameQuotaNothingIsAddedAndNothingStoredIsLost) {
 TEST_F(SqliteStore, TheArchiveKeepsTheNewestLosingVersionsUpToTheQuota) {
   const int64_t p = Player("k");
   const SavedGameQuota quota{20, 3};
-  db->CommitSavedGame(p, "g", 0, "", 100, "stored", quota, 0);
+  db->CommitSavedGame(p, "g", 0, "", 100, "stored", quota, 0, false);
   for (int i = 0; i < 6; ++i)  // stale and shorter: each one loses and is archived
-    db->CommitSavedGame(p, "g", 0, "", 1, "lost" + std::to_string(i), quota, i);
+    db->CommitSavedGame(p, "g", 0, "", 1, "lost" + std::to_string(i), quota, i, false);
   EXPECT_EQ(db->ArchivedVersionCount(p, "g"), 3);
   EXPECT_EQ(db->ReadSavedGame(p, "g")->data, "stored");
   sqlite3* raw = nullptr;

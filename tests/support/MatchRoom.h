@@ -22,6 +22,7 @@
 #include "match/RoomController.h"
 #include "net/client/NetClient.h"
 #include "net/server/RoomServer.h"
+#include "net/server/ServerConfig.h"
 #include "net/transport/LoopbackNetwork.h"
 #include "profile/GameController.h"
 #include "profile/PrefsFile.h"
@@ -72,9 +73,22 @@ class MatchRoom : public ::testing::Test {
     net::ServerConfig config;
     config.regions = {"local"};
     config.lobbyUpdateIntervalSeconds = 0.0;
-    config.masterOnlyCalls = {"KillPlayer"};
+    UseShippedRules(config);
+    LoosenRules(config);
     server = std::make_unique<net::RoomServer>(*serverTransport, clock, config);
   }
+
+  // The room refuses what the shipped room server refuses: its write rules and
+  // its master-only calls.
+  static void UseShippedRules(net::ServerConfig& config) {
+    net::ServerConfig shipped;
+    std::string error;
+    ASSERT_TRUE(net::LoadServerConfig(VANTORQ_SHIPPED_SERVER_CONFIG, shipped, error)) << error;
+    config.writeRules = shipped.writeRules;
+    config.masterOnlyCalls = shipped.masterOnlyCalls;
+  }
+  // A case that plays what the shipped rules refuse overrides this and says why.
+  virtual void LoosenRules(net::ServerConfig& /*config*/) {}
 
   void TearDown() override {
     peers.clear();

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "RocketRoom.h"
+#include "net/client/NetView.h"
 
 namespace {
 // Zone damages of the shipped launcher, as health left from 100.
@@ -83,4 +84,46 @@ TEST_F(Rockets, ARocketFromTheShootersLauncherFliesClearOfHisOwnSoldier) {
   ASSERT_NE(rocket, nullptr) << "no explosion in the shooter's face";
   EXPECT_GT(engine::math::Distance(rocket->transform().position(), from), 5.0f);
   EXPECT_EQ(CountNamed(a, kRocketExplosionTemplate), 0);
+}
+
+namespace {
+// The master kills the shooter's soldier, as its damage handling does.
+void MasterKills(MatchPeer& master, const PlayerNetwork& copyOnMaster) {
+  auto* view = copyOnMaster.gameObject().GetComponent<net::NetView>();
+  ASSERT_NE(view, nullptr);
+  view->RPC(keys::kKillPlayer, net::CallTarget::All, static_cast<int32_t>(master.local()->actorNumber()));
+}
+}  // namespace
+
+TEST_F(Rockets, ARocketLaunchedBeforeItsShooterDiesStillDamagesButOneLaunchedAfterDoesNot) {
+  MatchPeer& master = Join("A", Settings("FFA"));
+  MatchPeer& shooter = Join("B", Settings("FFA"));
+  MatchPeer& first = Join("C", Settings("FFA"));
+  MatchPeer& second = Join("D", Settings("FFA"));
+  SpawnAll({&master, &shooter, &first, &second});
+  const engine::Vector3 spot = first.rc->ourPlayer->transform().position();
+  const engine::Vector3 later = spot + engine::Vector3(-40.0f, 0.0f, 0.0f);
+  Place(second, later);
+  Place(shooter, spot + engine::Vector3(0.0f, 0.0f, 30.0f));
+  Place(master, spot + engine::Vector3(30.0f, 0.0f, 0.0f));
+  RunFor(1.0);
+
+  ASSERT_NE(Launch(shooter, spot + engine::Vector3(0.0f, 1.2f, 12.0f), spot + engine::Vector3(0.0f, 1.0f, 0.0f)),
+            nullptr);
+  RunFor(0.05);  // the launch is on the room server before the master's kill
+  ASSERT_EQ(CountNamed(master, kRocketTemplate), 1);
+  MasterKills(master, *CopyOf(master, shooter));
+  ASSERT_TRUE(RunUntil([&] { return CountNamed(first, kRocketExplosionTemplate) > 0; }, 3.0));
+  RunFor(0.5);
+  EXPECT_TRUE(kHealthAfterOneBlast.count(HealthOf(master, first)))
+      << "the rocket in flight keeps its blast: " << HealthOf(master, first);
+
+  // A dead soldier's launcher cannot fire: a rocket sent after the death is forged.
+  ASSERT_NE(Launch(shooter, later + engine::Vector3(0.0f, 1.2f, 12.0f), later + engine::Vector3(0.0f, 1.0f, 0.0f)),
+            nullptr);
+  ASSERT_TRUE(RunUntil([&] { return CountNamed(second, kRocketExplosionTemplate) > 0; }, 3.0));
+  RunFor(0.5);
+  EXPECT_EQ(HealthOf(master, second), 100);
+  EXPECT_TRUE(log.Contains("DamageRemote from actor " + std::to_string(shooter.local()->actorNumber()) +
+                           " dropped: the sender has no living soldier"));
 }

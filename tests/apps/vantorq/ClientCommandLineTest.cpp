@@ -53,6 +53,9 @@ TEST(ClientCommandLine, BadInputEndsWithAMessageAndANonZeroExit) {
       {"--screenshot out.png", "--screenshot captures the window: give --window (the lobby)"},
       {"--headless --spectate", "--spectate watches a match: give --server HOST:PORT"},
       {"--headless --rpg-only", "--rpg-only creates a room: give --server HOST:PORT"},
+      {"--headless --room-kind arms-race", "--room-kind creates a room: give --server HOST:PORT"},
+      {"--headless --server 127.0.0.1:5055 --room-kind zombies", "--room-kind"},
+      {"--headless --server 127.0.0.1:5055 --rpg-only --room-kind arms-race", "ask for two kinds of room"},
       {"--headless --moves jump", "--moves walks a soldier in a match: give --server HOST:PORT"},
       {"--headless --server 127.0.0.1:5055 --moves fly:1,2", "'fly:1,2' is not an order"},
       {"--headless --server 127.0.0.1:5055 --moves walk:3", "'walk:3' is not an order"},
@@ -116,18 +119,16 @@ TEST(ClientCommandLine, AServerThatDoesNotAnswerIsNamedWithTheServerCommand) {
       << outcome.output;
 }
 
-// A room server that serves only region "eu", while the client asks for another
-// (--region us): the server answers, and refuses.
-TEST(ClientCommandLine, AServerThatRefusesIsReportedAsARefusalWithItsReason) {
-  int port = 0;
+// A room server on a port that was free a moment ago, serving one region.
+pid_t StartServer(int& port, const std::string& region) {
   {
-    SilentPort probe;  // a port that was free a moment ago
+    SilentPort probe;
     port = probe.port();
   }
   std::vector<std::string> args = {VANTORQ_SERVER_BINARY, "--config",  VANTORQ_SERVER_CONFIG,
                                    "--address",           "127.0.0.1", "--port",
-                                   std::to_string(port),  "--region",  "eu",
-                                   "--max-seconds",       "60"};
+                                   std::to_string(port),  "--region",  region,
+                                   "--max-seconds",       "90"};
   const pid_t server = ::fork();
   if (server == 0) {
     std::vector<char*> argv;
@@ -136,6 +137,40 @@ TEST(ClientCommandLine, AServerThatRefusesIsReportedAsARefusalWithItsReason) {
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
+  return server;
+}
+
+// Each room kind of the command line arms the soldier of the room it creates
+// as that kind does.
+TEST(ClientCommandLine, EveryRoomKindCreatesItsRoom) {
+  int port = 0;
+  const pid_t server = StartServer(port, "local");
+  ASSERT_GT(server, 0);
+  const struct {
+    const char* kind;
+    const char* held;
+  } cases[] = {
+      {"standard", "holds weapon 0 (UMP 40)"},   {"rpg-only", "holds weapon 3 ("},
+      {"sniper-only", "holds weapon 2 (L11A3)"}, {"pistol-only", "holds weapon 9 (P226)"},
+      {"arms-race", "holds weapon 0 (UMP 40)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const Outcome outcome = RunClient("--headless --seconds 12 --server 127.0.0.1:" + std::to_string(port) +
+                                      " --mode FFA --room Kind-" + c.kind + " --room-kind " + c.kind);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find(std::string("(") + c.kind + " room)"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find(c.held), std::string::npos) << outcome.output;
+  }
+  ::kill(server, SIGTERM);
+  ::waitpid(server, nullptr, 0);
+}
+
+// A room server that serves only region "eu", while the client asks for another
+// (--region us): the server answers, and refuses.
+TEST(ClientCommandLine, AServerThatRefusesIsReportedAsARefusalWithItsReason) {
+  int port = 0;
+  const pid_t server = StartServer(port, "eu");
   ASSERT_GT(server, 0);
   // No wait for the server: the client's connection attempt repeats until it listens.
   const std::string address = "127.0.0.1:" + std::to_string(port);

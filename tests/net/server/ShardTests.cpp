@@ -145,7 +145,7 @@ TEST(Shards, TwoClientsCreatingTheSameNameAtOnceEndUpInOneRoom) {
   net.RunFor(0.5);
   EXPECT_NE(c.client->inRoom(), d.client->inRoom());
   TestPeer& refused = c.client->inRoom() ? d : c;
-  EXPECT_EQ(refused.recorder.lines.back(), "join failed 4: RoomExists: room \"Room1\"");
+  EXPECT_EQ(refused.recorder.lines.back(), "create failed 4: RoomExists: room \"Room1\"");
   EXPECT_EQ(net.RoomCount(), 2u);
 }
 

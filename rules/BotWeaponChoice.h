@@ -1,0 +1,47 @@
+// BotWeaponChoice: what a bot buys with its match cash and which of its weapons
+// it holds, as pure rules on the weapon table.
+//
+// It buys for the range of its last fight: a sniper rifle far off (a pistol when
+// the rifle costs too much), a shotgun near (else a machine pistol), a machine gun
+// between (a primary, else a secondary one), and the rocket launcher when it faced
+// a group; the dearest of that kind the cash pays for, else the dearest pistol it
+// pays for, nothing when none fits.
+// In a fight it holds the weapon it bought (the dearer of its primary and
+// secondary) while that one is of use at the range, else the one that suits the
+// range better; when the held one's clip runs dry with the enemy in sight it
+// switches to the other (no time to reload), and out of a fight it goes back to
+// the primary.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "rules/FireType.h"
+#include "rules/WeaponEntry.h"
+
+struct BotWeaponChoice {
+  enum class Range { Near, Middle, Far };
+  static constexpr float kNearMeters = 12.0f;  // closer than this is a shotgun's fight
+  static constexpr float kFarMeters = 35.0f;   // farther than this is a sniper's fight
+
+  static Range RangeOf(float distanceMeters);
+
+  struct Purchase {
+    int slot = 1;   // 1 primary, 2 secondary
+    int index = 0;  // in that slot's list
+  };
+  // What to buy, or none to keep what the soldier holds. The primary entry at
+  // lockedPrimary (a weapon still locked) is never chosen.
+  static std::optional<Purchase> ToBuy(const std::vector<WeaponEntry>& primaries,
+                                       const std::vector<WeaponEntry>& secondaries, int cash, Range range,
+                                       bool facedGroup, int lockedPrimary = -1);
+
+  struct Held {
+    FireType fireType = FireType::MachineGun;
+    int cost = 0;
+    int clip = 0;
+    int reserve = 0;
+  };
+  // The slot to hold (1 primary, 2 secondary).
+  static int SlotToHold(const Held& primary, const Held& secondary, bool enemyInSight, float enemyMeters);
+};
