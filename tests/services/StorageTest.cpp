@@ -50,7 +50,7 @@ TEST_F(SqliteStore, CommitsFromAStaleVersionKeepTheLongestPlayTime) {
 
 TEST_F(SqliteStore, ACommitThatReplacesADamagedCopyArchivesThatCopy) {
   const int64_t p = Player("k");
-  db->OpenSavedGame(p, "g", 0);
+  db->OpenSavedGame(p, "g", SavedGameQuota{}, 0);
   ASSERT_EQ(db->CommitSavedGame(p, "g", 0, "", 10, "damaged", SavedGameQuota{}, 0, false)->result,
             CommitOutcome::Result::Written);
   const auto outcome = db->CommitSavedGame(p, "g", 1, "", 11, "local", SavedGameQuota{}, 0, true);
