@@ -19,8 +19,8 @@ std::vector<Wanted> WantedFor(Range range, bool facedGroup) {
     case Range::Near: wanted.insert(wanted.end(), {{1, FireType::Shotgun}, {2, FireType::MachineGun}}); break;
     case Range::Middle: wanted.insert(wanted.end(), {{1, FireType::MachineGun}, {2, FireType::MachineGun}}); break;
   }
-  // A better pistol than the free one when nothing else fits the cash.
-  if (range != Range::Far) wanted.push_back({2, FireType::Pistol});
+  // Near and between, a bought pistol would lose to the free machine gun: the bot
+  // keeps its cash for a machine gun or a shotgun instead.
   return wanted;
 }
 
@@ -72,7 +72,9 @@ std::optional<BotWeaponChoice::Purchase> BotWeaponChoice::ToBuy(const std::vecto
 
 int BotWeaponChoice::SlotToHold(const Held& primary, const Held& secondary, bool enemyInSight, float enemyMeters) {
   if (Dry(primary)) return Dry(secondary) ? 1 : 2;
-  if (!enemyInSight) return 1;
+  // Out of a fight: the weapon it bought while it has rounds, so that it is
+  // drawn (and an emptied clip reloaded) before the next fight; else the primary.
+  if (!enemyInSight) return !Dry(secondary) && secondary.cost > primary.cost ? 2 : 1;
   const Range range = RangeOf(enemyMeters);
   const int primaryFit = Suits(primary.fireType, range);
   const int secondaryFit = Suits(secondary.fireType, range);

@@ -4,13 +4,14 @@
 // It buys for the range of its last fight: a sniper rifle far off (a pistol when
 // the rifle costs too much), a shotgun near (else a machine pistol), a machine gun
 // between (a primary, else a secondary one), and the rocket launcher when it faced
-// a group; the dearest of that kind the cash pays for, else the dearest pistol it
-// pays for, nothing when none fits.
+// a group; the dearest of that kind the cash pays for, nothing when none fits (it
+// saves for one rather than buy a pistol that the free machine gun outguns).
 // In a fight it holds the weapon it bought (the dearer of its primary and
 // secondary) while that one is of use at the range, else the one that suits the
 // range better; when the held one's clip runs dry with the enemy in sight it
-// switches to the other (no time to reload), and out of a fight it goes back to
-// the primary.
+// switches to the other (no time to reload). Out of a fight it draws the one it
+// bought again (drawing an empty weapon reloads it), else the primary; without
+// that, a bought weapon emptied in one fight would never come out again.
 #pragma once
 
 #include <optional>

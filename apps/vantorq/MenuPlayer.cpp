@@ -61,6 +61,14 @@ void MenuPlayer::Update() {
     seenSoldier_ = rc->ourPlayer;
     spawnedAt_ = time().time();
     wanted_ = chooseWeapon ? chooseWeapon(*rc) : buyWeapon;
+    choiceCash_ = rc->GetCash();
+  }
+  // A kill inside the purchase window pays for a weapon the spawn's cash did not:
+  // a bot that has bought nothing yet this life chooses again with the new cash.
+  if (chooseWeapon && rc->ourPlayer && rc->ourPlayer != boughtFor_ && !rc->ourPlayer->playerKilled &&
+      rc->round().timeToPurchase > 0 && rc->GetCash() != choiceCash_) {
+    choiceCash_ = rc->GetCash();
+    wanted_ = chooseWeapon(*rc);
   }
   if (!wanted_.empty()) Buy(*rc);
   if (!showMenu.empty() && !shown_ && time().time() >= showAtSeconds) Show(*rc);

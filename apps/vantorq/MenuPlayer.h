@@ -20,7 +20,8 @@ class MenuPlayer : public engine::Component {
   static constexpr float kBuyDelaySeconds = 0.5f;  // after a spawn, as a person takes a moment
 
   std::string buyWeapon;  // weapon name as the weapon table writes it; empty: buys nothing
-  // Chooses the weapon anew at each spawn (a bot's choice); empty name: buys nothing.
+  // Chooses the weapon anew at each spawn, and again when the cash changes in the
+  // purchase window before anything is bought (a bot's choice); empty name: buys nothing.
   std::function<std::string(const RoomController&)> chooseWeapon;
   bool picksTeam = true;       // false: the team is chosen elsewhere (a bot chooses its own)
   std::string showMenu;        // "scoreboard" or "buy"; empty: none
@@ -36,6 +37,7 @@ class MenuPlayer : public engine::Component {
 
   bool teamPicked_ = false;
   std::string wanted_;  // this life's weapon
+  int choiceCash_ = 0;  // the cash wanted_ was chosen with
   bool shown_ = false;
   engine::Handle<PlayerNetwork> boughtFor_;   // the soldier the last purchase was for
   engine::Handle<PlayerNetwork> waitingFor_;  // the soldier told that the cash does not cover it yet

@@ -28,8 +28,8 @@ TEST(BotWeaponChoice, ABotBuysForItsRangeTheDearestOfThatKindItCanPay) {
       {1150, Range::Middle, false, "PDR"},
       {5000, Range::Middle, true, "rpg"},
       {2000, Range::Near, true, "Shotgun"},  // no launcher
-      {600, Range::Middle, false, "Revolver"},
-      {800, Range::Near, false, "Desert Eagle"},  // a pistol at least
+      {600, Range::Middle, false, ""},  // saves for a machine gun, no pistol
+      {800, Range::Near, false, ""},
       {300, Range::Middle, false, ""},
       {400, Range::Far, false, ""},
   };
@@ -61,6 +61,7 @@ TEST(BotWeaponChoice, InAFightTheBotHoldsTheWeaponForTheRangeAndSwitchesWhenItsC
   const Held shotgun{FireType::Shotgun, 1500, 8, 32};
   const Held pistol{FireType::Pistol, 0, 12, 72};
   const Held eagle{FireType::Pistol, 700, 7, 35};
+  const Held eagleDryClip{FireType::Pistol, 700, 0, 35};
   const Held eagleDry{FireType::Pistol, 700, 0, 0};
   const Held uzi{FireType::MachineGun, 900, 32, 160};
   const struct {
@@ -81,6 +82,8 @@ TEST(BotWeaponChoice, InAFightTheBotHoldsTheWeaponForTheRangeAndSwitchesWhenItsC
       {"the machine pistol beside a shotgun between", shotgun, uzi, true, 20.0f, 2},
       {"a dry clip mid-fight: the other weapon", smgDryClip, pistol, true, 20.0f, 2},
       {"a dry clip out of a fight: the primary, to reload", smgDryClip, pistol, false, 20.0f, 1},
+      {"out of a fight: the bought pistol, drawn to reload", smg, eagleDryClip, false, 0.0f, 2},
+      {"out of a fight: the bought one only while it has rounds", smg, eagleDry, false, 0.0f, 1},
       {"no rounds at all for the primary", smgEmpty, pistol, false, 20.0f, 2},
       {"the pistol that suits is dry: the primary", smg, eagleDry, true, 50.0f, 1},
       {"nothing left anywhere", smgEmpty, eagleDry, true, 20.0f, 1},
