@@ -15,22 +15,42 @@ std::vector<Wanted> WantedFor(Range range, bool facedGroup) {
   std::vector<Wanted> wanted;
   if (facedGroup) wanted.push_back({1, FireType::Rocket});
   switch (range) {
-    case Range::Far: wanted.insert(wanted.end(), {{1, FireType::SniperRifle}, {2, FireType::Pistol}}); break;
+    case Range::Far:
+      wanted.insert(
+          wanted.end(),
+          {{1, FireType::SniperRifle}, {1, FireType::MachineGun}, {2, FireType::MachineGun}, {2, FireType::Pistol}});
+      break;
     case Range::Near: wanted.insert(wanted.end(), {{1, FireType::Shotgun}, {2, FireType::MachineGun}}); break;
     case Range::Middle: wanted.insert(wanted.end(), {{1, FireType::MachineGun}, {2, FireType::MachineGun}}); break;
   }
-  // Near and between, a bought pistol would lose to the free machine gun: the bot
-  // keeps its cash for a machine gun or a shotgun instead.
+  // Near and between no pistol: aimed, the free machine gun fires without spread
+  // and deals more damage a second than any of them. Far off a pistol's heavier
+  // single shot still pays when nothing better fits the cash.
   return wanted;
 }
 
+// Body damage a weapon deals in a second of fire.
+float TorsoPerSecond(const WeaponEntry& entry) {
+  return entry.fireRate > 0.0f ? static_cast<float>(entry.torsoDamage) / entry.fireRate : 0.0f;
+}
+
+// The free primary machine gun every soldier starts with: a bought machine gun
+// that does not outgun it is money thrown away.
+float FreeGunPerSecond(const std::vector<WeaponEntry>& primaries) {
+  for (const WeaponEntry& entry : primaries) {
+    if (entry.cost <= 0 && entry.fireType == FireType::MachineGun) return TorsoPerSecond(entry);
+  }
+  return 0.0f;
+}
+
 // The dearest entry of a type that the cash pays for, free ones aside (they are
-// held already), or -1.
-int DearestOfType(const std::vector<WeaponEntry>& list, int cash, FireType type, int locked) {
+// held already) and machine guns that fire less than `floorPerSecond`, or -1.
+int DearestOfType(const std::vector<WeaponEntry>& list, int cash, FireType type, int locked, float floorPerSecond) {
   int best = -1;
   for (int i = 0; i < static_cast<int>(list.size()); ++i) {
     const WeaponEntry& entry = list[static_cast<size_t>(i)];
     if (i == locked || entry.fireType != type || entry.cost <= 0 || entry.cost > cash) continue;
+    if (type == FireType::MachineGun && TorsoPerSecond(entry) <= floorPerSecond) continue;
     if (best < 0 || entry.cost > list[static_cast<size_t>(best)].cost) best = i;
   }
   return best;
@@ -42,7 +62,7 @@ int Suits(FireType type, Range range) {
     case FireType::SniperRifle: return range == Range::Far ? 2 : range == Range::Middle ? 1 : 0;
     case FireType::Shotgun: return range == Range::Near ? 2 : 0;
     case FireType::MachineGun: return range == Range::Middle ? 2 : 1;
-    case FireType::Pistol: return range == Range::Far ? 2 : 1;
+    case FireType::Pistol: return 1;
     case FireType::Rocket: return range == Range::Near ? 0 : 1;
     case FireType::Knife: return 0;
   }
@@ -62,9 +82,11 @@ Range BotWeaponChoice::RangeOf(float distanceMeters) {
 std::optional<BotWeaponChoice::Purchase> BotWeaponChoice::ToBuy(const std::vector<WeaponEntry>& primaries,
                                                                 const std::vector<WeaponEntry>& secondaries, int cash,
                                                                 Range range, bool facedGroup, int lockedPrimary) {
+  const float freeGun = FreeGunPerSecond(primaries);
   for (const Wanted& wanted : WantedFor(range, facedGroup)) {
     const bool primary = wanted.slot == 1;
-    const int index = DearestOfType(primary ? primaries : secondaries, cash, wanted.type, primary ? lockedPrimary : -1);
+    const int index =
+        DearestOfType(primary ? primaries : secondaries, cash, wanted.type, primary ? lockedPrimary : -1, freeGun);
     if (index >= 0) return Purchase{wanted.slot, index};
   }
   return std::nullopt;

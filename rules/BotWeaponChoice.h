@@ -1,11 +1,13 @@
 // BotWeaponChoice: what a bot buys with its match cash and which of its weapons
 // it holds, as pure rules on the weapon table.
 //
-// It buys for the range of its last fight: a sniper rifle far off (a pistol when
-// the rifle costs too much), a shotgun near (else a machine pistol), a machine gun
-// between (a primary, else a secondary one), and the rocket launcher when it faced
-// a group; the dearest of that kind the cash pays for, nothing when none fits (it
-// saves for one rather than buy a pistol that the free machine gun outguns).
+// It buys for the range of its last fight: a sniper rifle far off (else a
+// machine gun, which aimed holds its line at range, else a pistol), a shotgun
+// near (else a machine pistol), a machine gun between (a primary, else a
+// secondary one), and the rocket launcher when it faced a group; the dearest of
+// that kind the cash pays for, nothing when none fits. Near and between it saves
+// rather than buy what the free machine gun outguns (aimed, it fires without
+// spread): a pistol, a machine gun of less damage a second.
 // In a fight it holds the weapon it bought (the dearer of its primary and
 // secondary) while that one is of use at the range, else the one that suits the
 // range better; when the held one's clip runs dry with the enemy in sight it

@@ -18,17 +18,19 @@ TEST(BotWeaponChoice, ABotBuysForItsRangeTheDearestOfThatKindItCanPay) {
     const char* bought;  // "" keeps what it holds
   } cases[] = {
       {5000, Range::Far, false, "L11A3"},
-      {800, Range::Far, false, "Desert Eagle"},  // no rifle: a pistol
+      {2300, Range::Far, false, "Assault Rifle"},  // no sniper rifle: a machine gun
+      {1000, Range::Far, false, "Desert Eagle"},   // nor a machine gun: a pistol
       {600, Range::Far, false, "Revolver"},
       {5000, Range::Near, false, "Thumper"},
       {1600, Range::Near, false, "Shotgun"},
-      {1000, Range::Near, false, "UZI"},              // no shotgun: a machine pistol
+      {1150, Range::Near, false, "PDR"},              // no shotgun: a machine pistol
+      {1000, Range::Near, false, ""},                 // the UZI fires less than the free gun
       {5000, Range::Middle, false, "Assault Rifle"},  // the minigun is locked
       {1800, Range::Middle, false, "Thompson"},
       {1150, Range::Middle, false, "PDR"},
       {5000, Range::Middle, true, "rpg"},
       {2000, Range::Near, true, "Shotgun"},  // no launcher
-      {600, Range::Middle, false, ""},  // saves for a machine gun, no pistol
+      {600, Range::Middle, false, ""},       // saves for a machine gun, no pistol
       {800, Range::Near, false, ""},
       {300, Range::Middle, false, ""},
       {400, Range::Far, false, ""},
@@ -74,7 +76,7 @@ TEST(BotWeaponChoice, InAFightTheBotHoldsTheWeaponForTheRangeAndSwitchesWhenItsC
       {"a machine gun between", smg, pistol, true, 20.0f, 1},
       {"the bought pistol far off", smg, eagle, true, 50.0f, 2},
       {"the bought pistol between: it holds what it bought", smg, eagle, true, 20.0f, 2},
-      {"the free pistol beside the free gun far off", smg, pistol, true, 50.0f, 2},
+      {"the free gun, aimed, outguns the free pistol far off", smg, pistol, true, 50.0f, 1},
       {"the bought machine pistol beside the free gun", smg, uzi, true, 20.0f, 2},
       {"the sniper rifle far off", sniper, pistol, true, 50.0f, 1},
       {"a pistol beside a sniper rifle near", sniper, eagle, true, 5.0f, 2},
