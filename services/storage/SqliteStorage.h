@@ -53,9 +53,7 @@ class SqliteStorage : public Storage {
   std::optional<RoundCredit> CreditRound(int64_t playerId, int64_t kills, bool won, const std::string& board,
                                          int64_t nowUnix) override;
   std::optional<int64_t> CreditedPoints(int64_t playerId) override;
-
-  // The number of saved-game versions set aside by conflicts (for tests and the log).
-  std::optional<int64_t> ArchivedVersionCount(int64_t playerId, const std::string& name);
+  std::optional<int64_t> ArchivedVersionCount(int64_t playerId, const std::string& name) override;
 
  private:
   explicit SqliteStorage(sqlite3* db) : db_(db), group_(db) {}

@@ -75,6 +75,9 @@ class Storage {
                                                  int64_t nowUnix) = 0;
   // The leader points credited to a player from reported rounds (0 when none).
   virtual std::optional<int64_t> CreditedPoints(int64_t playerId) = 0;
+
+  // The number of saved-game versions set aside by conflicts (for tests and the log).
+  virtual std::optional<int64_t> ArchivedVersionCount(int64_t playerId, const std::string& name) = 0;
 };
 
 }  // namespace services
