@@ -88,6 +88,7 @@ bool LoadServicesConfig(const std::filesystem::path& file, ServicesConfig& confi
     ReadMember(json, "maxArchivedVersionsPerGame", config.maxArchivedVersionsPerGame);
     ReadMember(json, "threads", config.threads);
     ReadMember(json, "synchronousFull", config.synchronousFull);
+    ReadMember(json, "storage", config.storage);
     ReadMember(json, "logRequests", config.logRequests);
     ReadMember(json, "maxConnections", config.http.maxConnections);
     ReadMember(json, "maxConnectionsPerAddress", config.http.maxConnectionsPerAddress);

@@ -74,6 +74,10 @@ struct ServicesConfig {
   int maxArchivedVersionsPerGame = 10;
   int threads = 8;              // workers of the handlers; connections hold none while they wait
   bool synchronousFull = true;  // see SqliteStorage
+  // Where the data lives: empty (or "sqlite") for the SQLite file in dataDir, the
+  // default; a postgresql:// URL for a PostgreSQL database that several service
+  // processes may share (its password best in a PGPASSFILE, not in the URL).
+  std::string storage;
   bool logRequests = true;
   HttpLimits http;  // connection caps, deadlines, head and body sizes
 
