@@ -153,16 +153,25 @@ bool PgStorage::RunOnConnection(bool transaction, const std::function<bool(PGcon
   } giveBack{this, conn};
   // A connection the database dropped (a restart, a failover) is made again
   // before the call; the call fails when that does not work.
-  if (PQstatus(conn) != CONNECTION_OK) {
+  auto reconnect = [&] {
     PQreset(conn);
-    if (PQstatus(conn) != CONNECTION_OK) {
-      engine::Log::Error(std::string("services storage: the database is unreachable: ") + PQerrorMessage(conn));
-      return false;
-    }
+    if (PQstatus(conn) == CONNECTION_OK) return true;
+    engine::Log::Error(std::string("services storage: the database is unreachable: ") + PQerrorMessage(conn));
+    return false;
+  };
+  if (PQstatus(conn) != CONNECTION_OK && !reconnect()) return false;
+  // A connection found dead when the call begins is made again and the call run
+  // once more: nothing of it reached the database. A failure after that (the
+  // link lost mid-transaction, or before the commit was acknowledged) is the
+  // call's: running it again could apply it twice.
+  if (!transaction) {
+    if (work(conn)) return true;
+    return PQstatus(conn) != CONNECTION_OK && reconnect() && work(conn);
   }
-  if (!transaction) return work(conn);
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-    if (!PgExec(conn, "BEGIN").ok()) return false;
+    if (!PgExec(conn, "BEGIN").ok()) {
+      if (PQstatus(conn) == CONNECTION_OK || !reconnect() || !PgExec(conn, "BEGIN").ok()) return false;
+    }
     if (work(conn) && PgExec(conn, "COMMIT").ok()) return true;
     const std::string state = PgLastFailureState();
     PgExec(conn, "ROLLBACK");

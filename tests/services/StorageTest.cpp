@@ -325,6 +325,24 @@ TEST_F(SharedPostgres, ProcessesStartingTogetherMigrateOnceAndANewerSchemaIsRefu
   EXPECT_FALSE(PgStorage::Open(url, 1));
 }
 
+TEST_F(SharedPostgres, AConnectionTheDatabaseEndedIsMadeAgainAtTheNextCall) {
+  auto storage = PgStorage::Open(url, 1);
+  ASSERT_TRUE(storage);
+  const int64_t p = storage->SignIn("k", "", "t", 1000, 0, 5)->id;
+  PGconn* raw = PQconnectdb(url.c_str());
+  auto endTheOthers = [&] {
+    ASSERT_TRUE(PgExec(raw,
+                       "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+                       "AND pid <> pg_backend_pid()")
+                    .ok());
+  };
+  endTheOthers();
+  EXPECT_EQ(storage->PlayerOfToken("t", 10), p) << "a read";
+  endTheOthers();
+  EXPECT_EQ(storage->PostScore(p, "lp", 5, 1)->rank, 1) << "a transaction";
+  PQfinish(raw);
+}
+
 TEST(PgStorage, ABadUrlOrADatabaseThatDoesNotAnswerFailsTheOpen) {
   const int closedPort = testing_support::FreeUdpPort();  // nothing listens on TCP there
   for (const std::string& url : std::vector<std::string>{
