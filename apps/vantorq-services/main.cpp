@@ -39,6 +39,8 @@ struct Options {
   std::string dataDir;
   std::string roomServerKeyFile;
   std::string storage;
+  int metricsPort = -2;  // not given
+  std::string metricsAddress;
 };
 
 bool ParseCommandLine(int argc, char** argv, Options& options, bool& configGiven, int& exitCode) {
@@ -54,6 +56,11 @@ bool ParseCommandLine(int argc, char** argv, Options& options, bool& configGiven
                  "file holding the key the room server reports rounds with (overrides the config)");
   app.add_option("--storage", options.storage,
                  "sqlite (the file in the data folder, the default) or a postgresql:// URL (overrides the config)");
+  app.add_option("--metrics-port", options.metricsPort,
+                 "serve GET /metrics (Prometheus text) on this plain-HTTP port; 0 any free one, -1 off (the default)")
+      ->check(CLI::Range(-1, 65535));
+  app.add_option("--metrics-address", options.metricsAddress,
+                 "address of the metrics port (default 127.0.0.1; it has no TLS and no login)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -85,6 +92,8 @@ bool LoadConfig(const Options& options, bool configGiven, services::ServicesConf
   if (options.port >= 0) config.port = options.port;
   if (!options.dataDir.empty()) config.dataDir = options.dataDir;
   if (!options.storage.empty()) config.storage = options.storage;
+  if (options.metricsPort != -2) config.metricsPort = options.metricsPort;
+  if (!options.metricsAddress.empty()) config.metricsAddress = options.metricsAddress;
   if (!config.storage.empty() && config.storage != "sqlite" && !IsPostgresUrl(config.storage)) {
     engine::Log::Error("vantorq-services: the storage must be sqlite or a postgresql:// URL");
     return false;
@@ -196,6 +205,9 @@ int main(int argc, char** argv) {
   engine::Log::Info("vantorq-services: listening on https://" + config.address + ":" + std::to_string(server.port()) +
                     " data=" + config.dataDir.string() + " certificate=" + certificate.string() +
                     " ads=" + std::to_string(ads.size()));
+  if (server.metricsPort() > 0)
+    engine::Log::Info("vantorq-services: metrics on http://" + config.metricsAddress + ":" +
+                      std::to_string(server.metricsPort()) + "/metrics");
 
   while (stopSignal == 0 && server.running()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
 

@@ -79,6 +79,10 @@ struct ServicesConfig {
   // processes may share (its password best in a PGPASSFILE, not in the URL).
   std::string storage;
   bool logRequests = true;
+  // The metrics scrape (GET /metrics, plain HTTP): -1 off, 0 any free port (the
+  // log line names it). Loopback unless an operator's network needs another.
+  int metricsPort = -1;
+  std::string metricsAddress = "127.0.0.1";
   HttpLimits http;  // connection caps, deadlines, head and body sizes
 
   std::filesystem::path DatabaseFile() const { return dataDir / "services.sqlite"; }
