@@ -129,7 +129,14 @@ std::optional<int64_t> ServicesServer::Authorize(const Request& request, Respons
     Refuse(response, ServiceStatus::TimeoutError, "too many requests, slow down", "rate-token");
     return std::nullopt;
   }
-  const std::optional<int64_t> player = storage_.PlayerOfToken(tokenHash, Now());
+  const std::optional<std::optional<int64_t>> found = storage_.PlayerOfToken(tokenHash, Now());
+  // A storage that failed says nothing about the token: the caller is told to
+  // try again, and his address is not charged a failed check.
+  if (!found) {
+    StorageFailed(response);
+    return std::nullopt;
+  }
+  const std::optional<int64_t> player = *found;
   if (!player) {
     RefuseBearer(request, response, "unknown or expired token");
     return std::nullopt;

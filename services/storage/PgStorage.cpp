@@ -265,12 +265,13 @@ std::optional<bool> PgStorage::IsKnownDevice(const std::string& deviceKeyHash) {
   });
 }
 
-std::optional<int64_t> PgStorage::PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) {
-  return Run<int64_t>(false, [&](PGconn* conn) -> std::optional<int64_t> {
+std::optional<std::optional<int64_t>> PgStorage::PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) {
+  return Run<std::optional<int64_t>>(false, [&](PGconn* conn) -> std::optional<std::optional<int64_t>> {
     const PgResult find =
         PgExec(conn, "SELECT player_id FROM tokens WHERE token_hash = $1 AND expires_at > $2", {tokenHash, nowUnix});
-    if (!find.ok() || find.rows() == 0) return std::nullopt;
-    return find.Int(0, 0);
+    if (!find.ok()) return std::nullopt;
+    if (find.rows() == 0) return std::optional<int64_t>();
+    return std::optional<int64_t>(find.Int(0, 0));
   });
 }
 

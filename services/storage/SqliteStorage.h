@@ -33,7 +33,7 @@ class SqliteStorage : public Storage {
                                      const std::string& tokenHash, int64_t expiresAtUnix, int64_t nowUnix,
                                      int maxLiveTokens) override;
   std::optional<bool> IsKnownDevice(const std::string& deviceKeyHash) override;
-  std::optional<int64_t> PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) override;
+  std::optional<std::optional<int64_t>> PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) override;
   std::optional<bool> RevokeToken(const std::string& tokenHash) override;
   std::optional<CommitOutcome> OpenSavedGame(int64_t playerId, const std::string& name, const SavedGameQuota& quota,
                                              int64_t nowUnix) override;

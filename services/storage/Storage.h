@@ -34,8 +34,9 @@ class Storage {
                                              int maxLiveTokens) = 0;
   // Whether a device key has signed in before.
   virtual std::optional<bool> IsKnownDevice(const std::string& deviceKeyHash) = 0;
-  // The player a token belongs to, when it exists and has not expired.
-  virtual std::optional<int64_t> PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) = 0;
+  // The player a token belongs to; an empty optional inside when the token does
+  // not exist or has expired (none outside: the storage failed).
+  virtual std::optional<std::optional<int64_t>> PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) = 0;
   // Ends a token (a sign-out); true when it existed.
   virtual std::optional<bool> RevokeToken(const std::string& tokenHash) = 0;
 

@@ -90,8 +90,14 @@ TEST(ServicesMetrics, AFailedStorageCallIsCountedAndAnsweredAsAnInternalError) {
   const ApiAnswer posted = Post(*client, "/api/v1/players/" + std::to_string(ann.playerId) + "/leaderboards/lp",
                                 nlohmann::json{{"score", 5}}.dump(), ann.token);
   EXPECT_EQ(posted.status(), "InternalError");
+  // A token check the storage could not make is no verdict on the token.
+  raw = PQconnectdb(url.c_str());
+  ASSERT_TRUE(services::PgExec(raw, "DROP TABLE tokens").ok());
+  PQfinish(raw);
+  EXPECT_EQ(Get(*client, "/api/v1/leaderboards/lp", ann.token).status(), "InternalError");
   httplib::Client scraper("127.0.0.1", MetricsPortOf(services.Log()));
   const auto scrape = scraper.Get("/metrics");
   ASSERT_TRUE(scrape);
-  EXPECT_EQ(Sample(scrape->body, "vantorq_services_storage_errors_total"), 1);
+  EXPECT_EQ(Sample(scrape->body, "vantorq_services_storage_errors_total"), 2);
+  EXPECT_EQ(Sample(scrape->body, R"(vantorq_services_refusals_total{reason="bad-token"})"), -1) << "never counted";
 }

@@ -17,6 +17,11 @@ using namespace services;
 using testing_support::PostgresServer;
 
 namespace {
+// A token's lookup that worked and found no live token.
+const std::optional<std::optional<int64_t>> kNoPlayer{std::optional<int64_t>()};
+}  // namespace
+
+namespace {
 // Each test opens a fresh store of the engine it is given: a new SQLite file,
 // or a new database on the test program's PostgreSQL server.
 struct Store : testing::TestWithParam<std::string> {
@@ -126,20 +131,20 @@ TEST_P(Store, ASignInWithoutANameGetsOneAndTokensExpire) {
   const auto player = db->SignIn("key", "", "t1", 100, 0, 5);
   EXPECT_EQ(player->name, "Player " + std::to_string(player->id));
   EXPECT_EQ(db->PlayerOfToken("t1", 99), player->id);
-  EXPECT_FALSE(db->PlayerOfToken("t1", 100));
-  EXPECT_FALSE(db->PlayerOfToken("unknown", 0));
+  EXPECT_EQ(db->PlayerOfToken("t1", 100), kNoPlayer);
+  EXPECT_EQ(db->PlayerOfToken("unknown", 0), kNoPlayer);
 }
 
 TEST_P(Store, ADeviceKeepsItsNewestTokensAndARevokedOneEndsAtOnce) {
   int64_t player = 0;
   for (int i = 1; i <= 4; ++i) player = db->SignIn("key", "", "t" + std::to_string(i), 1000, i, 3)->id;
-  EXPECT_FALSE(db->PlayerOfToken("t1", 10)) << "the oldest beyond three is revoked";
+  EXPECT_EQ(db->PlayerOfToken("t1", 10), kNoPlayer) << "the oldest beyond three is revoked";
   for (const char* live : {"t2", "t3", "t4"}) EXPECT_EQ(db->PlayerOfToken(live, 10), player) << live;
   EXPECT_TRUE(*db->IsKnownDevice("key"));
   EXPECT_FALSE(*db->IsKnownDevice("other"));
   EXPECT_TRUE(*db->RevokeToken("t3"));
   EXPECT_FALSE(*db->RevokeToken("t3"));
-  EXPECT_FALSE(db->PlayerOfToken("t3", 10));
+  EXPECT_EQ(db->PlayerOfToken("t3", 10), kNoPlayer);
   EXPECT_EQ(db->PlayerOfToken("t4", 10), player);
   db->SignIn("other", "", "u1", 1000, 5, 3);  // another device's tokens are its own
   EXPECT_EQ(db->PlayerOfToken("t2", 10), player);
