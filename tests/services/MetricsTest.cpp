@@ -2,7 +2,8 @@
 // and counting what the process really answered.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <map>
+#include <sstream>
 
 #include "services/storage/PgConnection.h"
 #include "tests/services/RawConnection.h"
@@ -56,13 +57,17 @@ TEST(ServicesMetrics, TheScrapeCountsRequestsByRouteLatenciesRefusalsAndConnecti
   EXPECT_EQ(Sample(text, "vantorq_services_storage_errors_total"), 0);
   EXPECT_GE(Sample(text, "vantorq_services_open_connections"), 2);
   // Buckets are cumulative: never fewer below a larger bound.
-  std::regex bucket(R"re(vantorq_services_request_duration_seconds_bucket\{route="([^"]*)",le="[^"]*"\} (\d+))re");
+  const std::string bucket = "vantorq_services_request_duration_seconds_bucket{route=\"";
   std::map<std::string, long> last;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), bucket); it != std::sregex_iterator(); ++it) {
-    const long value = std::stol((*it)[2]);
-    EXPECT_GE(value, last[(*it)[1]]) << (*it)[0];
-    last[(*it)[1]] = value;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(bucket, 0) != 0) continue;
+    const std::string route = line.substr(bucket.size(), line.find("\",le=") - bucket.size());
+    const long value = std::stol(line.substr(line.rfind(' ') + 1));
+    EXPECT_GE(value, last[route]) << line;
+    last[route] = value;
   }
+  EXPECT_FALSE(last.empty());
 
   EXPECT_EQ(scraper.Get("/other")->status, 404);
   EXPECT_EQ(scraper.Post("/metrics", "", "text/plain")->status, 405);
