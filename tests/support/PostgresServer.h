@@ -46,9 +46,10 @@ class PostgresServer {
     const std::string init = asUser_ + bin_ + "/initdb -D " + data +
                              " -U vantorq -A trust -E UTF8 --locale=C --no-sync --no-instructions > " +
                              (folder_ / "initdb.log").string() + " 2>&1";
-    const std::string start = asUser_ + bin_ + "/pg_ctl -D " + data + " -l " + (folder_ / "server.log").string() +
-                              " -w -t 30 -o \"-p " + std::to_string(port_) + " -k " + folder_.string() +
-                              " -c listen_addresses='' -c fsync=off -c full_page_writes=off -c shared_buffers=16MB\" start > /dev/null 2>&1";
+    const std::string start =
+        asUser_ + bin_ + "/pg_ctl -D " + data + " -l " + (folder_ / "server.log").string() + " -w -t 30 -o \"-p " +
+        std::to_string(port_) + " -k " + folder_.string() +
+        " -c listen_addresses='' -c fsync=off -c full_page_writes=off -c shared_buffers=16MB\" start > /dev/null 2>&1";
     if (std::system(init.c_str()) != 0) {
       why_ = "initdb failed: see " + (folder_ / "initdb.log").string();
       return;
