@@ -1,7 +1,8 @@
 // vantorq-services: the time service, the games service and the house
-// advertisements over HTTPS, on SQLite.
+// advertisements over HTTPS, on SQLite or on a shared PostgreSQL database.
 //
 //   vantorq-services --config config/services.json [--address A] [--port P] [--data DIR]
+//                    [--storage postgresql://USER@HOST:PORT/DB]
 //
 // Reads the config, opens the database in DIR (creating it), uses the configured
 // certificate or generates a self-signed one in DIR at the first start, serves
@@ -22,6 +23,7 @@
 #include "services/server/SelfSignedCertificate.h"
 #include "services/server/ServicesConfig.h"
 #include "services/server/ServicesServer.h"
+#include "services/storage/PgStorage.h"
 #include "services/storage/SqliteStorage.h"
 
 namespace {
@@ -36,6 +38,9 @@ struct Options {
   int port = -1;
   std::string dataDir;
   std::string roomServerKeyFile;
+  std::string storage;
+  int metricsPort = -2;  // not given
+  std::string metricsAddress;
 };
 
 bool ParseCommandLine(int argc, char** argv, Options& options, bool& configGiven, int& exitCode) {
@@ -49,6 +54,13 @@ bool ParseCommandLine(int argc, char** argv, Options& options, bool& configGiven
   app.add_option("-d,--data", options.dataDir, "folder of the database and the generated certificate");
   app.add_option("--room-server-key-file", options.roomServerKeyFile,
                  "file holding the key the room server reports rounds with (overrides the config)");
+  app.add_option("--storage", options.storage,
+                 "sqlite (the file in the data folder, the default) or a postgresql:// URL (overrides the config)");
+  app.add_option("--metrics-port", options.metricsPort,
+                 "serve GET /metrics (Prometheus text) on this plain-HTTP port; 0 any free one, -1 off (the default)")
+      ->check(CLI::Range(-1, 65535));
+  app.add_option("--metrics-address", options.metricsAddress,
+                 "address of the metrics port (default 127.0.0.1; it has no TLS and no login)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -57,6 +69,10 @@ bool ParseCommandLine(int argc, char** argv, Options& options, bool& configGiven
   }
   configGiven = config->count() > 0;
   return true;
+}
+
+bool IsPostgresUrl(const std::string& storage) {
+  return storage.rfind("postgresql://", 0) == 0 || storage.rfind("postgres://", 0) == 0;
 }
 
 // A config file named on the command line must be there; the default one may be
@@ -75,6 +91,13 @@ bool LoadConfig(const Options& options, bool configGiven, services::ServicesConf
   if (!options.address.empty()) config.address = options.address;
   if (options.port >= 0) config.port = options.port;
   if (!options.dataDir.empty()) config.dataDir = options.dataDir;
+  if (!options.storage.empty()) config.storage = options.storage;
+  if (options.metricsPort != -2) config.metricsPort = options.metricsPort;
+  if (!options.metricsAddress.empty()) config.metricsAddress = options.metricsAddress;
+  if (!config.storage.empty() && config.storage != "sqlite" && !IsPostgresUrl(config.storage)) {
+    engine::Log::Error("vantorq-services: the storage must be sqlite or a postgresql:// URL");
+    return false;
+  }
   if (!options.roomServerKeyFile.empty()) {
     std::string error;
     config.roomServerKeyFile = options.roomServerKeyFile;
@@ -153,10 +176,20 @@ int main(int argc, char** argv) {
   }
   std::filesystem::path certificate, key;
   if (!PrepareCertificate(config, certificate, key)) return 1;
-  RestrictDatabaseFiles(config.DatabaseFile());
-  auto storage = services::SqliteStorage::Open(config.DatabaseFile(), config.synchronousFull);
-  if (!storage) return 1;
-  RestrictDatabaseFiles(config.DatabaseFile());
+  std::unique_ptr<services::Storage> storage;
+  if (IsPostgresUrl(config.storage)) {
+    // One connection for each worker thread: none of them waits for another's.
+    storage = services::PgStorage::Open(config.storage, config.threads);
+    if (!storage) {
+      engine::Log::Error("vantorq-services: cannot open the PostgreSQL storage");
+      return 1;
+    }
+  } else {
+    RestrictDatabaseFiles(config.DatabaseFile());
+    storage = services::SqliteStorage::Open(config.DatabaseFile(), config.synchronousFull);
+    if (!storage) return 1;
+    RestrictDatabaseFiles(config.DatabaseFile());
+  }
   services::AdCatalog ads;
   ads.Load(config.adsDir);
 
@@ -172,6 +205,9 @@ int main(int argc, char** argv) {
   engine::Log::Info("vantorq-services: listening on https://" + config.address + ":" + std::to_string(server.port()) +
                     " data=" + config.dataDir.string() + " certificate=" + certificate.string() +
                     " ads=" + std::to_string(ads.size()));
+  if (server.metricsPort() > 0)
+    engine::Log::Info("vantorq-services: metrics on http://" + config.metricsAddress + ":" +
+                      std::to_string(server.metricsPort()) + "/metrics");
 
   while (stopSignal == 0 && server.running()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
 

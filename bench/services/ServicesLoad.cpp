@@ -4,6 +4,7 @@
 //
 //   bench_services_load [--clients 100] [--seconds 5] [--synchronous-full true]
 //                       [--slow-connections 1000] [--header-lines 10000] [--sqlite-floor]
+//                       [--storage postgresql://...]
 //
 // The save path is one open and one commit of the profile-sized saved game (two
 // requests); the leaderboard path is one score post and one top-10 read.
@@ -13,6 +14,9 @@
 // request with that many header lines and prints the growth of resident memory.
 // --sqlite-floor prints the transactions per second of one SQLite writer on the
 // same disk at the same synchronous setting, the floor the save path compares to.
+// --storage runs the server on that PostgreSQL database (one connection per
+// worker thread) instead of a fresh SQLite file; scripts/bench-services-storage
+// runs both on a throwaway local PostgreSQL.
 #include <httplib.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -34,6 +38,7 @@
 #include "services/server/AdCatalog.h"
 #include "services/server/SelfSignedCertificate.h"
 #include "services/server/ServicesServer.h"
+#include "services/storage/PgStorage.h"
 #include "services/storage/SqliteStorage.h"
 
 namespace {
@@ -241,6 +246,8 @@ int main(int argc, char** argv) {
   app.add_option("--header-lines", headerLines, "header lines of one request, and the memory it costs")
       ->check(CLI::Range(0, 1000000));
   app.add_flag("--sqlite-floor", sqliteFloor, "transactions per second of one SQLite writer on this disk");
+  std::string storageUrl;
+  app.add_option("--storage", storageUrl, "a postgresql:// URL: the server's storage instead of SQLite");
   app.allow_extras();  // scripts/bench passes benchmark flags to every benchmark
   CLI11_PARSE(app, argc, argv);
   engine::Log::SetConsoleEnabled(false);
@@ -265,10 +272,19 @@ int main(int argc, char** argv) {
   config.requestsPerSecondPerAddressSignedIn = 1e9;
   config.requestBurstPerAddressSignedIn = 1e9;
   config.newPlayersPerHourPerAddress = 1e9;
-  auto storage = services::SqliteStorage::Open(dir / "services.sqlite", synchronousFull);
+  std::unique_ptr<services::Storage> storage;
+  if (storageUrl.empty()) {
+    storage = services::SqliteStorage::Open(dir / "services.sqlite", synchronousFull);
+  } else {
+    storage = services::PgStorage::Open(storageUrl, config.threads);
+  }
+  if (!storage) {
+    std::fprintf(stderr, "bench_services_load: cannot open the storage\n");
+    return 1;
+  }
   services::AdCatalog ads;
   services::ServicesServer server(config, *storage, ads);
-  if (!storage || !server.Start(dir / "cert.pem", dir / "key.pem", error)) {
+  if (!server.Start(dir / "cert.pem", dir / "key.pem", error)) {
     std::fprintf(stderr, "bench_services_load: %s\n", error.c_str());
     return 1;
   }
@@ -293,8 +309,13 @@ int main(int argc, char** argv) {
     c.playerId = body["playerId"].get<int64_t>();
     c.token = body["token"].get<std::string>();
   }
-  std::printf("bench_services_load: %d clients over TLS, SQLite WAL synchronous=%s, %.1f s per path\n", clientCount,
-              synchronousFull ? "FULL" : "NORMAL", seconds);
+  if (storageUrl.empty()) {
+    std::printf("bench_services_load: %d clients over TLS, SQLite WAL synchronous=%s, %.1f s per path\n", clientCount,
+                synchronousFull ? "FULL" : "NORMAL", seconds);
+  } else {
+    std::printf("bench_services_load: %d clients over TLS, PostgreSQL with %d connections, %.1f s per path\n",
+                clientCount, config.threads, seconds);
+  }
   const double saveAlone = Run("save", clients, seconds, [](Client& c, int) { SavePath(c); });
   const double leaderboardAlone = Run("leaderboard", clients, seconds, LeaderboardPath);
   if (slowConnections > 0) {

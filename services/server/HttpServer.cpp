@@ -45,6 +45,7 @@ constexpr auto kStopGrace = std::chrono::seconds(5);
 
 struct RouteEntry {
   std::string method;
+  std::string name;  // the pattern as given
   std::regex pattern;
   HttpServer::Handler handler;
   HttpServer::Work work;
@@ -80,11 +81,17 @@ struct HttpServer::Impl {
   void Accept();
   void OnAccepted(beast::error_code error, tcp::socket socket);
   const RouteEntry* Find(HttpRequest& request) const;
-  void Invoke(const RouteEntry* route, const HttpRequest& request, HttpResponse& response) const;
+  void Invoke(const RouteEntry* route, const HttpRequest& request, HttpResponse& response,
+              std::chrono::steady_clock::time_point arrived) const;
+  void CountRefusal(const std::string& reason) const {
+    if (refusalObserver) refusalObserver(reason);
+  }
 
   HttpLimits limits;
   ErrorBody errorBody;
   Logger logger;
+  Observer observer;
+  RefusalObserver refusalObserver;
   std::vector<RouteEntry> routes;
   ConnectionLimiter connections;
   ThrottledLog refusedConnections;
@@ -163,17 +170,18 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void Serve() {
     BeginRequest();
+    const auto arrived = std::chrono::steady_clock::now();
     HttpRequest request = reader_.TakeRequest(keepAlive_);
     request.remoteAddress = address_;
     const RouteEntry* route = server_.Find(request);
     if (route == nullptr || route->work == HttpServer::Work::Quick) {
       HttpResponse response;
-      server_.Invoke(route, request, response);
+      server_.Invoke(route, request, response, arrived);
       return Write(response, keepAlive_ && server_.running);
     }
-    asio::post(*server_.handlers, [self = Self(), route, request = std::move(request)] {
+    asio::post(*server_.handlers, [self = Self(), route, request = std::move(request), arrived] {
       auto response = std::make_shared<HttpResponse>();
-      self->server_.Invoke(route, request, *response);
+      self->server_.Invoke(route, request, *response, arrived);
       asio::post(self->stream_.get_executor(),
                  [self, response] { self->Write(*response, self->keepAlive_ && self->server_.running); });
     });
@@ -189,6 +197,7 @@ class Session : public std::enable_shared_from_this<Session> {
     BeginRequest();
     engine::Log::Warning("vantorq-services: refused status=" + std::to_string(status) +
                          " reason=" + EscapedForLog(reason) + " from=" + address_);
+    server_.CountRefusal("http-" + std::to_string(status));
     HttpResponse response;
     response.status = status;
     response.SetContent(server_.errorBody(status, reason));
@@ -269,6 +278,7 @@ void HttpServer::Impl::OnAccepted(beast::error_code error, tcp::socket socket) {
     std::make_shared<Session>(std::move(socket), *this, std::move(address))->Start();
   } else {
     refusedConnections.Warn("vantorq-services: connection refused reason=connection cap from=" + address);
+    CountRefusal("connection-cap");
     socket.close(ignored);
   }
   Accept();
@@ -284,7 +294,8 @@ const RouteEntry* HttpServer::Impl::Find(HttpRequest& request) const {
   return nullptr;
 }
 
-void HttpServer::Impl::Invoke(const RouteEntry* route, const HttpRequest& request, HttpResponse& response) const {
+void HttpServer::Impl::Invoke(const RouteEntry* route, const HttpRequest& request, HttpResponse& response,
+                              std::chrono::steady_clock::time_point arrived) const {
   if (route == nullptr) {
     response.status = 404;
     response.SetContent(errorBody(404, "no such path"));
@@ -298,6 +309,9 @@ void HttpServer::Impl::Invoke(const RouteEntry* route, const HttpRequest& reques
     }
   }
   if (logger) logger(request, response);
+  if (observer)
+    observer(route ? route->name : std::string(), request, response,
+             std::chrono::duration<double>(std::chrono::steady_clock::now() - arrived).count());
 }
 
 HttpServer::HttpServer(HttpLimits limits, ErrorBody errorBody)
@@ -306,10 +320,15 @@ HttpServer::HttpServer(HttpLimits limits, ErrorBody errorBody)
 HttpServer::~HttpServer() { Stop(); }
 
 void HttpServer::Route(const std::string& method, const std::string& pattern, Handler handler, Work work) {
-  impl_->routes.push_back({method, std::regex(pattern), std::move(handler), work});
+  impl_->routes.push_back({method, pattern, std::regex(pattern), std::move(handler), work});
 }
 
 void HttpServer::SetLogger(Logger logger) { impl_->logger = std::move(logger); }
+
+void HttpServer::SetObservers(Observer requests, RefusalObserver refusals) {
+  impl_->observer = std::move(requests);
+  impl_->refusalObserver = std::move(refusals);
+}
 
 bool HttpServer::Start(const std::string& address, int port, const std::filesystem::path& certificateFile,
                        const std::filesystem::path& privateKeyFile, int threads, std::string& error) {

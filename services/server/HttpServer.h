@@ -30,6 +30,14 @@ class HttpServer {
   using Logger = std::function<void(const HttpRequest&, const HttpResponse&)>;
   // The body of an answer the layer itself gives (status, reason).
   using ErrorBody = std::function<std::string(int status, const std::string& reason)>;
+  // Sees every answered request: the pattern of its route ("" when none matched)
+  // and the seconds from its arrival (a wait for a handler thread included) to its
+  // answer. Runs on the thread that answered.
+  using Observer =
+      std::function<void(const std::string& route, const HttpRequest&, const HttpResponse&, double seconds)>;
+  // Sees every refusal of the layer itself: "http-400", "http-413", "http-414",
+  // "http-431" for the framing, "connection-cap" for a connection past a cap.
+  using RefusalObserver = std::function<void(const std::string& reason)>;
 
   HttpServer(HttpLimits limits, ErrorBody errorBody);
   ~HttpServer();
@@ -44,6 +52,8 @@ class HttpServer {
   // groups become HttpRequest::matches.
   void Route(const std::string& method, const std::string& pattern, Handler handler, Work work = Work::MayWait);
   void SetLogger(Logger logger);
+  // Before Start, like Route.
+  void SetObservers(Observer requests, RefusalObserver refusals);
 
   // Loads the pair, binds address:port (0: any free port) without sharing it with
   // another listener and starts threads handler threads and the socket threads;

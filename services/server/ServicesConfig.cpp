@@ -88,7 +88,10 @@ bool LoadServicesConfig(const std::filesystem::path& file, ServicesConfig& confi
     ReadMember(json, "maxArchivedVersionsPerGame", config.maxArchivedVersionsPerGame);
     ReadMember(json, "threads", config.threads);
     ReadMember(json, "synchronousFull", config.synchronousFull);
+    ReadMember(json, "storage", config.storage);
     ReadMember(json, "logRequests", config.logRequests);
+    ReadMember(json, "metricsPort", config.metricsPort);
+    ReadMember(json, "metricsAddress", config.metricsAddress);
     ReadMember(json, "maxConnections", config.http.maxConnections);
     ReadMember(json, "maxConnectionsPerAddress", config.http.maxConnectionsPerAddress);
     ReadMember(json, "handshakeTimeoutMs", config.http.handshakeTimeoutMs);
@@ -103,8 +106,9 @@ bool LoadServicesConfig(const std::filesystem::path& file, ServicesConfig& confi
     error = file.string() + ": " + e.what();
     return false;
   }
-  if (config.port < 0 || config.port > 65535 || config.threads < 1 || config.tokenLifetimeSeconds < 1 ||
-      !RatesAreSane(config) || !HttpLimitsAreSane(config.http)) {
+  if (config.port < 0 || config.port > 65535 || config.metricsPort < -1 || config.metricsPort > 65535 ||
+      config.threads < 1 || config.tokenLifetimeSeconds < 1 || !RatesAreSane(config) ||
+      !HttpLimitsAreSane(config.http)) {
     error = file.string() + ": a value is out of range";
     return false;
   }

@@ -74,7 +74,15 @@ struct ServicesConfig {
   int maxArchivedVersionsPerGame = 10;
   int threads = 8;              // workers of the handlers; connections hold none while they wait
   bool synchronousFull = true;  // see SqliteStorage
+  // Where the data lives: empty (or "sqlite") for the SQLite file in dataDir, the
+  // default; a postgresql:// URL for a PostgreSQL database that several service
+  // processes may share (its password best in a PGPASSFILE, not in the URL).
+  std::string storage;
   bool logRequests = true;
+  // The metrics scrape (GET /metrics, plain HTTP): -1 off, 0 any free port (the
+  // log line names it). Loopback unless an operator's network needs another.
+  int metricsPort = -1;
+  std::string metricsAddress = "127.0.0.1";
   HttpLimits http;  // connection caps, deadlines, head and body sizes
 
   std::filesystem::path DatabaseFile() const { return dataDir / "services.sqlite"; }

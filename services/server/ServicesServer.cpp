@@ -51,11 +51,28 @@ bool ServicesServer::Start(const std::filesystem::path& certificateFile, const s
   if (config_.logRequests) {
     server_->SetLogger([this](const Request& request, const Response& response) { LogRequest(request, response); });
   }
+  server_->SetObservers(
+      [this](const std::string& route, const Request& request, const Response& response, double seconds) {
+        metrics_.ObserveRequest(route, request.method, response.status, seconds);
+      },
+      [this](const std::string& reason) { metrics_.CountRefusal(reason); });
   RegisterRoutes();
-  return server_->Start(config_.address, config_.port, certificateFile, privateKeyFile, config_.threads, error);
+  if (!server_->Start(config_.address, config_.port, certificateFile, privateKeyFile, config_.threads, error))
+    return false;
+  if (config_.metricsPort >= 0) {
+    metricsEndpoint_ =
+        std::make_unique<MetricsEndpoint>([this] { return metrics_.Render(server_ ? server_->openConnections() : 0); });
+    if (!metricsEndpoint_->Start(config_.metricsAddress, config_.metricsPort, error)) {
+      metricsEndpoint_.reset();
+      server_->Stop();
+      return false;
+    }
+  }
+  return true;
 }
 
 void ServicesServer::Stop() {
+  if (metricsEndpoint_) metricsEndpoint_->Stop();
   if (server_) server_->Stop();
 }
 
@@ -89,7 +106,7 @@ void ServicesServer::LogRequest(const Request& request, const Response& response
 
 bool ServicesServer::AllowAddress(const Request& request, Response& response) {
   if (addressLimiter_.Allow(request.remoteAddress, NowMicros())) return true;
-  Refuse(response, ServiceStatus::TimeoutError, "too many requests, slow down");
+  Refuse(response, ServiceStatus::TimeoutError, "too many requests, slow down", "rate-address");
   return false;
 }
 
@@ -98,7 +115,8 @@ std::optional<int64_t> ServicesServer::Authorize(const Request& request, Respons
   // An address that has spent its failed checks is not told whether its next
   // tokens are good: guessing goes no faster than that allowance refills.
   if (!failedBearerLimiter_.HasAllowance(request.remoteAddress, nowMicros)) {
-    Refuse(response, ServiceStatus::TimeoutError, "too many failed token checks from this address, slow down");
+    Refuse(response, ServiceStatus::TimeoutError, "too many failed token checks from this address, slow down",
+           "rate-failed-token-checks");
     return std::nullopt;
   }
   const std::string token = BearerTokenOf(request.Header("Authorization"));
@@ -108,17 +126,24 @@ std::optional<int64_t> ServicesServer::Authorize(const Request& request, Respons
   }
   const std::string tokenHash = Sha256Hex(token);
   if (!tokenLimiter_.Allow(tokenHash, nowMicros)) {
-    Refuse(response, ServiceStatus::TimeoutError, "too many requests, slow down");
+    Refuse(response, ServiceStatus::TimeoutError, "too many requests, slow down", "rate-token");
     return std::nullopt;
   }
-  const std::optional<int64_t> player = storage_.PlayerOfToken(tokenHash, Now());
+  const std::optional<std::optional<int64_t>> found = storage_.PlayerOfToken(tokenHash, Now());
+  // A storage that failed says nothing about the token: the caller is told to
+  // try again, and his address is not charged a failed check.
+  if (!found) {
+    StorageFailed(response);
+    return std::nullopt;
+  }
+  const std::optional<int64_t> player = *found;
   if (!player) {
     RefuseBearer(request, response, "unknown or expired token");
     return std::nullopt;
   }
   if (!playerLimiter_.Allow(std::to_string(*player), nowMicros) ||
       !signedInAddressLimiter_.Allow(request.remoteAddress, nowMicros)) {
-    Refuse(response, ServiceStatus::TimeoutError, "too many requests, slow down");
+    Refuse(response, ServiceStatus::TimeoutError, "too many requests, slow down", "rate-player-or-address");
     return std::nullopt;
   }
   if (pathNamesPlayer) {
@@ -126,7 +151,7 @@ std::optional<int64_t> ServicesServer::Authorize(const Request& request, Respons
     const std::string text = request.matches.size() > 1 ? request.matches[1] : std::string();
     std::from_chars(text.data(), text.data() + text.size(), pathPlayer);
     if (pathPlayer != *player) {
-      Refuse(response, ServiceStatus::AuthenticationError, "not your data");
+      Refuse(response, ServiceStatus::AuthenticationError, "not your data", "another-players-data");
       response.status = 403;
       return std::nullopt;
     }
@@ -136,7 +161,7 @@ std::optional<int64_t> ServicesServer::Authorize(const Request& request, Respons
 
 void ServicesServer::RefuseBearer(const Request& request, Response& response, const std::string& why) {
   failedBearerLimiter_.Allow(request.remoteAddress, NowMicros());
-  Refuse(response, ServiceStatus::AuthenticationError, why);
+  Refuse(response, ServiceStatus::AuthenticationError, why, "bad-token");
 }
 
 void ServicesServer::Answer(Response& response, ServiceStatus status, nlohmann::json body) {
@@ -145,8 +170,14 @@ void ServicesServer::Answer(Response& response, ServiceStatus status, nlohmann::
   response.SetContent(body.dump(), "application/json");
 }
 
-void ServicesServer::Refuse(Response& response, ServiceStatus status, const std::string& why) {
+void ServicesServer::Refuse(Response& response, ServiceStatus status, const std::string& why, const char* reason) {
+  metrics_.CountRefusal(reason ? reason : ToString(status));
   Answer(response, status, nlohmann::json{{"error", why}});
+}
+
+void ServicesServer::StorageFailed(Response& response) {
+  metrics_.CountStorageError();
+  Answer(response, ServiceStatus::InternalError, nlohmann::json{{"error", "storage failed"}});
 }
 
 }  // namespace services

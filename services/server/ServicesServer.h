@@ -27,8 +27,10 @@
 #include "services/protocol/ServiceStatus.h"
 #include "services/server/AdCatalog.h"
 #include "services/server/HttpServer.h"
+#include "services/server/MetricsEndpoint.h"
 #include "services/server/RateLimiter.h"
 #include "services/server/ServicesConfig.h"
+#include "services/server/ServicesMetrics.h"
 #include "services/storage/Storage.h"
 
 namespace services {
@@ -48,6 +50,8 @@ class ServicesServer {
              std::string& error);
   void Stop();
   int port() const { return server_ ? server_->port() : 0; }
+  // The port of the metrics listener; 0 when config.metricsPort leaves it off.
+  int metricsPort() const { return metricsEndpoint_ ? metricsEndpoint_->port() : 0; }
   bool running() const;
 
  private:
@@ -89,7 +93,10 @@ class ServicesServer {
   void RefuseBearer(const Request& request, Response& response, const std::string& why);
   bool AllowAddress(const Request& request, Response& response);
   static void Answer(Response& response, ServiceStatus status, nlohmann::json body = nlohmann::json::object());
-  static void Refuse(Response& response, ServiceStatus status, const std::string& why);
+  // reason: the label the refusal is counted under; none: the status's name.
+  void Refuse(Response& response, ServiceStatus status, const std::string& why, const char* reason = nullptr);
+  // A storage call failed: counted, and answered as an internal error.
+  void StorageFailed(Response& response);
   int64_t Now() const { return unixSeconds_(); }
   static int64_t NowMicros();
 
@@ -104,7 +111,9 @@ class ServicesServer {
   RateLimiter failedBearerLimiter_;     // per address
   RateLimiter deviceSignInLimiter_;     // per known device key
   RateLimiter newPlayerLimiter_;        // per address
+  ServicesMetrics metrics_;
   std::unique_ptr<HttpServer> server_;
+  std::unique_ptr<MetricsEndpoint> metricsEndpoint_;
 };
 
 }  // namespace services

@@ -52,16 +52,18 @@ void ServicesServer::HandleSignIn(const Request& request, Response& response) {
   }
   const std::string deviceKeyHash = Sha256Hex(signIn->deviceKey);
   const std::optional<bool> known = storage_.IsKnownDevice(deviceKeyHash);
-  if (!known) return Refuse(response, ServiceStatus::InternalError, "storage failed");
+  if (!known) return StorageFailed(response);
   const int64_t nowMicros = NowMicros();
   if (*known) {
     if (!deviceSignInLimiter_.Allow(deviceKeyHash, nowMicros))
-      return Refuse(response, ServiceStatus::TimeoutError, "too many sign-ins of this device, slow down");
+      return Refuse(response, ServiceStatus::TimeoutError, "too many sign-ins of this device, slow down",
+                    "rate-device-sign-ins");
   } else {
     if (!AllowAddress(request, response)) return;
     if (!newPlayerLimiter_.Allow(request.remoteAddress, nowMicros)) {
       engine::Log::Warning("vantorq-services: new-player limit from=" + request.remoteAddress);
-      return Refuse(response, ServiceStatus::TimeoutError, "too many new players from this address, try again later");
+      return Refuse(response, ServiceStatus::TimeoutError, "too many new players from this address, try again later",
+                    "rate-new-players");
     }
   }
   const std::optional<std::string> token = NewBearerToken();
@@ -70,7 +72,7 @@ void ServicesServer::HandleSignIn(const Request& request, Response& response) {
   const int64_t expiresAt = now + config_.tokenLifetimeSeconds;
   const std::optional<PlayerRecord> player =
       storage_.SignIn(deviceKeyHash, signIn->playerName, Sha256Hex(*token), expiresAt, now, config_.maxTokensPerDevice);
-  if (!player) return Refuse(response, ServiceStatus::InternalError, "storage failed");
+  if (!player) return StorageFailed(response);
   engine::Log::Info("vantorq-services: sign-in player=" + std::to_string(player->id) +
                     (player->created ? " new=true" : " new=false"));
   Answer(response, ServiceStatus::Success,
@@ -81,7 +83,7 @@ void ServicesServer::HandleSignOut(const Request& request, Response& response) {
   const std::optional<int64_t> player = Authorize(request, response, false);
   if (!player) return;
   const std::optional<bool> revoked = storage_.RevokeToken(Sha256Hex(BearerTokenOf(request.Header("Authorization"))));
-  if (!revoked) return Refuse(response, ServiceStatus::InternalError, "storage failed");
+  if (!revoked) return StorageFailed(response);
   engine::Log::Info("vantorq-services: sign-out player=" + std::to_string(*player));
   Answer(response, ServiceStatus::Success, {{"revoked", *revoked}});
 }
@@ -90,7 +92,7 @@ void ServicesServer::HandleOpen(const Request& request, Response& response) {
   const std::optional<int64_t> player = Authorize(request, response, true);
   if (!player) return;
   const std::optional<CommitOutcome> opened = storage_.OpenSavedGame(*player, NameOf(request), Quota(), Now());
-  if (!opened) return Refuse(response, ServiceStatus::InternalError, "storage failed");
+  if (!opened) return StorageFailed(response);
   if (opened->result == CommitOutcome::Result::OverNameQuota) return RefuseNameQuota(*player, response);
   Answer(response, ServiceStatus::Success, {{"game", GameMetadata(opened->current)}});
 }
@@ -119,7 +121,7 @@ void ServicesServer::HandleCommit(const Request& request, Response& response) {
   const std::optional<CommitOutcome> outcome =
       storage_.CommitSavedGame(*player, name, commit->baseVersion, commit->description, commit->playedTimeSeconds,
                                commit->data, Quota(), Now(), commit->replacesDamaged);
-  if (!outcome) return Refuse(response, ServiceStatus::InternalError, "storage failed");
+  if (!outcome) return StorageFailed(response);
   if (outcome->result == CommitOutcome::Result::OverNameQuota) return RefuseNameQuota(*player, response);
   if (outcome->result == CommitOutcome::Result::BadBaseVersion)
     return Refuse(response, ServiceStatus::BadInputError, "the saved game never had that version");
@@ -156,7 +158,7 @@ void ServicesServer::HandleAchievement(const Request& request, Response& respons
                                                                              : Storage::AchievementChange::Increment;
   const std::optional<AchievementRecord> record =
       storage_.UpdateAchievement(*player, NameOf(request), change, report->steps, Now());
-  if (!record) return Refuse(response, ServiceStatus::InternalError, "storage failed");
+  if (!record) return StorageFailed(response);
   Answer(
       response, ServiceStatus::Success,
       {{"id", record->id}, {"state", ToString(record->state)}, {"steps", record->steps}, {"changed", record->changed}});
@@ -166,7 +168,7 @@ void ServicesServer::HandleAchievementList(const Request& request, Response& res
   const std::optional<int64_t> player = Authorize(request, response, true);
   if (!player) return;
   const auto records = storage_.Achievements(*player);
-  if (!records) return Refuse(response, ServiceStatus::InternalError, "storage failed");
+  if (!records) return StorageFailed(response);
   nlohmann::json list = nlohmann::json::array();
   for (const AchievementRecord& record : *records) {
     list.push_back({{"id", record.id}, {"state", ToString(record.state)}, {"steps", record.steps}});

@@ -46,7 +46,7 @@ void ServicesServer::HandleRoundReport(const Request& request, Response& respons
   for (const RoundReport::Player& player : report->players) {
     const std::optional<RoundCredit> credit =
         storage_.CreditRound(player.playerId, player.kills, player.won, config_.creditedLeaderboard, Now());
-    if (!credit) return Refuse(response, ServiceStatus::InternalError, "storage failed");
+    if (!credit) return StorageFailed(response);
     // A player the services do not know (a made-up id) is named and skipped.
     credits.push_back({{"playerId", player.playerId},
                        {"known", credit->knownPlayer},

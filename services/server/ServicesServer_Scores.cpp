@@ -34,14 +34,14 @@ void ServicesServer::HandlePostScore(const Request& request, Response& response)
     // The room server's reports are the authority here: the client may post what
     // they credited (and the daily chest's share), never more.
     const std::optional<int64_t> credited = storage_.CreditedPoints(*player);
-    if (!credited) return Refuse(response, ServiceStatus::InternalError, "storage failed");
+    if (!credited) return StorageFailed(response);
     if (post->score > *credited + config_.dailyBonusAllowance)
       return Refuse(response, ServiceStatus::BadInputError,
                     "score " + std::to_string(post->score) + " is more than the " + std::to_string(*credited) +
                         " leader points your reported rounds earned; the score was not recorded");
   }
   const std::optional<ScoreOutcome> outcome = storage_.PostScore(*player, board, post->score, Now());
-  if (!outcome) return Refuse(response, ServiceStatus::InternalError, "storage failed");
+  if (!outcome) return StorageFailed(response);
   Answer(response, ServiceStatus::Success,
          {{"best", outcome->best}, {"rank", outcome->rank}, {"improved", outcome->improved}});
 }
@@ -60,7 +60,7 @@ void ServicesServer::HandleTopScores(const Request& request, Response& response)
   const std::string board = request.matches[1];
   const auto entries = storage_.TopScores(board, top);
   const auto own = entries ? storage_.RankOf(*player, board) : std::nullopt;
-  if (!entries || !own) return Refuse(response, ServiceStatus::InternalError, "storage failed");
+  if (!entries || !own) return StorageFailed(response);
   nlohmann::json list = nlohmann::json::array();
   for (const LeaderboardEntry& entry : *entries) list.push_back(EntryJson(entry));
   nlohmann::json body{{"board", board}, {"entries", list}};

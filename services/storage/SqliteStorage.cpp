@@ -190,12 +190,14 @@ std::optional<bool> SqliteStorage::RevokeToken(const std::string& tokenHash) {
   });
 }
 
-std::optional<int64_t> SqliteStorage::PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) {
+std::optional<std::optional<int64_t>> SqliteStorage::PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) {
   std::lock_guard lock(readMutex_);
   SqliteStatement find(reader_, "SELECT player_id FROM tokens WHERE token_hash = ?1 AND expires_at > ?2");
   find.Bind(1, tokenHash).Bind(2, nowUnix);
-  if (find.Step() != SQLITE_ROW) return std::nullopt;
-  return find.Int(0);
+  const int found = find.Step();
+  if (found == SQLITE_DONE) return std::optional<int64_t>();
+  if (found != SQLITE_ROW) return std::nullopt;
+  return std::optional<int64_t>(find.Int(0));
 }
 
 }  // namespace services

@@ -33,7 +33,7 @@ class SqliteStorage : public Storage {
                                      const std::string& tokenHash, int64_t expiresAtUnix, int64_t nowUnix,
                                      int maxLiveTokens) override;
   std::optional<bool> IsKnownDevice(const std::string& deviceKeyHash) override;
-  std::optional<int64_t> PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) override;
+  std::optional<std::optional<int64_t>> PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) override;
   std::optional<bool> RevokeToken(const std::string& tokenHash) override;
   std::optional<CommitOutcome> OpenSavedGame(int64_t playerId, const std::string& name, const SavedGameQuota& quota,
                                              int64_t nowUnix) override;
@@ -53,9 +53,7 @@ class SqliteStorage : public Storage {
   std::optional<RoundCredit> CreditRound(int64_t playerId, int64_t kills, bool won, const std::string& board,
                                          int64_t nowUnix) override;
   std::optional<int64_t> CreditedPoints(int64_t playerId) override;
-
-  // The number of saved-game versions set aside by conflicts (for tests and the log).
-  std::optional<int64_t> ArchivedVersionCount(int64_t playerId, const std::string& name);
+  std::optional<int64_t> ArchivedVersionCount(int64_t playerId, const std::string& name) override;
 
  private:
   explicit SqliteStorage(sqlite3* db) : db_(db), group_(db) {}

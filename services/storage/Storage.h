@@ -34,8 +34,9 @@ class Storage {
                                              int maxLiveTokens) = 0;
   // Whether a device key has signed in before.
   virtual std::optional<bool> IsKnownDevice(const std::string& deviceKeyHash) = 0;
-  // The player a token belongs to, when it exists and has not expired.
-  virtual std::optional<int64_t> PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) = 0;
+  // The player a token belongs to; an empty optional inside when the token does
+  // not exist or has expired (none outside: the storage failed).
+  virtual std::optional<std::optional<int64_t>> PlayerOfToken(const std::string& tokenHash, int64_t nowUnix) = 0;
   // Ends a token (a sign-out); true when it existed.
   virtual std::optional<bool> RevokeToken(const std::string& tokenHash) = 0;
 
@@ -75,6 +76,9 @@ class Storage {
                                                  int64_t nowUnix) = 0;
   // The leader points credited to a player from reported rounds (0 when none).
   virtual std::optional<int64_t> CreditedPoints(int64_t playerId) = 0;
+
+  // The number of saved-game versions set aside by conflicts (for tests and the log).
+  virtual std::optional<int64_t> ArchivedVersionCount(int64_t playerId, const std::string& name) = 0;
 };
 
 }  // namespace services

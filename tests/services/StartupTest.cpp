@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "tests/services/RawConnection.h"
+#include "tests/support/FreePort.h"
 #include "tests/support/ServicesApi.h"
 #include "tests/support/ServicesProcess.h"
 
@@ -48,6 +49,14 @@ TEST(ServicesStartup, ATakenPortAMissingConfigAndABadAddressAreRefusedWithTheRea
       {"a missing config", "--config " + (folder.path() / "nowhere.json").string() + data, "nowhere.json"},
       {"a bad address", "--config " + first.configFile().string() + " --address 999.9.9.9" + data,
        "the address 999.9.9.9 is not"},
+      {"an unknown storage", "--config " + first.configFile().string() + " --storage mysql://h/db" + data,
+       "the storage must be sqlite or a postgresql:// URL"},
+      {"a PostgreSQL URL that does not read",
+       "--config " + first.configFile().string() + " --storage 'postgresql://[::1/db'" + data, "unreadable URL"},
+      {"a PostgreSQL database that does not answer",
+       "--config " + first.configFile().string() +
+           " --storage postgresql://127.0.0.1:" + std::to_string(FreeUdpPort()) + "/db" + data,
+       "cannot connect to the database db on 127.0.0.1"},
   };
   for (const Case& c : cases) {
     const ProcessRun run = RunServices(c.arguments);
