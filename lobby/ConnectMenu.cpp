@@ -46,6 +46,8 @@ void ConnectMenu::Awake() {
   engine().scenes().AddLoadedListener(this,
                                       [this](const engine::SceneInfo& scene) { OnSceneLoaded(scene.buildIndex); });
   if (!GameSettings::errorText.empty()) state_.loadingMap = true;
+  // Back from a practice room: its server and bots have done their part.
+  StopPractice();
   // A member whose application goes to the background keeps the seat this long.
   if (net::NetClient* client = net::NetClient::Of(engine())) client->SetBackgroundTimeout(kBackgroundSeconds);
   engine::Screen::Of(engine()).SetLockState(engine::CursorLockMode::None);

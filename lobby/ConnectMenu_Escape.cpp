@@ -42,6 +42,7 @@ void ConnectMenu::BackOut() {
   if (PressIn(dailyBonusesMenu, "DailyClose")) return;
   if (PressIn(leaderShop, "ShopClose")) return;
   if (PressIn(createNewRoom, "CreateBackButton")) return;
+  if (PressIn(practiceWindow, "PracticeBack")) return;
   if (charSelection && charSelection->activeInHierarchy()) {
     charSelection->SetActive(false);
     return;
