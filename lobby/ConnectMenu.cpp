@@ -23,6 +23,7 @@
 #include "rules/GameMode.h"
 #include "rules/GameSettings.h"
 #include "rules/LobbyRules.h"
+#include "ui/KeyBindings.h"
 #include "ui/OptionsSettings.h"
 
 namespace {
@@ -128,7 +129,11 @@ void ConnectMenu::SetUpScreen() {
 void ConnectMenu::OnDestroy() { leaderPointsShown_.Reset(); }
 
 void ConnectMenu::Update() {
-  if (engine::Input::Of(engine()).GetKeyDown(engine::KeyCode::Escape)) BackOut();
+  // A key capture of the settings takes its Escape itself.
+  if (engine::Input::Of(engine()).GetKeyDown(engine::KeyCode::Escape) &&
+      !KeyBindings::KeyboardTaken(engine().time().frameCount())) {
+    BackOut();
+  }
   if (currentWindow == CurrentWindow::PlayNow) UpdateRoomBrowser();
   if (state_.loadingMap) UpdateLoading();
   if (dailyBonusesMenu && dailyBonusesMenu->activeInHierarchy()) {

@@ -33,6 +33,7 @@ bool PressIn(const ConnectMenu::ObjectRef& window, std::string_view button) {
 
 void ConnectMenu::BackOut() {
   // Top first: a window opened from another is closed before the one below it.
+  if (PressIn(settingsWindow, "KeysBack")) return;
   if (PressIn(settingsWindow, "SettingsBack")) return;
   // The options panel slides out but stays active: the window says whether it is up.
   if (currentWindow == CurrentWindow::Options) {

@@ -8,6 +8,7 @@
 #include "tests/support/RoomControllerProbe.h"
 #include "tests/ui/RoomUIFixture.h"
 #include "ui/DesktopControls.h"
+#include "ui/KeyBindings.h"
 
 using engine::CursorLockMode;
 using engine::KeyCode;
@@ -181,6 +182,30 @@ TEST_F(KeysAndMouse, ReleasingTheFireButtonReleasesTheTriggerAndTheWheelWraps) {
   EXPECT_EQ(DesktopControls::WheelSlot(2, 0.0f), 2);
   EXPECT_EQ(DesktopControls::KeysMove(true, true, false, false), Vector2(-1, 1));
   EXPECT_EQ(DesktopControls::KeysMove(true, false, true, false), Vector2(0, 0));
+}
+
+TEST_F(KeysAndMouse, TheControlsFollowThePlayersBindings) {
+  Build();
+  KeyBindings& bindings = KeyBindings::Current();
+  bindings.Bind(KeyAction::Forward, KeyCode::UpArrow);
+  bindings.Bind(KeyAction::Jump, KeyCode::LeftControl);
+  bindings.Bind(KeyAction::Slot2, KeyCode::Q);
+  VirtualInput::Reset();
+  Hold(KeyCode::W);  // no longer bound
+  EXPECT_EQ(GameSettings::moveDirection, Vector2(0, 0));
+  Release(KeyCode::W);
+  Hold(KeyCode::UpArrow);
+  EXPECT_EQ(GameSettings::moveDirection, Vector2(0, 1));
+  Release(KeyCode::UpArrow);
+  Hold(KeyCode::LeftControl);
+  EXPECT_TRUE(GameSettings::mobileJumping);
+  Release(KeyCode::LeftControl);
+  Hold(KeyCode::Q);
+  EXPECT_EQ(GameSettings::switchWeaponIndex, 2);
+  Release(KeyCode::Q);
+  // The defaults and slot 1 again, for the tests after this one.
+  KeyBindings::Current() = KeyBindings();
+  VirtualInput::Reset();
 }
 
 TEST_F(KeysAndMouse, AClickTakesTheCursorAndMenusFreeIt) {
