@@ -5,10 +5,13 @@
 
 #include <functional>
 
+#include "engine/ui/Canvas.h"
 #include "tests/support/RoomControllerProbe.h"
 #include "tests/ui/RoomUIFixture.h"
 #include "ui/DesktopControls.h"
+#include "ui/KeyBindingRows.h"
 #include "ui/KeyBindings.h"
+#include "ui/MenuWidgets.h"
 
 using engine::CursorLockMode;
 using engine::KeyCode;
@@ -243,6 +246,27 @@ TEST_F(KeysAndMouse, AClickTakesTheCursorAndMenusFreeIt) {
   EXPECT_TRUE(rc->showOptions());
   EXPECT_EQ(screen.lockState(), CursorLockMode::None);
   EXPECT_TRUE(screen.cursorVisible());
+}
+
+TEST_F(KeysAndMouse, EscapeDuringAKeyCaptureCancelsItAndLeavesTheOptionsOpen) {
+  Build();
+  Hold(KeyCode::Escape);
+  Release(KeyCode::Escape);
+  ASSERT_TRUE(rc->showOptions());
+  // The key rows as the settings window holds them, here on the match's canvas.
+  MenuWidgets widgets(engine);
+  KeyBindingRows* keys = &KeyBindingRows::Build(widgets, ui->mainCanvas->transform());
+  keys->Open();
+  keys->StartCapture(KeyAction::Jump);
+  Frames(1);
+  Hold(KeyCode::Escape);
+  Release(KeyCode::Escape);
+  EXPECT_FALSE(keys->capturing());
+  EXPECT_EQ(keys->KeyText(KeyAction::Jump), "SPACE");
+  EXPECT_TRUE(rc->showOptions()) << "the capture's Escape does not close the options";
+  Hold(KeyCode::Escape);  // with nothing waited for, Escape closes the options again
+  Release(KeyCode::Escape);
+  EXPECT_FALSE(rc->showOptions());
 }
 
 TEST_F(KeysAndMouse, AClickOnATouchButtonPressesItWithoutTakingTheCursorOrShooting) {
