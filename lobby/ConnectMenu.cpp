@@ -23,6 +23,7 @@
 #include "rules/GameMode.h"
 #include "rules/GameSettings.h"
 #include "rules/LobbyRules.h"
+#include "ui/KeyBindings.h"
 #include "ui/OptionsSettings.h"
 
 namespace {
@@ -46,6 +47,8 @@ void ConnectMenu::Awake() {
   engine().scenes().AddLoadedListener(this,
                                       [this](const engine::SceneInfo& scene) { OnSceneLoaded(scene.buildIndex); });
   if (!GameSettings::errorText.empty()) state_.loadingMap = true;
+  // Back from a practice room: its server and bots have done their part.
+  StopPractice();
   // A member whose application goes to the background keeps the seat this long.
   if (net::NetClient* client = net::NetClient::Of(engine())) client->SetBackgroundTimeout(kBackgroundSeconds);
   engine::Screen::Of(engine()).SetLockState(engine::CursorLockMode::None);
@@ -126,7 +129,11 @@ void ConnectMenu::SetUpScreen() {
 void ConnectMenu::OnDestroy() { leaderPointsShown_.Reset(); }
 
 void ConnectMenu::Update() {
-  if (engine::Input::Of(engine()).GetKeyDown(engine::KeyCode::Escape)) BackOut();
+  // A key capture of the settings takes its Escape itself.
+  if (engine::Input::Of(engine()).GetKeyDown(engine::KeyCode::Escape) &&
+      !KeyBindings::KeyboardTaken(engine().time().frameCount())) {
+    BackOut();
+  }
   if (currentWindow == CurrentWindow::PlayNow) UpdateRoomBrowser();
   if (state_.loadingMap) UpdateLoading();
   if (dailyBonusesMenu && dailyBonusesMenu->activeInHierarchy()) {

@@ -17,7 +17,8 @@
 // Aspects: ConnectMenu.cpp (start-up, per-frame work, options, toggles, errors),
 // ConnectMenu_Rooms.cpp (regions and room browser), ConnectMenu_Create.cpp (room
 // creation, quick play, joining, scene wiring), ConnectMenu_DailyBonus.cpp,
-// ConnectMenu_Shop.cpp (leader shop and politicians).
+// ConnectMenu_Shop.cpp (leader shop and politicians), ConnectMenu_Practice.cpp (a
+// room against bots on this machine).
 #pragma once
 
 #include <memory>
@@ -36,6 +37,7 @@
 #include "lobby/AvailableMaps.h"
 #include "lobby/CurrentWindow.h"
 #include "lobby/LobbyState.h"
+#include "lobby/PracticeChoice.h"
 #include "net/client/NetBehaviour.h"
 #include "rules/ProfanityFilter.h"
 
@@ -103,6 +105,10 @@ class ConnectMenu : public net::NetBehaviour {
   engine::Handle<engine::Text> politicianName;
   ObjectRef charSelection, waitingDataMessage, chooseCharButton;
   ObjectRef settingsWindow;  // the options' settings window
+  // Practice against bots: the window, its choices and its error line.
+  ObjectRef practiceWindow;
+  engine::Handle<engine::Text> practiceMapText, practiceModeText, practiceDifficultyText, practiceBotsText,
+      practiceErrorText;
 
   // What the lobby has chosen and shows; only the lobby writes it.
   const LobbyState& state() const { return state_; }
@@ -160,6 +166,17 @@ class ConnectMenu : public net::NetBehaviour {
   void OnPolBackClick();
   void OnChooseCharClick();
 
+  // Practice against bots on this machine (ConnectMenu_Practice.cpp). The start
+  // runs the practice programs (lobby/PracticeServers.h) and joins their room; the
+  // window says why when they cannot start.
+  void OnPracticeClick();
+  void OnPracticeClose();
+  void SetPracticeMap(int howMuch);
+  void SetPracticeMode(int howMuch);
+  void SetPracticeDifficulty(int howMuch);
+  void SetPracticeBots(int howMuch);
+  void OnPracticeStart();
+
   // Network client callbacks.
   void OnConnectionFailed(const std::string& reason) override;
   void OnJoinedRoom() override;
@@ -203,6 +220,10 @@ class ConnectMenu : public net::NetBehaviour {
   void SelectMapLimits();
   void OnSceneLoaded(int buildIndex);
   const ProfanityFilter& Filter();
+  // ConnectMenu_Practice.cpp
+  void ShowPracticeChoices();
+  void StopPractice();
+  engine::Routine PracticeRoutine(PracticeChoice choice);
   // ConnectMenu_Shop.cpp
   void PreparePoliticians();
   void StepPolitician(int step);

@@ -206,6 +206,8 @@ void ConnectMenu::UpdateLoading() {
   }
   GameSettings::errorText.clear();
   state_.loadingMap = false;
+  // A practice that could not be joined leaves nothing running behind it.
+  StopPractice();
 }
 
 void ConnectMenu::OnJoinedRoom() {

@@ -33,6 +33,7 @@ bool PressIn(const ConnectMenu::ObjectRef& window, std::string_view button) {
 
 void ConnectMenu::BackOut() {
   // Top first: a window opened from another is closed before the one below it.
+  if (PressIn(settingsWindow, "KeysBack")) return;
   if (PressIn(settingsWindow, "SettingsBack")) return;
   // The options panel slides out but stays active: the window says whether it is up.
   if (currentWindow == CurrentWindow::Options) {
@@ -42,6 +43,7 @@ void ConnectMenu::BackOut() {
   if (PressIn(dailyBonusesMenu, "DailyClose")) return;
   if (PressIn(leaderShop, "ShopClose")) return;
   if (PressIn(createNewRoom, "CreateBackButton")) return;
+  if (PressIn(practiceWindow, "PracticeBack")) return;
   if (charSelection && charSelection->activeInHierarchy()) {
     charSelection->SetActive(false);
     return;

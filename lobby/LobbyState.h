@@ -33,6 +33,11 @@ struct LobbyState {
   // A join or creation the lobby asked for is under way: the connecting message shows.
   bool loadingMap = false;
   std::string playerName;  // the nickname sent with every join
+  // Practice against bots: indices into the practice window's choices.
+  int practiceMap = 0;         // into ConnectMenu::availableMaps
+  int practiceMode = 0;        // into GameMode::kAll
+  int practiceDifficulty = 1;  // into LobbyChoices::kPracticeDifficulties
+  int practiceBots = 3;        // 1 to LobbyChoices::kMaxPracticeBots
   // Leader shop and politicians.
   int currentLeaderShopPage = 0;
   std::vector<int> availableChar;  // the politicians one may pick

@@ -39,6 +39,7 @@ struct MainMenuBuild {
   void BuildRoomSelection();
   void BuildRoomCreation();
   void BuildCharacterSelection();
+  void BuildPracticeWindow();
   // MainMenuScene_Panels.cpp
   void BuildLeaderShop();
   void BuildOptions();

@@ -90,6 +90,7 @@ void BuildMainMenuScene(engine::Engine& engine, bool fullScreen) {
   build.BuildRoomSelection();
   build.BuildRoomCreation();
   build.BuildCharacterSelection();
+  build.BuildPracticeWindow();
   build.BuildLeaderShop();
   build.BuildOptions();
   build.BuildOverlays();

@@ -1,6 +1,6 @@
 // The menu's main windows: the top bar, the first screen, the region screen, the
 // room selection window with its scrollable list, the room-creation panel and
-// the character selection controls.
+// the character selection controls and the practice window.
 #include <array>
 
 #include "engine/ui/Button.h"
@@ -44,6 +44,8 @@ void MainMenuBuild::BuildFirstScreen() {
                 30, TextAnchor::MiddleLeft, MenuWidgets::kTextColor, true);
   widgets.Button("PlayButton", screen.transform(), {{0, 1}, {0, 1}, {360, 96}, {0, -150}}, "PLAY",
                  Call(&ConnectMenu::OnButtonPlayClick), MenuWidgets::kAccent, 42);
+  widgets.Button("PracticeButton", screen.transform(), {{0, 1}, {0, 1}, {360, 96}, {380, -150}}, "PRACTICE",
+                 Call(&ConnectMenu::OnPracticeClick), MenuWidgets::kButton, 36);
   const struct {
     const char* name;
     const char* label;
@@ -222,5 +224,31 @@ void MainMenuBuild::BuildCharacterSelection() {
       widgets.Button("ChooseCharButton", plate.transform(), {{0.5f, 0}, {0.5f, 0}, {240, 56}, {0, 16}}, "CHOOSE",
                      Call(&ConnectMenu::OnChooseCharClick), MenuWidgets::kAccent);
   menu->chooseCharButton = &choose.gameObject();
+  panel.gameObject().SetActive(false);
+}
+
+void MainMenuBuild::BuildPracticeWindow() {
+  engine::Image& panel = widgets.Plate("PracticeWindow", *canvas, kWindow);
+  menu->practiceWindow = &panel.gameObject();
+  engine::Transform& p = panel.transform();
+  widgets.Label("Heading", p, {{0, 1}, {0, 1}, {700, 50}, {24, -12}}, "PRACTICE AGAINST BOTS", 30,
+                TextAnchor::MiddleLeft, MenuWidgets::kTextColor, true);
+  widgets.Label("Subtitle", p, {{0, 1}, {0, 1}, {752, 36}, {24, -60}},
+                "A room on this machine with bots to fight: no network needed.", 18, TextAnchor::MiddleLeft,
+                MenuWidgets::kDimText);
+  auto at = [](float y) { return Place{{0, 1}, {0, 1}, {500, 48}, {24, y}}; };
+  menu->practiceMapText =
+      &widgets.Selector("PracticeMapSelector", p, at(-120), "MAP", CallWith(&ConnectMenu::SetPracticeMap));
+  menu->practiceModeText =
+      &widgets.Selector("PracticeModeSelector", p, at(-180), "MODE", CallWith(&ConnectMenu::SetPracticeMode));
+  menu->practiceDifficultyText = &widgets.Selector("PracticeDifficultySelector", p, at(-240), "DIFFICULTY",
+                                                   CallWith(&ConnectMenu::SetPracticeDifficulty));
+  menu->practiceBotsText =
+      &widgets.Selector("PracticeBotsSelector", p, at(-300), "BOTS", CallWith(&ConnectMenu::SetPracticeBots));
+  menu->practiceErrorText = &widgets.Label("PracticeError", p, {{0, 1}, {0, 1}, {752, 90}, {24, -370}}, "", 20,
+                                           TextAnchor::UpperLeft, engine::Color::FromBytes(255, 110, 100, 255), true);
+  widgets.Button("PracticeBack", p, {{0, 0}, {0, 0}, {200, 60}, {24, 22}}, "BACK", Call(&ConnectMenu::OnPracticeClose));
+  widgets.Button("PracticeStart", p, {{1, 0}, {1, 0}, {260, 60}, {-24, 22}}, "START",
+                 Call(&ConnectMenu::OnPracticeStart), MenuWidgets::kAccent, 26);
   panel.gameObject().SetActive(false);
 }

@@ -13,6 +13,7 @@
 #include "rules/GameSettings.h"
 #include "rules/PlayerSettings.h"
 #include "ui/BetweenRoundsAd.h"
+#include "ui/KeyBindings.h"
 #include "ui/OptionsSettings.h"
 
 using engine::CursorLockMode;
@@ -56,7 +57,8 @@ void DesktopControls::Step(engine::Engine& engine, RoomController* rc, bool noSw
   Screen& screen = Screen::Of(engine);
   // A click a touch control took counts for this frame only.
   const bool clickTaken = std::exchange(clickTaken_, false);
-  if (rc != nullptr) StepMenus(engine, *rc);
+  // A key capture of the settings has the keyboard: its Escape cancels it, not the options.
+  if (rc != nullptr && !KeyBindings::KeyboardTaken(engine.time().frameCount())) StepMenus(engine, *rc);
   if (AnyMenuOpen(rc)) {
     // A menu the match opens (the round's end) frees the cursor for its buttons;
     // the game takes it back when the menus close, so the next round turns at once.
@@ -75,7 +77,8 @@ void DesktopControls::Step(engine::Engine& engine, RoomController* rc, bool noSw
 void DesktopControls::StepMenus(engine::Engine& engine, RoomController& rc) {
   const Input& input = Input::Of(engine);
   Screen& screen = Screen::Of(engine);
-  if (input.GetKeyDown(KeyCode::Tab)) {
+  const KeyCode scoreboard = KeyBindings::Current().key(KeyAction::Scoreboard);
+  if (input.GetKeyDown(scoreboard)) {
     if (rc.showScoreBoard()) {
       rc.OnShowScroeBoardClick();  // one opened by the match (or a button) closes
     } else {
@@ -84,7 +87,7 @@ void DesktopControls::StepMenus(engine::Engine& engine, RoomController& rc) {
       scoreboardHeld_ = rc.showScoreBoard();
     }
   }
-  if (input.GetKeyUp(KeyCode::Tab) && scoreboardHeld_) {
+  if (input.GetKeyUp(scoreboard) && scoreboardHeld_) {
     scoreboardHeld_ = false;
     if (rc.showScoreBoard()) rc.OnShowScroeBoardClick();
     if (relockAfterHold_ && !AnyMenuOpen(&rc)) SetCursorLocked(screen, true);
@@ -107,21 +110,24 @@ void DesktopControls::StepMenus(engine::Engine& engine, RoomController& rc) {
 
 void DesktopControls::StepKeys(engine::Engine& engine, RoomController* rc, bool noSwitchWeapon) {
   const Input& input = Input::Of(engine);
+  const KeyBindings& bound = KeyBindings::Current();
+  const auto held = [&](KeyAction action) { return input.GetKey(bound.key(action)); };
+  const auto down = [&](KeyAction action) { return input.GetKeyDown(bound.key(action)); };
   const engine::Vector2 keys =
-      KeysMove(input.GetKey(KeyCode::W), input.GetKey(KeyCode::A), input.GetKey(KeyCode::S), input.GetKey(KeyCode::D));
+      KeysMove(held(KeyAction::Forward), held(KeyAction::Left), held(KeyAction::Back), held(KeyAction::Right));
   if (keys != engine::Vector2(0.0f)) {
     const engine::Vector2 sum = GameSettings::moveDirection + keys;
     GameSettings::moveDirection = {std::clamp(sum.x, -1.0f, 1.0f), std::clamp(sum.y, -1.0f, 1.0f)};
   }
-  if (input.GetKeyDown(KeyCode::R)) GameSettings::mobileReloading = true;
-  if (input.GetKeyDown(KeyCode::Space)) GameSettings::mobileJumping = true;
-  if (input.GetKeyDown(KeyCode::E)) GameSettings::refillingAmmo = true;
-  if (input.GetKeyUp(KeyCode::E)) GameSettings::refillingAmmo = false;
-  if (input.GetKeyDown(KeyCode::B) && rc != nullptr) rc->OpenBuyMenu();
+  if (down(KeyAction::Reload)) GameSettings::mobileReloading = true;
+  if (down(KeyAction::Jump)) GameSettings::mobileJumping = true;
+  if (down(KeyAction::Refill)) GameSettings::refillingAmmo = true;
+  if (input.GetKeyUp(bound.key(KeyAction::Refill))) GameSettings::refillingAmmo = false;
+  if (down(KeyAction::BuyMenu) && rc != nullptr) rc->OpenBuyMenu();
   if (noSwitchWeapon) return;
-  const KeyCode slots[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3};
+  const KeyAction slots[] = {KeyAction::Slot1, KeyAction::Slot2, KeyAction::Slot3};
   for (int slot = 1; slot <= 3; ++slot) {
-    if (input.GetKeyDown(slots[slot - 1])) GameSettings::switchWeaponIndex = slot;
+    if (down(slots[slot - 1])) GameSettings::switchWeaponIndex = slot;
   }
   const float wheel = input.mouseScrollDelta().y;
   if (wheel != 0.0f) GameSettings::switchWeaponIndex = WheelSlot(GameSettings::switchWeaponIndex, wheel);

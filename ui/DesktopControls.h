@@ -5,7 +5,7 @@
 // sensitivity applies downstream), the left button fires, the right button aims,
 // R reloads, space jumps, 1/2/3 and the wheel pick the weapon slot, E refills
 // while held, B opens the buy menu, Tab holds the scoreboard open (or closes one already
-// open) and Escape frees
+// open): the keys are the player's bindings (ui/KeyBindings.h), these by default. Escape frees
 // the cursor and opens the options. A click into the game locks the cursor; any
 // open menu (or the advertisement between rounds) frees it and freezes these
 // keys, and the cursor the game held before goes back to the game when they close.

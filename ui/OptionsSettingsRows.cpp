@@ -5,10 +5,13 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/KeyBindingRows.h"
+#include "ui/KeyBindings.h"
 #include "ui/MenuWidgets.h"
 #include "ui/OptionsSettingsStore.h"
 
@@ -73,7 +76,14 @@ OptionsSettingsRows& OptionsSettingsRows::Build(MenuWidgets& widgets, engine::Tr
   widgets.Button("SettingsBack", w, {{0.5f, 0}, {0.5f, 0}, {220, 56}, {0, 24}}, "BACK", [handle] {
     if (handle) handle->Close();
   });
+  // The key rows cover this window (built last, drawn over it), opened from its KEYS.
+  engine::Button& keysButton = widgets.Button("KeysButton", w, {{1, 0}, {1, 0}, {220, 56}, {-30, 24}}, "KEYS", {});
+  KeyBindingRows& keys = KeyBindingRows::Build(widgets, w);
+  keysButton.onClick.AddListener([keys = engine::Handle<KeyBindingRows>(&keys)] {
+    if (keys) keys->Open();
+  });
   // The stored settings hold from the start, whether or not the window is opened.
+  KeyBindings::Current() = KeyBindings::Load();
   rows->settings_ = OptionsSettingsStore::Load();
   OptionsSettingsStore::Apply(rows->settings_);
   rows->Refresh();

@@ -1,7 +1,8 @@
 // The settings window of the options: look sensitivity for the mouse and for
 // touch, inverted look, field of view, graphics quality, the three volumes, the
 // crosshair's colour and size, each a "<  value  >" row, and the nickname with
-// its check. Every change is stored at once and put into effect. The same window
+// its check; KEYS opens the desktop key rows (ui/KeyBindingRows.h). Every change
+// is stored at once and put into effect. The same window
 // serves the lobby and the match; BACK (or Escape, through Close) hides it.
 //
 // Lives on the window's root object; frame thread only.

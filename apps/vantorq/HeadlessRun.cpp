@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "BotOptions.h"
@@ -19,10 +20,12 @@
 #include "engine/core/Random.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
+#include "lobby/PracticeServers.h"
 #include "match/RoomController.h"
 #include "net/client/NetClient.h"
 #include "net/transport/EnetTransport.h"
 #include "profile/GameController.h"
+#include "rules/ContentPaths.h"
 #include "rules/GameMode.h"
 #include "scenery/GameScenes.h"
 #include "scenery/MatchTemplates.h"
@@ -92,9 +95,29 @@ std::vector<net::RegionAddress> RegionTable(const ClientOptions& options) {
   return regions;
 }
 
+// The practice room's programs: the room server beside this program (in an
+// installed folder) or in its folder of the build tree, and this program for the bots.
+void AddPracticeServers(engine::Engine& engine) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    engine::Log::Warning("vantorq: cannot find this program's own file; no practice from the menu");
+    return;
+  }
+  std::filesystem::path server = self.parent_path() / "vantorq-server";
+  if (!std::filesystem::exists(server, ec))
+    server = self.parent_path().parent_path() / "vantorq-server" / "vantorq-server";
+  engine.AddSubsystem<PracticeServers>(server, self, ContentPath("../config/server.json"));
+}
+
 void AddLobbyClient(engine::Engine& engine, const ClientOptions& options) {
   net::ClientSettings settings;
   settings.regions = RegionTable(options);
+  AddPracticeServers(engine);
+  // The practice server is a region of its own, on the port kept for it.
+  if (PracticeServers* practice = PracticeServers::Of(engine)) {
+    settings.regions.push_back({PracticeServers::kRegion, practice->address()});
+  }
   settings.transportFactory = [badLink = options.badLink]() -> std::unique_ptr<net::ClientTransport> {
     if (badLink) return CreateLinkFilterTransport(net::CreateEnetClientTransport(), LinkFilterSettings{});
     return net::CreateEnetClientTransport();

@@ -25,6 +25,7 @@
 #include "rules/TargetChoice.h"
 #include "rules/WeaponCatalogue.h"
 #include "scenery/MatchTemplates.h"
+#include "ui/RoomUI.h"
 #include "weapons/FPSWeapon.h"
 #include "weapons/PlayerWeapons.h"
 
@@ -288,9 +289,10 @@ void MatchBot::ReportWeapons() {
 }
 
 // Every member's kills and deaths as this client reads them, by actor number.
-// "sight: at (x, y, z) yaw Y pitch P clip C / R; enemy NAME at X,Y px D m" with X,Y
+// "sight: at (x, y, z) yaw Y pitch P clip C / R [marker N]; enemy NAME at X,Y px D m" with X,Y
 // the window pixel (from the top left) of the nearest enemy's chest in the open and
-// in the window, or "no enemy in sight". Pitch is in degrees, up positive.
+// in the window, or "no enemy in sight". Pitch is in degrees, up positive; "marker N"
+// while the crosshair shows a hit marker, the Nth of the match.
 void MatchBot::ReportSight() {
   const double now = engine().time().timeAsDouble();
   if (now < nextSightReport_) return;
@@ -308,6 +310,11 @@ void MatchBot::ReportSight() {
   if (const FPSWeapon* weapon = self->playerWeapons->currentSelectedWeapon.Get(); weapon && weapon->wSettings) {
     line += " clip " + std::to_string(weapon->wSettings->bulletsPerClip) + " / " +
             std::to_string(weapon->wSettings->reserveBullets);
+  }
+  // The hit marker while the crosshair shows it, with the count of markers shown so far.
+  if (const RoomUI* ui = engine().FindObjectOfType<RoomUI>();
+      ui != nullptr && ui->hitMarkerRoot && ui->hitMarkerRoot->activeInHierarchy()) {
+    line += " marker " + std::to_string(ui->hitMarkersSeen);
   }
   PlayerNetwork* enemy = NearestVisibleEnemy();
   if (enemy == nullptr) {

@@ -3,6 +3,7 @@
 // nickname is checked like a room name, and Escape backs out of every window.
 #include "LobbyFixture.h"
 #include "engine/ui/InputField.h"
+#include "ui/KeyBindings.h"
 #include "ui/OptionsSettingsRows.h"
 #include "ui/OptionsSettingsStore.h"
 
@@ -136,4 +137,46 @@ TEST_F(LobbySettings, EscapeBacksOutOfEveryWindowAndQuitAsksFirst) {
   EXPECT_FALSE(game->stopRequested()) << "QUIT asks first";
   Press("Options/QuitConfirm/QuitYes");
   EXPECT_TRUE(game->stopRequested());
+}
+
+TEST_F(LobbySettings, AKeyRowTakesTheNextKeyAndEscapeCancelsTheWaitNotTheWindow) {
+  StartGame();
+  Press("OptionsButton");
+  RunFor(0.6);
+  Press("Options/SettingsAndQuit/OpenSettings");
+  Press("SettingsWindow/KeysButton");
+  ASSERT_TRUE(Shown("SettingsWindow/KeysWindow"));
+  EXPECT_EQ(TextOf("SettingsWindow/KeysWindow/KeyForward"), "W");
+  engine::Input& input = engine::Input::Of(*game);
+  const auto tap = [&](engine::KeyCode key) {
+    input.PressKey(key);
+    Step();
+    input.ReleaseKey(key);
+    Step();
+  };
+
+  Press("SettingsWindow/KeysWindow/KeyForward");
+  EXPECT_EQ(TextOf("SettingsWindow/KeysWindow/KeyForward"), "PRESS A KEY");
+  tap(engine::KeyCode::UpArrow);
+  EXPECT_EQ(TextOf("SettingsWindow/KeysWindow/KeyForward"), "UP");
+  EXPECT_EQ(KeyBindings::Current().key(KeyAction::Forward), engine::KeyCode::UpArrow);
+  EXPECT_EQ(engine::Prefs::Global().GetString("KeyForward"), "UP");
+
+  // Escape during a wait keeps the old key, and every window stays.
+  Press("SettingsWindow/KeysWindow/KeyJump");
+  Escape();
+  EXPECT_EQ(TextOf("SettingsWindow/KeysWindow/KeyJump"), "SPACE");
+  EXPECT_TRUE(Shown("SettingsWindow/KeysWindow"));
+
+  // Another action's key changes hands: reload takes UP, forward gets R.
+  Press("SettingsWindow/KeysWindow/KeyReload");
+  tap(engine::KeyCode::UpArrow);
+  EXPECT_EQ(TextOf("SettingsWindow/KeysWindow/KeyReload"), "UP");
+  EXPECT_EQ(TextOf("SettingsWindow/KeysWindow/KeyForward"), "R");
+
+  // With nothing waited for, Escape backs out of the key rows to the settings.
+  Escape();
+  EXPECT_FALSE(Shown("SettingsWindow/KeysWindow"));
+  EXPECT_TRUE(Shown("SettingsWindow/KeysButton"));
+  KeyBindings::Current() = KeyBindings();  // the defaults, for the tests after this one
 }

@@ -5,9 +5,13 @@
 
 #include <functional>
 
+#include "engine/ui/Canvas.h"
 #include "tests/support/RoomControllerProbe.h"
 #include "tests/ui/RoomUIFixture.h"
 #include "ui/DesktopControls.h"
+#include "ui/KeyBindingRows.h"
+#include "ui/KeyBindings.h"
+#include "ui/MenuWidgets.h"
 
 using engine::CursorLockMode;
 using engine::KeyCode;
@@ -183,6 +187,30 @@ TEST_F(KeysAndMouse, ReleasingTheFireButtonReleasesTheTriggerAndTheWheelWraps) {
   EXPECT_EQ(DesktopControls::KeysMove(true, false, true, false), Vector2(0, 0));
 }
 
+TEST_F(KeysAndMouse, TheControlsFollowThePlayersBindings) {
+  Build();
+  KeyBindings& bindings = KeyBindings::Current();
+  bindings.Bind(KeyAction::Forward, KeyCode::UpArrow);
+  bindings.Bind(KeyAction::Jump, KeyCode::LeftControl);
+  bindings.Bind(KeyAction::Slot2, KeyCode::Q);
+  VirtualInput::Reset();
+  Hold(KeyCode::W);  // no longer bound
+  EXPECT_EQ(GameSettings::moveDirection, Vector2(0, 0));
+  Release(KeyCode::W);
+  Hold(KeyCode::UpArrow);
+  EXPECT_EQ(GameSettings::moveDirection, Vector2(0, 1));
+  Release(KeyCode::UpArrow);
+  Hold(KeyCode::LeftControl);
+  EXPECT_TRUE(GameSettings::mobileJumping);
+  Release(KeyCode::LeftControl);
+  Hold(KeyCode::Q);
+  EXPECT_EQ(GameSettings::switchWeaponIndex, 2);
+  Release(KeyCode::Q);
+  // The defaults and slot 1 again, for the tests after this one.
+  KeyBindings::Current() = KeyBindings();
+  VirtualInput::Reset();
+}
+
 TEST_F(KeysAndMouse, AClickTakesTheCursorAndMenusFreeIt) {
   Build();
   Screen& screen = Screen::Of(engine);
@@ -218,6 +246,27 @@ TEST_F(KeysAndMouse, AClickTakesTheCursorAndMenusFreeIt) {
   EXPECT_TRUE(rc->showOptions());
   EXPECT_EQ(screen.lockState(), CursorLockMode::None);
   EXPECT_TRUE(screen.cursorVisible());
+}
+
+TEST_F(KeysAndMouse, EscapeDuringAKeyCaptureCancelsItAndLeavesTheOptionsOpen) {
+  Build();
+  Hold(KeyCode::Escape);
+  Release(KeyCode::Escape);
+  ASSERT_TRUE(rc->showOptions());
+  // The key rows as the settings window holds them, here on the match's canvas.
+  MenuWidgets widgets(engine);
+  KeyBindingRows* keys = &KeyBindingRows::Build(widgets, ui->mainCanvas->transform());
+  keys->Open();
+  keys->StartCapture(KeyAction::Jump);
+  Frames(1);
+  Hold(KeyCode::Escape);
+  Release(KeyCode::Escape);
+  EXPECT_FALSE(keys->capturing());
+  EXPECT_EQ(keys->KeyText(KeyAction::Jump), "SPACE");
+  EXPECT_TRUE(rc->showOptions()) << "the capture's Escape does not close the options";
+  Hold(KeyCode::Escape);  // with nothing waited for, Escape closes the options again
+  Release(KeyCode::Escape);
+  EXPECT_FALSE(rc->showOptions());
 }
 
 TEST_F(KeysAndMouse, AClickOnATouchButtonPressesItWithoutTakingTheCursorOrShooting) {
