@@ -2,6 +2,7 @@
 //
 //   vantorq-server --config config/server.json [--port 5055] [--region eu ...] [--shards N]
 //                  [--services HOST:PORT --services-ca CERT --services-key-file FILE]
+//                  [--directory redis://HOST:PORT --public-address HOST]
 //
 // Reads the config file, applies the command line over it, listens, and services
 // the rooms on N room shards (threads; one per core by default) until SIGINT or
@@ -53,6 +54,8 @@ struct Options {
   std::string services;  // host:port of vantorq-services; empty: no round reports
   std::string servicesCa;
   std::string servicesKeyFile;  // the room server's key; the key is never on the command line
+  std::string directory;        // redis://HOST:PORT of the region's room directory
+  std::string publicAddress;
 };
 
 bool ParseCommandLine(int argc, char** argv, Options& options, bool& configGiven, int& exitCode) {
@@ -72,6 +75,10 @@ bool ParseCommandLine(int argc, char** argv, Options& options, bool& configGiven
   app.add_option("--services-ca", options.servicesCa, "the certificate that vantorq-services must present");
   app.add_option("--services-key-file", options.servicesKeyFile,
                  "file holding the room server's key for vantorq-services (needed with --services)");
+  app.add_option("--directory", options.directory,
+                 "redis://HOST:PORT of the room directory the region's nodes share (overrides the config)");
+  app.add_option("--public-address", options.publicAddress,
+                 "where clients reach this node, for the other nodes' redirects (default: the listen address)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -98,6 +105,8 @@ bool LoadConfig(const Options& options, bool configGiven, net::ServerConfig& con
   if (!options.address.empty()) config.address = options.address;
   if (options.port != 0) config.port = options.port;
   if (!options.regions.empty()) config.regions = options.regions;
+  if (!options.directory.empty()) config.directory = options.directory;
+  if (!options.publicAddress.empty()) config.publicAddress = options.publicAddress;
   if (const std::string problem = net::CheckServerConfig(config); !problem.empty()) {
     std::cerr << "vantorq-server: " << problem << "\n";
     return false;
@@ -149,8 +158,9 @@ int main(int argc, char** argv) {
   std::string error;
   auto server = net::ShardedServer::Listen(config, shards, error);
   if (!server) {
+    const bool port = error.starts_with("cannot listen");
     std::cerr << "vantorq-server: " << error
-              << " (see the error above; another server may hold the port: pick one with --port)\n";
+              << (port ? " (see the error above; another server may hold the port: pick one with --port)" : "") << "\n";
     return 1;
   }
   std::signal(SIGINT, OnSignal);

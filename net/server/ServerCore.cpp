@@ -42,6 +42,7 @@ void ServerCore::Service(int timeoutMs) {
   const int64_t flushStart = now();
   if (slice_ == 0) {
     CheckDeadlines();
+    TakeDirectoryAnswers();
     ExchangeRoomLists();
     PushLobbies(false);
   }
@@ -274,6 +275,7 @@ void ServerCore::ForgetPeer(PeerId id, const std::string& why, bool linkLost) {
 }
 
 void ServerCore::LeaveEverything(ServerPeer& peer, const std::string& why) {
+  pendingJoins_.erase(peer.id);
   if (peer.inRoom()) RemoveMember(peer, why);
   if (peer.welcomed) {
     engine::Log::Info("room-server: disconnect " + Describe(peer) + " why=\"" + EscapeForLog(why) + "\"");

@@ -46,7 +46,17 @@ std::unique_ptr<ShardedServer> ShardedServer::Listen(const ServerConfig& config,
     ports.push_back(port != 0 ? port : transport->listenPort());
     transports.push_back(std::move(transport));
   }
-  return std::unique_ptr<ShardedServer>(new ShardedServer(config, std::move(transports), std::move(ports)));
+  auto server = std::unique_ptr<ShardedServer>(new ShardedServer(config, std::move(transports), ports));
+  if (!config.directory.empty()) {
+    RoomDirectory::Options options;
+    if (!ParseDirectoryUrl(config.directory, options.redis, error)) return nullptr;
+    options.publicHost = config.publicAddress.empty() ? config.address : config.publicAddress;
+    options.ttlSeconds = config.directoryTtlSeconds;
+    server->directory_ = RoomDirectory::Open(options, ports, error);
+    if (!server->directory_) return nullptr;
+    engine::Log::Info("vantorq-server: directory " + config.directory + " node=" + server->directory_->nodeId());
+  }
+  return server;
 }
 
 ShardedServer::ShardedServer(ServerConfig config, std::vector<std::unique_ptr<ServerTransport>> transports,
@@ -69,7 +79,7 @@ void ShardedServer::Run(const std::atomic<bool>& stop, double statsSeconds) {
 void ShardedServer::Serve(int shard, const std::atomic<bool>& stop, double statsSeconds) {
   ServerTransport& transport = *transports_[static_cast<size_t>(shard)];
   engine::SteadyClock clock;
-  const ShardLink link{shard, shardCount() > 1 ? ports_ : std::vector<int>{}, &exchange_};
+  const ShardLink link{shard, shardCount() > 1 ? ports_ : std::vector<int>{}, &exchange_, directory_.get()};
   RoomServer server(transport, clock, config_, link);
   int64_t lastStats = clock.NowMicroseconds();
   while (!stop.load(std::memory_order_relaxed)) {

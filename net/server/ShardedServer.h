@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "net/server/RoomDirectory.h"
 #include "net/server/ServerConfig.h"
 #include "net/server/ShardExchange.h"
 #include "net/transport/Transport.h"
@@ -23,13 +24,15 @@ class ShardedServer {
  public:
   // The shard count to run when none is asked for: one per core, at most maxShards.
   static int DefaultShardCount(const ServerConfig& config);
-  // Binds every shard's port; none (and error) when one cannot be bound.
+  // Binds every shard's port and, with a directory in the config, connects to it;
+  // none (and error) when a port cannot be bound or the directory not reached.
   static std::unique_ptr<ShardedServer> Listen(const ServerConfig& config, int shardCount, std::string& error);
 
   // Serves until stop; a stats line per shard every statsSeconds (0: only at the end).
   void Run(const std::atomic<bool>& stop, double statsSeconds);
 
   const std::vector<int>& ports() const { return ports_; }
+  RoomDirectory* directory() const { return directory_.get(); }
   int shardCount() const { return static_cast<int>(ports_.size()); }
 
  private:
@@ -40,6 +43,7 @@ class ShardedServer {
   std::vector<std::unique_ptr<ServerTransport>> transports_;
   std::vector<int> ports_;
   ShardExchange exchange_;
+  std::unique_ptr<RoomDirectory> directory_;  // none: no directory
 };
 
 }  // namespace net
