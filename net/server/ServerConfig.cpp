@@ -122,6 +122,8 @@ std::string CheckServerConfig(const ServerConfig& config) {
   if (config.shardPortBase < 0 || config.shardPortBase + config.maxShards - 2 > 65535) {
     return "shardPortBase must be 0 (free ports) or leave room for maxShards - 1 ports below 65536";
   }
+  if (config.metricsPort < 0 || config.metricsPort > 65535) return "metricsPort must be 0 (none) or 1-65535";
+  if (config.metricsPort > 0 && config.metricsAddress.empty()) return "metricsAddress is empty";
   if (!config.directory.empty()) {
     DirectoryAddress redis;
     std::string problem;
@@ -180,6 +182,8 @@ bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string
                 {"directory", Into(read.directory)},
                 {"publicAddress", Into(read.publicAddress)},
                 {"directoryTtlSeconds", Into(read.directoryTtlSeconds)},
+                {"metricsPort", Into(read.metricsPort)},
+                {"metricsAddress", Into(read.metricsAddress)},
                 {"writeRules", [&read](const Json& r) { ReadWriteRules(r, read.writeRules); }},
                 {"limits", [&read](const Json& l) { ReadLimits(l, read.limits); }}});
   } catch (const std::exception& e) {

@@ -75,6 +75,10 @@ struct ServerConfig {
   // A node's rooms drop out of the other nodes' lobbies this long after it stops
   // renewing them (its heartbeat renews them several times within it).
   double directoryTtlSeconds = 10.0;
+  // The metrics in the Prometheus text format over HTTP on this TCP port (0: none),
+  // at this address (loopback unless configured: they are for the operator).
+  int metricsPort = 0;
+  std::string metricsAddress = "127.0.0.1";
   WriteRules writeRules;  // none by default: the per-table rules only
   ServerLimits limits;
   // Told every finished round (not owned; outlives the server). None: no reports.
@@ -84,7 +88,8 @@ struct ServerConfig {
 // Reads a JSON config over the defaults in config; false with a message on error
 // (config unchanged then). Keys: address, port, regions, masterOnlyCalls,
 // lobbyUpdateIntervalSeconds, peerTimeoutMs, seatHoldSeconds, networkTickMs, maxShards,
-// shardPortBase, directory, publicAddress, directoryTtlSeconds, writeRules.{the fields of WriteRules},
+// shardPortBase, directory, publicAddress, directoryTtlSeconds, metricsPort, metricsAddress,
+// writeRules.{the fields of WriteRules},
 // limits.{the fields of ServerLimits}; any other key is an error.
 bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string& error);
 

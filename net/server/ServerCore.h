@@ -65,6 +65,7 @@ class ServerCore {
   bool Admit(ServerPeer& peer, MessageType type);
   void CheckDeadlines();
   void SweepDropped();
+  void CountLateness(double seconds);
   template <class Msg>
   void Send(PeerId peer, const Msg& msg, Delivery delivery = Delivery::Reliable);
   template <class Msg>

@@ -87,6 +87,7 @@ void ServerCore::JoinHere(ServerPeer& peer, const JoinRoomMsg& msg) {
     const std::string message = std::string(ToString(code)) + ": room \"" + msg.roomName + "\"" +
                                 (cleanName ? "" : " (empty, control characters or bad UTF-8)");
     ++stats_.refusals;
+    ++stats_.refusalsByReason[ToString(code)];
     LogRefusal(peer, "room-server: refused " + Describe(peer) + " request=JoinRoom reason=" + ToString(code) +
                          " room=\"" + EscapeForLog(msg.roomName) + "\"");
     // A create refused because the name is taken is still a failed create.

@@ -12,6 +12,9 @@
 namespace net {
 namespace {
 
+// How often a shard tells its counts for the metrics and the shed watch.
+constexpr int64_t kSampleMicros = 500000;
+
 void LogStats(const RoomServer& server, const ServerTransport& transport, int shard, int shardCount) {
   const ServerStats s = server.stats();
   const std::string where = shardCount > 1 ? "shard=" + std::to_string(shard) + " " : "";
@@ -64,7 +67,18 @@ ShardedServer::ShardedServer(ServerConfig config, std::vector<std::unique_ptr<Se
     : config_(std::move(config)),
       transports_(std::move(transports)),
       ports_(std::move(ports)),
-      exchange_(static_cast<int>(ports_.size())) {}
+      exchange_(static_cast<int>(ports_.size())),
+      samples_(ports_.size()) {}
+
+std::vector<ShardSample> ShardedServer::samples() const {
+  std::lock_guard lock(samplesMutex_);
+  return samples_;
+}
+
+DirectorySample ShardedServer::directorySample() const {
+  if (!directory_) return {};
+  return {true, directory_->reachable(), directory_->errors()};
+}
 
 void ShardedServer::Run(const std::atomic<bool>& stop, double statsSeconds) {
   std::vector<std::thread> threads;
@@ -82,9 +96,23 @@ void ShardedServer::Serve(int shard, const std::atomic<bool>& stop, double stats
   const ShardLink link{shard, shardCount() > 1 ? ports_ : std::vector<int>{}, &exchange_, directory_.get()};
   RoomServer server(transport, clock, config_, link);
   int64_t lastStats = clock.NowMicroseconds();
+  int64_t lastSample = -1;
+  ShedWatch shedWatch;
+  const std::string where = shardCount() > 1 ? " shard=" + std::to_string(shard) : "";
   while (!stop.load(std::memory_order_relaxed)) {
     server.Service(5);
     const int64_t now = clock.NowMicroseconds();
+    if (lastSample < 0 || now - lastSample > kSampleMicros) {
+      const ShardSample sample{server.stats(), transport.bytesSent(), transport.bytesReceived(),
+                               transport.datagramsSent()};
+      if (auto warning =
+              shedWatch.Check(static_cast<double>(now) * 1e-6, sample.stats.statesShed, sample.stats.statesOffered)) {
+        engine::Log::Warning("vantorq-server:" + where + " " + *warning);
+      }
+      std::lock_guard lock(samplesMutex_);
+      samples_[static_cast<size_t>(shard)] = sample;
+      lastSample = now;
+    }
     if (statsSeconds > 0 && now - lastStats > static_cast<int64_t>(statsSeconds * 1e6)) {
       LogStats(server, transport, shard, shardCount());
       lastStats = now;

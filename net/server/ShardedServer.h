@@ -10,11 +10,13 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "net/server/RoomDirectory.h"
 #include "net/server/ServerConfig.h"
+#include "net/server/ServerMetrics.h"
 #include "net/server/ShardExchange.h"
 #include "net/transport/Transport.h"
 
@@ -33,6 +35,10 @@ class ShardedServer {
 
   const std::vector<int>& ports() const { return ports_; }
   RoomDirectory* directory() const { return directory_.get(); }
+  // Every shard's counts as it last told them (about twice a second), and the
+  // directory's; from any thread.
+  std::vector<ShardSample> samples() const;
+  DirectorySample directorySample() const;
   int shardCount() const { return static_cast<int>(ports_.size()); }
 
  private:
@@ -44,6 +50,8 @@ class ShardedServer {
   std::vector<int> ports_;
   ShardExchange exchange_;
   std::unique_ptr<RoomDirectory> directory_;  // none: no directory
+  mutable std::mutex samplesMutex_;
+  std::vector<ShardSample> samples_;  // by shard
 };
 
 }  // namespace net
