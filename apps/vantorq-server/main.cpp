@@ -57,6 +57,7 @@ struct Options {
   std::string servicesKeyFile;  // the room server's key; the key is never on the command line
   std::string directory;        // redis://HOST:PORT of the region's room directory
   std::string publicAddress;
+  std::string directoryPasswordFile;
   int metricsPort = -1;  // -1: the config's
   std::string metricsAddress;
 };
@@ -82,6 +83,8 @@ bool ParseCommandLine(int argc, char** argv, Options& options, bool& configGiven
                  "redis://HOST:PORT of the room directory the region's nodes share (overrides the config)");
   app.add_option("--public-address", options.publicAddress,
                  "where clients reach this node, for the other nodes' redirects (default: the listen address)");
+  app.add_option("--directory-password-file", options.directoryPasswordFile,
+                 "file holding the directory's Redis password (never on the command line)");
   app.add_option("--metrics-port", options.metricsPort,
                  "TCP port of the metrics (Prometheus text at /metrics; 0: none, the default)")
       ->check(CLI::Range(0, 65535));
@@ -114,6 +117,7 @@ bool LoadConfig(const Options& options, bool configGiven, net::ServerConfig& con
   if (!options.regions.empty()) config.regions = options.regions;
   if (!options.directory.empty()) config.directory = options.directory;
   if (!options.publicAddress.empty()) config.publicAddress = options.publicAddress;
+  if (!options.directoryPasswordFile.empty()) config.directoryPasswordFile = options.directoryPasswordFile;
   if (options.metricsPort >= 0) config.metricsPort = options.metricsPort;
   if (!options.metricsAddress.empty()) config.metricsAddress = options.metricsAddress;
   if (const std::string problem = net::CheckServerConfig(config); !problem.empty()) {

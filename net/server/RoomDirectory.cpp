@@ -13,6 +13,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "net/protocol/Codec.h"
@@ -144,7 +145,7 @@ bool DecodeNodeRooms(const std::string& bytes, ShardRoomList& rooms) {
 // One connection to Redis, used by the directory's thread only.
 class RoomDirectory::Link {
  public:
-  explicit Link(DirectoryAddress address) : address_(std::move(address)) {}
+  Link(DirectoryAddress address, std::string password) : address_(std::move(address)), password_(std::move(password)) {}
   ~Link() { Close(); }
 
   bool Connect(std::string& error) {
@@ -158,7 +159,15 @@ class RoomDirectory::Link {
     }
     const timeval commandTimeout{kCommandTimeoutMs / 1000, (kCommandTimeoutMs % 1000) * 1000};
     redisSetTimeout(context_, commandTimeout);
-    Reply pong = Command({"PING"});
+    if (!password_.empty()) {
+      Reply auth = Command({"AUTH", password_}, false);
+      if (!auth || auth->type == REDIS_REPLY_ERROR) {
+        error = auth ? std::string(auth->str, auth->len) : LastError();
+        Close();
+        return false;
+      }
+    }
+    Reply pong = Command({"PING"}, false);
     if (!pong || pong->type == REDIS_REPLY_ERROR) {
       error = pong ? std::string(pong->str, pong->len) : LastError();
       Close();
@@ -176,7 +185,7 @@ class RoomDirectory::Link {
   }
 
   // None when the link failed (it is closed then); an error reply is a reply.
-  Reply Command(const std::vector<std::string>& args) {
+  Reply Command(const std::vector<std::string>& args, bool retry = true) {
     if (context_ == nullptr) return nullptr;
     std::vector<const char*> argv;
     std::vector<size_t> lengths;
@@ -185,22 +194,43 @@ class RoomDirectory::Link {
       lengths.push_back(a.size());
     }
     void* reply = redisCommandArgv(context_, static_cast<int>(argv.size()), argv.data(), lengths.data());
-    if (reply == nullptr) {
+    if (reply == nullptr && !retry) {
       lastError_ = LastError();
       Close();
+      return nullptr;
+    }
+    if (reply == nullptr) {
+      // A connection Redis closed (a restart) fails its next command: one more
+      // try on a fresh connection, which the directory then registers again on.
+      lastError_ = LastError();
+      std::string why;
+      if (!Connect(why)) {
+        lastError_ += "; " + why;
+        return nullptr;
+      }
+      renewed_ = true;
+      reply = redisCommandArgv(context_, static_cast<int>(argv.size()), argv.data(), lengths.data());
+      if (reply == nullptr) {
+        lastError_ = LastError();
+        Close();
+      }
     }
     return Reply(static_cast<redisReply*>(reply));
   }
+  // True once after a command had to connect afresh.
+  bool TakeRenewed() { return std::exchange(renewed_, false); }
   const std::string& lastError() const { return lastError_; }
 
  private:
   DirectoryAddress address_;
+  std::string password_;  // never logged
   redisContext* context_ = nullptr;
+  bool renewed_ = false;
   std::string lastError_;
 };
 
 std::unique_ptr<RoomDirectory> RoomDirectory::Open(Options options, std::vector<int> shardPorts, std::string& error) {
-  auto link = std::make_unique<Link>(options.redis);
+  auto link = std::make_unique<Link>(options.redis, options.password);
   std::string why;
   if (!link->Connect(why)) {
     error = "cannot reach the directory at redis://" + options.redis.host + ":" + std::to_string(options.redis.port) +
@@ -362,6 +392,10 @@ void RoomDirectory::Work() {
     for (const auto& [shard, key] : releases) {
       if (!link.connected()) break;  // the claim runs out with its time-to-live
       link.Command({"EVAL", kReleaseScript, "1", key, Holder(shard)});
+    }
+    if (link.TakeRenewed()) {
+      engine::Log::Info("room-server: directory connection lost and made again; registering this node's rooms again");
+      nextBeat = Clock::now();
     }
     if (link.connected() && Clock::now() >= nextBeat) {
       Heartbeat(link);

@@ -63,6 +63,7 @@ class RoomDirectory {
  public:
   struct Options {
     DirectoryAddress redis;
+    std::string password;    // Redis's (AUTH); empty: none
     std::string publicHost;  // where clients reach this node
     double ttlSeconds = 10.0;
     std::string keyPrefix = "vantorq";

@@ -182,6 +182,7 @@ bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string
                 {"directory", Into(read.directory)},
                 {"publicAddress", Into(read.publicAddress)},
                 {"directoryTtlSeconds", Into(read.directoryTtlSeconds)},
+                {"directoryPasswordFile", Into(read.directoryPasswordFile)},
                 {"metricsPort", Into(read.metricsPort)},
                 {"metricsAddress", Into(read.metricsAddress)},
                 {"writeRules", [&read](const Json& r) { ReadWriteRules(r, read.writeRules); }},

@@ -75,6 +75,9 @@ struct ServerConfig {
   // A node's rooms drop out of the other nodes' lobbies this long after it stops
   // renewing them (its heartbeat renews them several times within it).
   double directoryTtlSeconds = 10.0;
+  // A file holding Redis's password (its first line); empty: Redis asks for none.
+  // The password itself is never on the command line, in the config or in the log.
+  std::string directoryPasswordFile;
   // The metrics in the Prometheus text format over HTTP on this TCP port (0: none),
   // at this address (loopback unless configured: they are for the operator).
   int metricsPort = 0;
@@ -88,7 +91,7 @@ struct ServerConfig {
 // Reads a JSON config over the defaults in config; false with a message on error
 // (config unchanged then). Keys: address, port, regions, masterOnlyCalls,
 // lobbyUpdateIntervalSeconds, peerTimeoutMs, seatHoldSeconds, networkTickMs, maxShards,
-// shardPortBase, directory, publicAddress, directoryTtlSeconds, metricsPort, metricsAddress,
+// shardPortBase, directory, publicAddress, directoryTtlSeconds, directoryPasswordFile, metricsPort, metricsAddress,
 // writeRules.{the fields of WriteRules},
 // limits.{the fields of ServerLimits}; any other key is an error.
 bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string& error);

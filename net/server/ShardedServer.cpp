@@ -2,6 +2,8 @@
 #include "net/server/ShardedServer.h"
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <thread>
 
 #include "engine/core/Clock.h"
@@ -53,6 +55,17 @@ std::unique_ptr<ShardedServer> ShardedServer::Listen(const ServerConfig& config,
   if (!config.directory.empty()) {
     RoomDirectory::Options options;
     if (!ParseDirectoryUrl(config.directory, options.redis, error)) return nullptr;
+    if (!config.directoryPasswordFile.empty()) {
+      std::ifstream in(config.directoryPasswordFile);
+      std::getline(in, options.password);
+      while (!options.password.empty() && std::isspace(static_cast<unsigned char>(options.password.back()))) {
+        options.password.pop_back();
+      }
+      if (options.password.empty()) {
+        error = "cannot read a password from the directory's password file " + config.directoryPasswordFile;
+        return nullptr;
+      }
+    }
     options.publicHost = config.publicAddress.empty() ? config.address : config.publicAddress;
     options.ttlSeconds = config.directoryTtlSeconds;
     server->directory_ = RoomDirectory::Open(options, ports, error);

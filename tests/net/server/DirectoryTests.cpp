@@ -398,6 +398,37 @@ TEST(Directory, NodesKeepServingWhileRedisIsAwayAndRegisterAgainWhenItIsBack) {
   EXPECT_EQ(dave.redirects.size(), 1u);
 }
 
+// A Redis that asks for a password is given the one of the password file; a
+// node without it, or with another, does not start.
+TEST(Directory, ANodeGivesRedisThePasswordOfItsFile) {
+  REQUIRE_REDIS();
+  RedisServer redis("s3cret-of-the-test");
+  ASSERT_TRUE(redis.ok());
+  testing_support::TempFolder folder("vantorq-directory-password");
+  const auto right = folder.path() / "right";
+  const auto wrong = folder.path() / "wrong";
+  std::ofstream(right) << "s3cret-of-the-test\n";
+  std::ofstream(wrong) << "guess\n";
+  ServerConfig config = NodeConfig(redis);
+  config.directoryPasswordFile = right.string();
+  UdpRoomServer a(config, 1);
+  UdpRoomServer b(config, 1);
+  ASSERT_TRUE(a.ok()) << a.error();
+  ASSERT_TRUE(b.ok()) << b.error();
+  Player alice(a.port(), "Alice");
+  ASSERT_TRUE(alice.Join("locked", JoinMode::Create));
+  Player watch(b.port(), "Watch");
+  EXPECT_TRUE(watch.Lists({"locked"}));
+
+  for (const std::string& file : {wrong.string(), std::string()}) {
+    config.directoryPasswordFile = file;
+    UdpRoomServer refused(config, 1);
+    EXPECT_FALSE(refused.ok()) << file;
+    EXPECT_NE(refused.error().find("cannot reach the directory"), std::string::npos) << refused.error();
+    EXPECT_EQ(refused.error().find("s3cret"), std::string::npos) << "the password is never said";
+  }
+}
+
 TEST(Directory, ABadOrUnreachableDirectoryEndsTheServerWithAMessage) {
   testing_support::TempFolder folder("vantorq-directory-bad");
   const auto log = folder.path() / "server.txt";

@@ -35,7 +35,7 @@ std::string RedisServer::Program() {
   return {};
 }
 
-RedisServer::RedisServer() {
+RedisServer::RedisServer(std::string password) : password_(std::move(password)) {
   for (int attempt = 0; attempt < 5 && !ok(); ++attempt) {
     port_ = FreeTcpPort();
     Start();
@@ -54,6 +54,7 @@ bool RedisServer::Start() {
         program,  "--port", std::to_string(port_), "--bind", "127.0.0.1",   "--dir", folder_.path().string(),
         "--save", "",       "--appendonly",        "no",     "--daemonize", "no",    "--logfile",
         log};
+    if (!password_.empty()) args.insert(args.end(), {"--requirepass", password_});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -74,7 +75,8 @@ bool RedisServer::Start() {
     bool answered = false;
     if (c != nullptr && c->err == 0) {
       auto* reply = static_cast<redisReply*>(redisCommand(c, "PING"));
-      answered = reply != nullptr && reply->type == REDIS_REPLY_STATUS;
+      // One that asks for the password answers too.
+      answered = reply != nullptr && (reply->type == REDIS_REPLY_STATUS || reply->type == REDIS_REPLY_ERROR);
       if (reply != nullptr) freeReplyObject(reply);
     }
     if (c != nullptr) redisFree(c);

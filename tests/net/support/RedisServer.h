@@ -16,7 +16,8 @@ class RedisServer {
   // The redis-server program, or empty when it is not installed.
   static std::string Program();
 
-  RedisServer();  // started; ok() says whether it answers
+  // Started; ok() says whether it answers. A password: clients must give it (AUTH).
+  explicit RedisServer(std::string password = "");
   ~RedisServer();
   RedisServer(const RedisServer&) = delete;
   RedisServer& operator=(const RedisServer&) = delete;
@@ -30,6 +31,7 @@ class RedisServer {
 
  private:
   testing_support::TempFolder folder_{"vantorq-redis"};
+  std::string password_;
   int port_ = 0;
   pid_t pid_ = -1;
 };
