@@ -2,6 +2,7 @@
 //
 //   vantorq-server --config config/server.json [--port 5055] [--region eu ...] [--shards N]
 //                  [--services HOST:PORT --services-ca CERT --services-key-file FILE]
+//                  [--directory redis://HOST:PORT --public-address HOST] [--metrics-port N]
 //
 // Reads the config file, applies the command line over it, listens, and services
 // the rooms on N room shards (threads; one per core by default) until SIGINT or
@@ -20,6 +21,7 @@
 #include <memory>
 #include <thread>
 
+#include "MetricsEndpoint.h"
 #include "ServicesRoundReporter.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -53,6 +55,11 @@ struct Options {
   std::string services;  // host:port of vantorq-services; empty: no round reports
   std::string servicesCa;
   std::string servicesKeyFile;  // the room server's key; the key is never on the command line
+  std::string directory;        // redis://HOST:PORT of the region's room directory
+  std::string publicAddress;
+  std::string directoryPasswordFile;
+  int metricsPort = -1;  // -1: the config's
+  std::string metricsAddress;
 };
 
 bool ParseCommandLine(int argc, char** argv, Options& options, bool& configGiven, int& exitCode) {
@@ -72,6 +79,16 @@ bool ParseCommandLine(int argc, char** argv, Options& options, bool& configGiven
   app.add_option("--services-ca", options.servicesCa, "the certificate that vantorq-services must present");
   app.add_option("--services-key-file", options.servicesKeyFile,
                  "file holding the room server's key for vantorq-services (needed with --services)");
+  app.add_option("--directory", options.directory,
+                 "redis://HOST:PORT of the room directory the region's nodes share (overrides the config)");
+  app.add_option("--public-address", options.publicAddress,
+                 "where clients reach this node, for the other nodes' redirects (default: the listen address)");
+  app.add_option("--directory-password-file", options.directoryPasswordFile,
+                 "file holding the directory's Redis password (never on the command line)");
+  app.add_option("--metrics-port", options.metricsPort,
+                 "TCP port of the metrics (Prometheus text at /metrics; 0: none, the default)")
+      ->check(CLI::Range(0, 65535));
+  app.add_option("--metrics-address", options.metricsAddress, "address of the metrics (default 127.0.0.1)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -98,6 +115,11 @@ bool LoadConfig(const Options& options, bool configGiven, net::ServerConfig& con
   if (!options.address.empty()) config.address = options.address;
   if (options.port != 0) config.port = options.port;
   if (!options.regions.empty()) config.regions = options.regions;
+  if (!options.directory.empty()) config.directory = options.directory;
+  if (!options.publicAddress.empty()) config.publicAddress = options.publicAddress;
+  if (!options.directoryPasswordFile.empty()) config.directoryPasswordFile = options.directoryPasswordFile;
+  if (options.metricsPort >= 0) config.metricsPort = options.metricsPort;
+  if (!options.metricsAddress.empty()) config.metricsAddress = options.metricsAddress;
   if (const std::string problem = net::CheckServerConfig(config); !problem.empty()) {
     std::cerr << "vantorq-server: " << problem << "\n";
     return false;
@@ -149,9 +171,20 @@ int main(int argc, char** argv) {
   std::string error;
   auto server = net::ShardedServer::Listen(config, shards, error);
   if (!server) {
+    const bool port = error.starts_with("cannot listen");
     std::cerr << "vantorq-server: " << error
-              << " (see the error above; another server may hold the port: pick one with --port)\n";
+              << (port ? " (see the error above; another server may hold the port: pick one with --port)" : "") << "\n";
     return 1;
+  }
+  std::unique_ptr<MetricsEndpoint> metrics;
+  if (config.metricsPort > 0) {
+    metrics = MetricsEndpoint::Start(*server, config.metricsAddress, config.metricsPort, error);
+    if (!metrics) {
+      std::cerr << "vantorq-server: " << error << "\n";
+      return 1;
+    }
+    engine::Log::Info("vantorq-server: metrics on http://" + config.metricsAddress + ":" +
+                      std::to_string(config.metricsPort) + "/metrics");
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

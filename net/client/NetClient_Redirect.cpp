@@ -18,6 +18,11 @@ std::string WithPort(const std::string& address, int port) {
   return (colon == std::string::npos ? address : address.substr(0, colon)) + ":" + std::to_string(port);
 }
 
+// A redirect may name another node of the region; else it is a shard of this one.
+std::string RedirectAddress(const std::string& address, const RedirectMsg& msg) {
+  return msg.host.empty() ? WithPort(address, msg.port) : msg.host + ":" + std::to_string(msg.port);
+}
+
 }  // namespace
 
 void NetClient::Adopt(Connection connection, const std::string& address) {
@@ -48,17 +53,17 @@ void NetClient::StartHop(const RedirectMsg& msg) {
   if (!hopRedirect_) hopRetrySeconds_ = settings_.firstRetrySeconds;
   hopRedirect_ = msg;
   nextHopMicros_ = -1;
-  hopAddress_ = WithPort(address_, msg.port);
+  hopAddress_ = RedirectAddress(address_, msg);
   hop_ = settings_.transportFactory ? settings_.transportFactory() : nullptr;
   if (!hop_ || !hop_->Connect(hopAddress_)) return FailHop("cannot start a connection to " + hopAddress_);
   hopStartMicros_ = now();
-  engine::Log::Info("net: room \"" + EscapeForLog(msg.roomName) + "\" is on shard " + std::to_string(msg.shard) +
-                    " at " + hopAddress_);
+  const std::string where = msg.host.empty() ? "shard " + std::to_string(msg.shard) : std::string("another node");
+  engine::Log::Info("net: room \"" + EscapeForLog(msg.roomName) + "\" is on " + where + " at " + hopAddress_);
 }
 
 // The seat is on another shard: the attempt goes on there with the same token.
 void NetClient::FollowResumeRedirect(const RedirectMsg& msg) {
-  const std::string address = WithPort(address_, msg.port);
+  const std::string address = RedirectAddress(address_, msg);
   Connection connection = settings_.transportFactory ? settings_.transportFactory() : nullptr;
   if (!connection || !connection->Connect(address)) {
     connection_.reset();  // the next attempt follows in its time

@@ -284,9 +284,10 @@ struct RedirectMsg {
   uint8_t shard = 0;
   uint16_t port = 0;
   std::string roomName;  // the join being sent on; empty for a resume
+  std::string host;      // the node that holds the room; empty: the host the client reached
   template <class IO>
   void Fields(IO& io) {
-    io(shard), io(port), io.Name(roomName);
+    io(shard), io(port), io.Name(roomName), io.Name(host);
   }
 };
 

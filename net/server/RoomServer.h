@@ -11,8 +11,11 @@
 // shard's room there, and lists the rooms of every shard.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "engine/core/Clock.h"
 #include "net/server/ServerConfig.h"
@@ -29,7 +32,16 @@ struct ServerStats {
   uint64_t messagesSent = 0;
   uint64_t refusals = 0;
   uint64_t peersDropped = 0;
-  uint64_t statesShed = 0;  // relayed states thrown away under overload (a newer one took their place)
+  uint64_t statesShed = 0;     // relayed states thrown away under overload (a newer one took their place)
+  uint64_t statesOffered = 0;  // relayed states handed to the transport, one per recipient
+  std::map<std::string, uint64_t> refusalsByReason;  // by the reason's or join error's name
+  std::map<std::string, uint64_t> dropsByReason;
+  // How late the ticks began, as a histogram: ticks at most kLatenessBounds[i]
+  // seconds late (cumulative), all ticks, and the sum of their lateness.
+  static constexpr std::array<double, 7> kLatenessBounds = {0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1};
+  std::array<uint64_t, kLatenessBounds.size()> ticksLateAtMost{};
+  uint64_t ticks = 0;
+  double latenessSeconds = 0.0;
   size_t peers = 0;
   size_t rooms = 0;
 };

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "net/protocol/Protocol.h"
+#include "net/protocol/TextCheck.h"
+#include "net/server/RoomDirectory.h"
 
 namespace net {
 namespace {
@@ -120,6 +122,23 @@ std::string CheckServerConfig(const ServerConfig& config) {
   if (config.shardPortBase < 0 || config.shardPortBase + config.maxShards - 2 > 65535) {
     return "shardPortBase must be 0 (free ports) or leave room for maxShards - 1 ports below 65536";
   }
+  if (config.metricsPort < 0 || config.metricsPort > 65535) return "metricsPort must be 0 (none) or 1-65535";
+  if (config.metricsPort > 0 && config.metricsAddress.empty()) return "metricsAddress is empty";
+  if (!config.directory.empty()) {
+    DirectoryAddress redis;
+    std::string problem;
+    if (!ParseDirectoryUrl(config.directory, redis, problem)) return problem;
+    const std::string& host = config.publicAddress.empty() ? config.address : config.publicAddress;
+    if (host == "0.0.0.0" || host == "::") {
+      return "a directory needs publicAddress (where clients reach this node) when listening on all interfaces";
+    }
+    if (host.find('|') != std::string::npos || !IsCleanName(host, WireLimits::kMaxNameBytes)) {
+      return "publicAddress must be a host name or address";
+    }
+    if (config.directoryTtlSeconds < 1 || config.directoryTtlSeconds > 600) {
+      return "directoryTtlSeconds must be in 1-600";
+    }
+  }
   if (l.helloTimeoutSeconds < 0.5) return "limits.helloTimeoutSeconds must be at least 0.5";
   if (l.lobbyRequestsPerSecond <= 0 || l.lobbyRequestBurst < 1) {
     return "limits.lobbyRequestsPerSecond and lobbyRequestBurst must be positive";
@@ -160,6 +179,12 @@ bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string
                 {"networkTickMs", Into(read.networkTickMs)},
                 {"maxShards", Into(read.maxShards)},
                 {"shardPortBase", Into(read.shardPortBase)},
+                {"directory", Into(read.directory)},
+                {"publicAddress", Into(read.publicAddress)},
+                {"directoryTtlSeconds", Into(read.directoryTtlSeconds)},
+                {"directoryPasswordFile", Into(read.directoryPasswordFile)},
+                {"metricsPort", Into(read.metricsPort)},
+                {"metricsAddress", Into(read.metricsAddress)},
                 {"writeRules", [&read](const Json& r) { ReadWriteRules(r, read.writeRules); }},
                 {"limits", [&read](const Json& l) { ReadLimits(l, read.limits); }}});
   } catch (const std::exception& e) {

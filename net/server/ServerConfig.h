@@ -66,6 +66,22 @@ struct ServerConfig {
   // (clients learn them from the redirect), else shard k on shardPortBase + k - 1,
   // for a firewall that opens known ports. The first shard is always on port.
   int shardPortBase = 0;
+  // The room directory the region's nodes share ("redis://HOST:PORT"); empty:
+  // this process is the whole region, its shards sharing rooms among themselves.
+  std::string directory;
+  // Where clients reach this node, for the other nodes to send them here; empty:
+  // the listen address (which then must not be all interfaces).
+  std::string publicAddress;
+  // A node's rooms drop out of the other nodes' lobbies this long after it stops
+  // renewing them (its heartbeat renews them several times within it).
+  double directoryTtlSeconds = 10.0;
+  // A file holding Redis's password (its first line); empty: Redis asks for none.
+  // The password itself is never on the command line, in the config or in the log.
+  std::string directoryPasswordFile;
+  // The metrics in the Prometheus text format over HTTP on this TCP port (0: none),
+  // at this address (loopback unless configured: they are for the operator).
+  int metricsPort = 0;
+  std::string metricsAddress = "127.0.0.1";
   WriteRules writeRules;  // none by default: the per-table rules only
   ServerLimits limits;
   // Told every finished round (not owned; outlives the server). None: no reports.
@@ -75,12 +91,14 @@ struct ServerConfig {
 // Reads a JSON config over the defaults in config; false with a message on error
 // (config unchanged then). Keys: address, port, regions, masterOnlyCalls,
 // lobbyUpdateIntervalSeconds, peerTimeoutMs, seatHoldSeconds, networkTickMs, maxShards,
-// shardPortBase, writeRules.{the fields of WriteRules},
+// shardPortBase, directory, publicAddress, directoryTtlSeconds, directoryPasswordFile, metricsPort, metricsAddress,
+// writeRules.{the fields of WriteRules},
 // limits.{the fields of ServerLimits}; any other key is an error.
 bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string& error);
 
 // Empty when the config can be served, else what is wrong with it (a port outside
-// 1-65535, no region, a limit that cannot work).
+// 1-65535, no region, a limit that cannot work, a directory that is not a
+// redis:// address).
 std::string CheckServerConfig(const ServerConfig& config);
 
 }  // namespace net

@@ -37,11 +37,13 @@ void ServerCore::Service(int timeoutMs) {
   transport_.PollMicros(events_, wait);
   for (auto& event : events_) HandleEvent(event);
   if (tick > 0 && now() < nextSliceMicros_) return SweepDropped();
+  if (tick > 0 && slice_ == 0) CountLateness(static_cast<double>(now() - nextSliceMicros_) * 1e-6);
   nextSliceMicros_ += sliceMicros;
   if (nextSliceMicros_ <= now()) nextSliceMicros_ = now() + sliceMicros;  // behind: no burst of slices
   const int64_t flushStart = now();
   if (slice_ == 0) {
     CheckDeadlines();
+    TakeDirectoryAnswers();
     ExchangeRoomLists();
     PushLobbies(false);
   }
@@ -54,6 +56,15 @@ void ServerCore::Service(int timeoutMs) {
   // wait longer for a recipient shed their older ones (ServerTransport::SendState).
   const int64_t flushEnd = now();
   if (tick > 0) nextSliceMicros_ = std::max(nextSliceMicros_, flushEnd + (flushEnd - flushStart) / 2);
+}
+
+void ServerCore::CountLateness(double seconds) {
+  seconds = std::max(0.0, seconds);
+  ++stats_.ticks;
+  stats_.latenessSeconds += seconds;
+  for (size_t i = 0; i < ServerStats::kLatenessBounds.size(); ++i) {
+    if (seconds <= ServerStats::kLatenessBounds[i]) ++stats_.ticksLateAtMost[i];
+  }
 }
 
 void ServerCore::SweepDropped() {
@@ -107,6 +118,7 @@ void ServerCore::HandleConnect(PeerId id) {
   ForgetPeer(id, "connection replaced");
   if (static_cast<int>(peers_.size()) >= config_.limits.maxPeers) {
     ++stats_.refusals;
+    ++stats_.refusalsByReason[ToString(Reason::ServerFull)];
     engine::Log::Warning("room-server: refused peer=" + std::to_string(id) + " reason=ServerFull detail=\"" +
                          std::to_string(peers_.size()) + " peers\"");
     transport_.Send(id, Encode(KickMsg{Reason::ServerFull, "server full"}), Delivery::Reliable);
@@ -227,6 +239,7 @@ void ServerCore::LogRefusal(ServerPeer& peer, const std::string& line) {
 void ServerCore::Refuse(ServerPeer& peer, MessageType request, Reason reason, const std::string& longDetail,
                         bool tellPeer) {
   ++stats_.refusals;
+  ++stats_.refusalsByReason[ToString(reason)];
   const std::string detail = ShortenText(longDetail, kMaxReasonDetailBytes);
   LogRefusal(peer, "room-server: refused " + Describe(peer) + " request=" + ToString(request) +
                        " reason=" + ToString(reason) + " detail=\"" + EscapeForLog(detail) + "\"");
@@ -247,6 +260,7 @@ void ServerCore::DropPeer(ServerPeer& peer, Reason reason, const std::string& lo
   if (peer.dropped) return;
   const std::string detail = ShortenText(longDetail, kMaxReasonDetailBytes);
   ++stats_.peersDropped;
+  ++stats_.dropsByReason[ToString(reason)];
   engine::Log::Warning("room-server: drop " + Describe(peer) + " reason=" + ToString(reason) + " detail=\"" +
                        EscapeForLog(detail) + "\"");
   const PeerId id = peer.id;
@@ -274,6 +288,7 @@ void ServerCore::ForgetPeer(PeerId id, const std::string& why, bool linkLost) {
 }
 
 void ServerCore::LeaveEverything(ServerPeer& peer, const std::string& why) {
+  pendingJoins_.erase(peer.id);
   if (peer.inRoom()) RemoveMember(peer, why);
   if (peer.welcomed) {
     engine::Log::Info("room-server: disconnect " + Describe(peer) + " why=\"" + EscapeForLog(why) + "\"");

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "net/protocol/Messages.h"
 #include "net/protocol/TextCheck.h"
+#include "net/server/RoomDirectory.h"
 #include "net/server/RoomServer.h"
 #include "net/server/ServerPeer.h"
 #include "net/server/ServerRoom.h"
@@ -64,6 +65,7 @@ class ServerCore {
   bool Admit(ServerPeer& peer, MessageType type);
   void CheckDeadlines();
   void SweepDropped();
+  void CountLateness(double seconds);
   template <class Msg>
   void Send(PeerId peer, const Msg& msg, Delivery delivery = Delivery::Reliable);
   template <class Msg>
@@ -94,6 +96,7 @@ class ServerCore {
 
   // ServerCore_Rooms.cpp: join, leave, master client.
   void Handle(ServerPeer& peer, const JoinRoomMsg& msg);
+  void JoinHere(ServerPeer& peer, const JoinRoomMsg& msg);
   void Handle(ServerPeer& peer, const LeaveRoomMsg& msg);
   void Handle(ServerPeer& peer, const SetMasterMsg& msg);
   JoinErrorCode CheckJoin(const ServerPeer& peer, const JoinRoomMsg& msg, ServerRoom* room) const;
@@ -122,6 +125,12 @@ class ServerCore {
   bool RedirectJoin(ServerPeer& peer, const JoinRoomMsg& msg);
   bool RedirectResume(ServerPeer& peer, const std::string& token);
   void ExchangeRoomLists();
+  // ServerCore_Directory.cpp: the rooms of the region's other nodes, and sending clients there.
+  bool AskDirectory(ServerPeer& peer, const JoinRoomMsg& msg);
+  void TakeDirectoryAnswers();
+  void TakeRegionRooms();
+  void ReleaseName(const ServerRoom& room);
+  int RegionPlayers(const std::string& appVersion) const;
   std::shared_ptr<const ShardRoomList> BuildShardRoomList() const;
   std::string TokenPrefix() const;
   int OtherShardsPlayers(const std::string& appVersion) const;
@@ -163,6 +172,16 @@ class ServerCore {
   ShardLink shard_;
   // The latest room list of every other shard (none for this one), by shard index.
   std::vector<std::shared_ptr<const ShardRoomList>> otherShards_;
+  // The rooms of the region's other nodes, as the directory last read them.
+  std::shared_ptr<const RegionRooms> region_;
+  // Joins waiting for the directory's word on who holds the room, by peer.
+  struct PendingJoin {
+    uint64_t serial = 0;
+    std::string lobbyKey;
+    JoinRoomMsg msg;
+  };
+  std::map<PeerId, PendingJoin> pendingJoins_;
+  uint64_t nextClaimSerial_ = 0;
   int64_t lastShareMicros_ = -1;
   uint64_t sharedChanges_ = 0;  // the sum of the lobbies' localChanges when last shared
 };

@@ -84,19 +84,26 @@ bool Matches(const RoomInfo& info, const std::vector<std::string>& lobbyKeys, bo
 
 // The list goes in parts that each fit one message; the listed values of a room
 // are bounded at write time, so every room fits a part.
-// The rooms of every shard, in shard order; on a single shard only its own.
+// The rooms of every shard, in shard order; on a single shard only its own; then
+// those of the region's other nodes when there is a directory.
 std::vector<LobbyStateMsg> ServerCore::BuildLobbyState(const ServerPeer& peer) {
   LobbyStateMsg head;
   for (const auto& [id, other] : peers_) {
     if (other.welcomed && !other.dropped && other.appVersion == peer.appVersion) ++head.playerCount;
   }
-  head.playerCount += OtherShardsPlayers(peer.appVersion);
+  head.playerCount += OtherShardsPlayers(peer.appVersion) + RegionPlayers(peer.appVersion);
   const std::string lobbyKey = peer.LobbyKey();
   Lobby& lobby = lobbies_[lobbyKey];
   head.roomCount = static_cast<int32_t>(lobby.rooms.size());
   for (int shard = 0; shard < shard_.count(); ++shard) {
     if (const ShardRoomList::Lobby* other = shard != shard_.index ? OtherShardLobby(shard, lobbyKey) : nullptr) {
       head.roomCount += other->roomCount;
+    }
+  }
+  if (region_) {
+    for (const auto& node : region_->nodes) {
+      auto it = node->lobbies.find(lobbyKey);
+      if (it != node->lobbies.end()) head.roomCount += it->second.roomCount;
     }
   }
   const size_t headBytes = Encode(head).size();
@@ -131,6 +138,14 @@ std::vector<LobbyStateMsg> ServerCore::BuildLobbyState(const ServerPeer& peer) {
       info.isOpen = room->options.isOpen;
       info.lobbyProperties = room->options.customProperties.Select(room->options.lobbyKeys);
       list(std::move(info), room->options.lobbyKeys, IsFull(*room));
+    }
+  }
+  // The region's other nodes after this node's own shards, node by node.
+  if (region_) {
+    for (const auto& node : region_->nodes) {
+      auto it = node->lobbies.find(lobbyKey);
+      if (it == node->lobbies.end()) continue;
+      for (const ListedRoom& room : it->second.rooms) list(room.info, room.lobbyKeys, room.isFull);
     }
   }
   for (size_t i = 0; i < parts.size(); ++i) {

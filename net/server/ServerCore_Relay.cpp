@@ -272,6 +272,7 @@ void ServerCore::Handle(ServerPeer& peer, const StateMsg& msg) {
   EncodeRelayedState(currentPacket_, peer.actorNumber, relayBuffer_);
   CollectRecipients(*room, peer.actorNumber);
   // View ids are unique within the room, and a recipient is in one room.
+  stats_.statesOffered += recipients_.size();
   transport_.SendState(recipients_, relayBuffer_, static_cast<uint64_t>(msg.viewId));
 }
 

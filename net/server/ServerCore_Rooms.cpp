@@ -74,6 +74,11 @@ JoinErrorCode ServerCore::CheckJoin(const ServerPeer& peer, const JoinRoomMsg& m
 
 void ServerCore::Handle(ServerPeer& peer, const JoinRoomMsg& msg) {
   if (RedirectJoin(peer, msg)) return;
+  if (AskDirectory(peer, msg)) return;
+  JoinHere(peer, msg);
+}
+
+void ServerCore::JoinHere(ServerPeer& peer, const JoinRoomMsg& msg) {
   const bool cleanName = !msg.roomName.empty() && IsCleanName(msg.roomName, WireLimits::kMaxNameBytes);
   ServerRoom* room = cleanName ? FindRoom(peer.LobbyKey(), msg.roomName) : nullptr;
   const bool creating = room == nullptr;
@@ -82,6 +87,7 @@ void ServerCore::Handle(ServerPeer& peer, const JoinRoomMsg& msg) {
     const std::string message = std::string(ToString(code)) + ": room \"" + msg.roomName + "\"" +
                                 (cleanName ? "" : " (empty, control characters or bad UTF-8)");
     ++stats_.refusals;
+    ++stats_.refusalsByReason[ToString(code)];
     LogRefusal(peer, "room-server: refused " + Describe(peer) + " request=JoinRoom reason=" + ToString(code) +
                          " room=\"" + EscapeForLog(msg.roomName) + "\"");
     // A create refused because the name is taken is still a failed create.
@@ -340,6 +346,7 @@ void ServerCore::CloseRoom(ServerRoom& room) {
   auto creator = peers_.find(room.creator);
   if (creator != peers_.end()) --creator->second.liveRoomsCreated;
   Lobby& lobby = lobbies_[room.lobbyKey];
+  ReleaseName(room);
   std::erase_if(lobby.rooms, [&](const auto& r) { return r.get() == &room; });
   lobby.Touch();
 }

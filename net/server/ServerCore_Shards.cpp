@@ -38,7 +38,8 @@ bool ServerCore::RedirectJoin(ServerPeer& peer, const JoinRoomMsg& msg) {
   if (target == shard_.index) return false;
   engine::Log::Info("room-server: redirect " + Describe(peer) + " room=\"" + EscapeForLog(msg.roomName) +
                     "\" shard=" + std::to_string(target));
-  Send(peer.id, RedirectMsg{static_cast<uint8_t>(target), static_cast<uint16_t>(shard_.ports[target]), msg.roomName});
+  Send(peer.id,
+       RedirectMsg{static_cast<uint8_t>(target), static_cast<uint16_t>(shard_.ports[target]), msg.roomName, ""});
   return true;
 }
 
@@ -49,15 +50,18 @@ bool ServerCore::RedirectResume(ServerPeer& peer, const std::string& token) {
   const int target = ShardOfToken(token);
   if (target < 0 || target >= shard_.count() || target == shard_.index) return false;
   engine::Log::Info("room-server: redirect " + Describe(peer) + " resuming shard=" + std::to_string(target));
-  Send(peer.id, RedirectMsg{static_cast<uint8_t>(target), static_cast<uint16_t>(shard_.ports[target]), ""});
+  Send(peer.id, RedirectMsg{static_cast<uint8_t>(target), static_cast<uint16_t>(shard_.ports[target]), "", ""});
   return true;
 }
 
 // Takes in the other shards' latest lists (the lobbies they touch are pushed
 // afresh) and shares this shard's own when its rooms or clients changed.
 void ServerCore::ExchangeRoomLists() {
-  if (shard_.count() <= 1 || shard_.exchange == nullptr) return;
-  for (auto& list : shard_.exchange->Take(shard_.index)) {
+  TakeRegionRooms();
+  const bool shards = shard_.count() > 1 && shard_.exchange != nullptr;
+  if (!shards && shard_.directory == nullptr) return;
+  for (auto& list :
+       shards ? shard_.exchange->Take(shard_.index) : std::vector<std::shared_ptr<const ShardRoomList>>{}) {
     if (list->shard < 0 || list->shard >= shard_.count() || list->shard == shard_.index) continue;
     auto& slot = otherShards_[static_cast<size_t>(list->shard)];
     if (slot) {
@@ -76,7 +80,9 @@ void ServerCore::ExchangeRoomLists() {
   if (lastShareMicros_ >= 0 && now() - lastShareMicros_ < kShareIntervalMicros) return;
   sharedChanges_ = changes;
   lastShareMicros_ = now();
-  shard_.exchange->Post(BuildShardRoomList());
+  auto list = BuildShardRoomList();
+  if (shards) shard_.exchange->Post(list);
+  if (shard_.directory != nullptr) shard_.directory->Publish(list);
 }
 
 std::shared_ptr<const ShardRoomList> ServerCore::BuildShardRoomList() const {
@@ -87,6 +93,7 @@ std::shared_ptr<const ShardRoomList> ServerCore::BuildShardRoomList() const {
     ShardRoomList::Lobby& out = list->lobbies[key];
     out.roomCount = static_cast<int>(lobby.rooms.size());
     for (const auto& room : lobby.rooms) {
+      out.names.push_back(room->name);
       if (!room->options.isVisible) continue;
       ListedRoom listed;
       listed.info.name = room->name;

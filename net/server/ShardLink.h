@@ -10,11 +10,14 @@
 namespace net {
 
 class ShardExchange;
+class RoomDirectory;
 
 struct ShardLink {
   int index = 0;
   std::vector<int> ports;             // by shard index; empty: a single shard
   ShardExchange* exchange = nullptr;  // not owned; outlives every shard that uses it
+  // The region's directory shared with the other nodes; none: this process is the region.
+  RoomDirectory* directory = nullptr;  // not owned; outlives every shard that uses it
 
   int count() const { return ports.empty() ? 1 : static_cast<int>(ports.size()); }
 };

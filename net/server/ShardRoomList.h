@@ -12,8 +12,9 @@ namespace net {
 
 struct ShardRoomList {
   struct Lobby {
-    int roomCount = 0;              // listed or not
-    std::vector<ListedRoom> rooms;  // the visible ones, in creation order
+    int roomCount = 0;               // listed or not
+    std::vector<ListedRoom> rooms;   // the visible ones, in creation order
+    std::vector<std::string> names;  // of every room, listed or not
   };
   int shard = 0;
   std::map<std::string, Lobby> lobbies;         // by lobby key (version/region)

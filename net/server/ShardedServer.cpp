@@ -2,6 +2,8 @@
 #include "net/server/ShardedServer.h"
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <thread>
 
 #include "engine/core/Clock.h"
@@ -11,6 +13,9 @@
 
 namespace net {
 namespace {
+
+// How often a shard tells its counts for the metrics and the shed watch.
+constexpr int64_t kSampleMicros = 500000;
 
 void LogStats(const RoomServer& server, const ServerTransport& transport, int shard, int shardCount) {
   const ServerStats s = server.stats();
@@ -46,7 +51,28 @@ std::unique_ptr<ShardedServer> ShardedServer::Listen(const ServerConfig& config,
     ports.push_back(port != 0 ? port : transport->listenPort());
     transports.push_back(std::move(transport));
   }
-  return std::unique_ptr<ShardedServer>(new ShardedServer(config, std::move(transports), std::move(ports)));
+  auto server = std::unique_ptr<ShardedServer>(new ShardedServer(config, std::move(transports), ports));
+  if (!config.directory.empty()) {
+    RoomDirectory::Options options;
+    if (!ParseDirectoryUrl(config.directory, options.redis, error)) return nullptr;
+    if (!config.directoryPasswordFile.empty()) {
+      std::ifstream in(config.directoryPasswordFile);
+      std::getline(in, options.password);
+      while (!options.password.empty() && std::isspace(static_cast<unsigned char>(options.password.back()))) {
+        options.password.pop_back();
+      }
+      if (options.password.empty()) {
+        error = "cannot read a password from the directory's password file " + config.directoryPasswordFile;
+        return nullptr;
+      }
+    }
+    options.publicHost = config.publicAddress.empty() ? config.address : config.publicAddress;
+    options.ttlSeconds = config.directoryTtlSeconds;
+    server->directory_ = RoomDirectory::Open(options, ports, error);
+    if (!server->directory_) return nullptr;
+    engine::Log::Info("vantorq-server: directory " + config.directory + " node=" + server->directory_->nodeId());
+  }
+  return server;
 }
 
 ShardedServer::ShardedServer(ServerConfig config, std::vector<std::unique_ptr<ServerTransport>> transports,
@@ -54,7 +80,18 @@ ShardedServer::ShardedServer(ServerConfig config, std::vector<std::unique_ptr<Se
     : config_(std::move(config)),
       transports_(std::move(transports)),
       ports_(std::move(ports)),
-      exchange_(static_cast<int>(ports_.size())) {}
+      exchange_(static_cast<int>(ports_.size())),
+      samples_(ports_.size()) {}
+
+std::vector<ShardSample> ShardedServer::samples() const {
+  std::lock_guard lock(samplesMutex_);
+  return samples_;
+}
+
+DirectorySample ShardedServer::directorySample() const {
+  if (!directory_) return {};
+  return {true, directory_->reachable(), directory_->errors()};
+}
 
 void ShardedServer::Run(const std::atomic<bool>& stop, double statsSeconds) {
   std::vector<std::thread> threads;
@@ -69,12 +106,26 @@ void ShardedServer::Run(const std::atomic<bool>& stop, double statsSeconds) {
 void ShardedServer::Serve(int shard, const std::atomic<bool>& stop, double statsSeconds) {
   ServerTransport& transport = *transports_[static_cast<size_t>(shard)];
   engine::SteadyClock clock;
-  const ShardLink link{shard, shardCount() > 1 ? ports_ : std::vector<int>{}, &exchange_};
+  const ShardLink link{shard, shardCount() > 1 ? ports_ : std::vector<int>{}, &exchange_, directory_.get()};
   RoomServer server(transport, clock, config_, link);
   int64_t lastStats = clock.NowMicroseconds();
+  int64_t lastSample = -1;
+  ShedWatch shedWatch;
+  const std::string where = shardCount() > 1 ? " shard=" + std::to_string(shard) : "";
   while (!stop.load(std::memory_order_relaxed)) {
     server.Service(5);
     const int64_t now = clock.NowMicroseconds();
+    if (lastSample < 0 || now - lastSample > kSampleMicros) {
+      const ShardSample sample{server.stats(), transport.bytesSent(), transport.bytesReceived(),
+                               transport.datagramsSent()};
+      if (auto warning =
+              shedWatch.Check(static_cast<double>(now) * 1e-6, sample.stats.statesShed, sample.stats.statesOffered)) {
+        engine::Log::Warning("vantorq-server:" + where + " " + *warning);
+      }
+      std::lock_guard lock(samplesMutex_);
+      samples_[static_cast<size_t>(shard)] = sample;
+      lastSample = now;
+    }
     if (statsSeconds > 0 && now - lastStats > static_cast<int64_t>(statsSeconds * 1e6)) {
       LogStats(server, transport, shard, shardCount());
       lastStats = now;
