@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "net/client/NetView.h"
+#include "net/protocol/TextCheck.h"
 
 namespace net {
 
@@ -95,7 +96,7 @@ bool NetClient::ConnectAgainLater(const std::string& why) {
   if (state_ != ClientState::Connecting || !pendingFailure_.empty()) return false;
   const int64_t retryAt = now() + static_cast<int64_t>(connectRetrySeconds_ * 1e6);
   if (retryAt >= connectDeadlineMicros_) return false;
-  engine::Log::Warning("net: the region " + region_ + " at " + address_ + " did not answer (" + why +
+  engine::Log::Warning("net: the server at " + address_ + " did not answer (" + EscapeForLog(why) +
                        "); trying again in " + std::to_string(static_cast<int>(connectRetrySeconds_ * 1000.0)) + " ms");
   if (connection_) {
     connection_->Disconnect();
