@@ -90,12 +90,13 @@ bool NetClient::StartConnection(const std::string& region) {
 }
 
 // A lossy link loses a handshake now and then, and one that went silent says
-// nothing of the next: the region is tried again, backing off, until the join's
-// deadline. A server that closed the connection with a reason is not asked again.
+// nothing of the next: the region is tried again, backing off, as long as an
+// attempt can run its whole connect time-out before the join's deadline. A server
+// that closed the connection with a reason is not asked again.
 bool NetClient::ConnectAgainLater(const std::string& why) {
   if (state_ != ClientState::Connecting || !pendingFailure_.empty()) return false;
   const int64_t retryAt = now() + static_cast<int64_t>(connectRetrySeconds_ * 1e6);
-  if (retryAt >= connectDeadlineMicros_) return false;
+  if (retryAt + static_cast<int64_t>(settings_.connectTimeoutSeconds * 1e6) > connectDeadlineMicros_) return false;
   engine::Log::Warning("net: the server at " + address_ + " did not answer (" + EscapeForLog(why) +
                        "); trying again in " + std::to_string(static_cast<int>(connectRetrySeconds_ * 1000.0)) + " ms");
   if (connection_) {

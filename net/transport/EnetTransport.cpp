@@ -95,6 +95,8 @@ void KeepUnreliableThrottleOpen(ENetPeer* peer) {
 // dropped as dead. The wait between resends stops growing at this (or at the
 // link's own resend timeout, where that is longer), so a lost command is sent
 // again often enough to get through; a dead peer is still dropped at its timeout.
+// The handshake too: its connect command was sent at 0, 0.5, 1.5 and 3.5 s of a 5 s
+// attempt, and at a third of the datagrams lost one attempt in fifteen failed.
 constexpr enet_uint32 kMaxResendWaitMs = 500;
 
 void BoundResendWait(ENetPeer* peer) {
@@ -110,7 +112,8 @@ void BoundResendWait(ENetPeer* peer) {
 void BoundResendWaits(ENetHost* host) {
   for (size_t i = 0; i < host->peerCount; ++i) {
     ENetPeer* peer = &host->peers[i];
-    if (peer->state == ENET_PEER_STATE_CONNECTED && !enet_list_empty(&peer->sentReliableCommands)) {
+    const bool live = peer->state != ENET_PEER_STATE_DISCONNECTED && peer->state != ENET_PEER_STATE_ZOMBIE;
+    if (live && !enet_list_empty(&peer->sentReliableCommands)) {
       BoundResendWait(peer);
     }
   }
