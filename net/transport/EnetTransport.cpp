@@ -363,7 +363,6 @@ class EnetServer : public ServerTransport {
     servicing_ = this;
     for (int round = 0; round < kMaxServiceRoundsPerPoll; ++round) {
       const int serviced = enet_host_service(host_, &e, 0);
-      BoundResendWaits(host_);
       TellOversized(events);
       if (serviced <= 0) break;
       const bool linkChanged = e.type == ENET_EVENT_TYPE_CONNECT || e.type == ENET_EVENT_TYPE_DISCONNECT;
@@ -373,6 +372,7 @@ class EnetServer : public ServerTransport {
       if (!linkChanged) break;
     }
     servicing_ = nullptr;
+    BoundResendWaits(host_);  // once a poll: the rounds of one poll follow each other at once
   }
   // ENet shows every datagram it reads to the host's intercept before it takes
   // the datagram in; the intercept runs within enet_host_service, on the thread
