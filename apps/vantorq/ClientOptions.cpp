@@ -138,7 +138,7 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
       ->check(CLI::IsMember({"scoreboard", "buy"}));
   AddBotOptions(app, o);
   app.add_flag("--bad-link", o.badLink,
-               "With --server: play over a bad link: 20% of the unreliable packets lost, 150+-50 ms delay each way");
+               "With --server: play over a bad link: 30% of every datagram lost, 150+-50 ms delay each way");
 }
 
 // What the options ask for that only a match can give; "" when nothing.

@@ -93,7 +93,9 @@ class DatagramRelay {
       if (Percent() < settings_.datagramLossPercent) continue;
       const int copies = Percent() < settings_.duplicatePercent ? 2 : 1;
       for (int i = 0; i < copies; ++i) {
-        const double holdMs = std::uniform_real_distribution<double>(0.0, settings_.reorderMs)(random_);
+        const double holdMs = std::max(
+            0.0, settings_.datagramDelayMs + std::uniform_real_distribution<double>(
+                                                 -settings_.datagramJitterMs, settings_.datagramJitterMs)(random_));
         due_.emplace(Clock::now() + std::chrono::microseconds(static_cast<int64_t>(holdMs * 1000.0)),
                      Datagram{towardsServer, std::vector<uint8_t>(buffer, buffer + got)});
       }

@@ -31,7 +31,8 @@ struct ClientSettings {
   double connectTimeoutSeconds = 10.0;
   // How long a join keeps trying to reach the shard that holds its room (each
   // attempt bounded by connectTimeoutSeconds, with the retry backoff between
-  // attempts) before it fails with ShardUnreachable.
+  // attempts) before it fails with ShardUnreachable; the first connection to a
+  // region is tried as long before OnConnectionFailed.
   double joinTimeoutSeconds = 30.0;
   // How long a client whose link dropped in a room keeps trying to return to its
   // seat (the server holds it as long), backing off between attempts.

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "net/client/NetView.h"
+#include "net/protocol/TextCheck.h"
 
 namespace net {
 
@@ -81,8 +82,44 @@ bool NetClient::StartConnection(const std::string& region) {
   clockSamples_ = 0;
   bestSampleRttMs_ = 1e9;
   connectStartMicros_ = now();
+  connectDeadlineMicros_ = connectStartMicros_ + static_cast<int64_t>(settings_.joinTimeoutSeconds * 1e6);
+  nextConnectMicros_ = -1;
+  connectRetrySeconds_ = settings_.firstRetrySeconds;
   SetState(ClientState::Connecting);
   return true;
+}
+
+// A lossy link loses a handshake now and then, and one that went silent says
+// nothing of the next: the region is tried again, backing off, as long as an
+// attempt can run its whole connect time-out before the join's deadline. A server
+// that closed the connection with a reason is not asked again.
+bool NetClient::ConnectAgainLater(const std::string& why) {
+  if (state_ != ClientState::Connecting || !pendingFailure_.empty()) return false;
+  const int64_t retryAt = now() + static_cast<int64_t>(connectRetrySeconds_ * 1e6);
+  if (retryAt + static_cast<int64_t>(settings_.connectTimeoutSeconds * 1e6) > connectDeadlineMicros_) return false;
+  engine::Log::Warning("net: the server at " + address_ + " did not answer (" + EscapeForLog(why) +
+                       "); trying again in " + std::to_string(static_cast<int>(connectRetrySeconds_ * 1000.0)) + " ms");
+  if (connection_) {
+    connection_->Disconnect();
+    connection_->Flush();
+    connection_.reset();
+  }
+  nextConnectMicros_ = retryAt;
+  connectRetrySeconds_ = std::min(connectRetrySeconds_ * 2.0, settings_.maxRetrySeconds);
+  return true;
+}
+
+void NetClient::ServiceConnectRetry() {
+  if (state_ != ClientState::Connecting || connection_ || nextConnectMicros_ < 0 || now() < nextConnectMicros_) return;
+  nextConnectMicros_ = -1;
+  Connection connection = settings_.transportFactory ? settings_.transportFactory() : nullptr;
+  if (!connection || !connection->Connect(address_)) {
+    if (ConnectAgainLater("cannot start a connection")) return;
+    return OnConnectionLost("cannot start a connection to " + address_);
+  }
+  const std::string address = address_;
+  Adopt(std::move(connection), address);
+  connectStartMicros_ = now();
 }
 
 void NetClient::Disconnect() {
@@ -90,6 +127,7 @@ void NetClient::Disconnect() {
   if (state_ == ClientState::Reconnecting) return GiveUpReconnecting("disconnected by the game");
   probes_.clear();
   hop_.reset();
+  nextConnectMicros_ = -1;
   if (!connection_) {
     SetState(ClientState::Disconnected);
     return;
@@ -106,6 +144,7 @@ void NetClient::Service() {
   PruneDepartedMembers();
   PollTransport();
   PollHop();
+  ServiceConnectRetry();
   ServiceRegionProbes();
   ServiceReconnect();
   CheckTimeouts();
@@ -161,7 +200,11 @@ void NetClient::OnTransportEvent(TransportEvent& event) {
 void NetClient::CheckTimeouts() {
   CheckHopTimeout();
   const auto timeout = static_cast<int64_t>(settings_.connectTimeoutSeconds * 1e6);
-  if (state_ == ClientState::Connecting && now() - connectStartMicros_ > timeout) {
+  if (state_ == ClientState::Connecting && connection_ && now() - connectStartMicros_ > timeout) {
+    if (ConnectAgainLater("no answer within " + std::to_string(static_cast<int>(settings_.connectTimeoutSeconds)) +
+                          " s")) {
+      return;
+    }
     engine::Log::Warning("net: connection to region \"" + region_ + "\" timed out");
     ForgetRememberedRegion();
     connection_.reset();

@@ -165,6 +165,8 @@ class NetClient {
   // NetClient.cpp: connection, clock, sending.
   void SetState(ClientState state);
   bool StartConnection(const std::string& region);
+  bool ConnectAgainLater(const std::string& why);
+  void ServiceConnectRetry();
   void PollTransport();
   void OnTransportEvent(TransportEvent& event);
   void CheckTimeouts();
@@ -266,8 +268,11 @@ class NetClient {
   std::string appVersion_;
   std::string region_;
   std::string nickname_;
-  std::string pendingFailure_;  // the server's kick reason, reported with the disconnect
-  int64_t connectStartMicros_ = 0;
+  std::string pendingFailure_;         // the server's kick reason, reported with the disconnect
+  int64_t connectStartMicros_ = 0;     // when the attempt under way started
+  int64_t connectDeadlineMicros_ = 0;  // the first connection is tried until then
+  int64_t nextConnectMicros_ = -1;     // the next attempt is due then (-1: none)
+  double connectRetrySeconds_ = 0.0;
   int64_t lastPingMicros_ = 0;
   double rttMs_ = 0.0;
   bool rttMeasured_ = false;

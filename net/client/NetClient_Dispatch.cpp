@@ -283,6 +283,7 @@ void NetClient::OnConnectionLost(const std::string& reason) {
   const ClientState was = state_;
   const std::string why = pendingFailure_.empty() ? reason : pendingFailure_;
   hop_.reset();
+  if (ConnectAgainLater(reason)) return;
   if (StartReconnecting(why)) return;
   connection_.reset();
   const bool hadRoom = room_ != nullptr;

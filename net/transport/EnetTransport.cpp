@@ -89,6 +89,36 @@ void KeepUnreliableThrottleOpen(ENetPeer* peer) {
   enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
 }
 
+// ENet doubles a reliable command's resend timeout at every resend, without end:
+// on a link that loses a third of its datagrams a few losses in a row stretched
+// the next resend past the peer timeout, and links with traffic on them were
+// dropped as dead. The wait between resends stops growing at this (or at the
+// link's own resend timeout, where that is longer), so a lost command is sent
+// again often enough to get through; a dead peer is still dropped at its timeout.
+// The handshake too: its connect command was sent at 0, 0.5, 1.5 and 3.5 s of a 5 s
+// attempt, and at a third of the datagrams lost one attempt in fifteen failed.
+constexpr enet_uint32 kMaxResendWaitMs = 500;
+
+void BoundResendWait(ENetPeer* peer) {
+  const enet_uint32 bound = std::max(kMaxResendWaitMs, peer->roundTripTime + 4 * peer->roundTripTimeVariance);
+  for (ENetList* list : {&peer->sentReliableCommands, &peer->outgoingCommands}) {
+    for (ENetListNode* node = list->sentinel.next; node != &list->sentinel; node = node->next) {
+      auto* command = reinterpret_cast<ENetOutgoingCommand*>(node);
+      command->roundTripTimeout = std::min(command->roundTripTimeout, bound);
+    }
+  }
+}
+
+void BoundResendWaits(ENetHost* host) {
+  for (size_t i = 0; i < host->peerCount; ++i) {
+    ENetPeer* peer = &host->peers[i];
+    const bool live = peer->state != ENET_PEER_STATE_DISCONNECTED && peer->state != ENET_PEER_STATE_ZOMBIE;
+    if (live && !enet_list_empty(&peer->sentReliableCommands)) {
+      BoundResendWait(peer);
+    }
+  }
+}
+
 uint8_t ChannelOf(Delivery delivery) { return delivery == Delivery::Reliable ? kReliableChannel : kUnreliableChannel; }
 
 TransportEvent ToReceived(const ENetEvent& e, PeerId peer) {
@@ -342,6 +372,7 @@ class EnetServer : public ServerTransport {
       if (!linkChanged) break;
     }
     servicing_ = nullptr;
+    BoundResendWaits(host_);  // once a poll: the rounds of one poll follow each other at once
   }
   // ENet shows every datagram it reads to the host's intercept before it takes
   // the datagram in; the intercept runs within enet_host_service, on the thread
@@ -410,7 +441,8 @@ class EnetServer : public ServerTransport {
 
 class EnetClient : public ClientTransport {
  public:
-  EnetClient(ENetHost* host, int connectTimeoutMs) : host_(host), connectTimeoutMs_(connectTimeoutMs) {}
+  EnetClient(ENetHost* host, int connectTimeoutMs, int linkTimeoutMs)
+      : host_(host), connectTimeoutMs_(connectTimeoutMs), linkTimeoutMs_(linkTimeoutMs) {}
   ~EnetClient() override {
     if (peer_ != nullptr) enet_peer_disconnect_now(peer_, kGoodbye);
     enet_host_destroy(host_);
@@ -439,6 +471,7 @@ class EnetClient : public ClientTransport {
   void Poll(std::vector<TransportEvent>& events, int timeoutMs) override {
     ENetEvent e;
     int result = enet_host_service(host_, &e, static_cast<enet_uint32>(std::max(0, timeoutMs)));
+    BoundResendWaits(host_);
     while (result > 0) {
       Handle(e, events);
       result = enet_host_check_events(host_, &e);
@@ -468,6 +501,8 @@ class EnetClient : public ClientTransport {
       case ENET_EVENT_TYPE_CONNECT:
         out.kind = TransportEvent::Kind::Connected;
         everConnected_ = true;
+        enet_peer_timeout(e.peer, 0, static_cast<enet_uint32>(linkTimeoutMs_),
+                          static_cast<enet_uint32>(linkTimeoutMs_));
         break;
       case ENET_EVENT_TYPE_RECEIVE:
         events.push_back(ToReceived(e, 0));
@@ -486,6 +521,7 @@ class EnetClient : public ClientTransport {
   ENetHost* host_;
   ENetPeer* peer_ = nullptr;
   int connectTimeoutMs_;
+  int linkTimeoutMs_;
   std::string address_;
   bool everConnected_ = false;
 };
@@ -522,7 +558,7 @@ std::unique_ptr<ServerTransport> CreateEnetServerTransport(const EnetServerSetti
   return std::make_unique<EnetServer>(host, settings.peerTimeoutMs);
 }
 
-std::unique_ptr<ClientTransport> CreateEnetClientTransport(int connectTimeoutMs) {
+std::unique_ptr<ClientTransport> CreateEnetClientTransport(int connectTimeoutMs, int linkTimeoutMs) {
   if (!EnetLibrary::Acquire()) return nullptr;
   ENetHost* host = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
   if (host == nullptr) {
@@ -530,7 +566,7 @@ std::unique_ptr<ClientTransport> CreateEnetClientTransport(int connectTimeoutMs)
     return nullptr;
   }
   LowerLimits(host);
-  return std::make_unique<EnetClient>(host, connectTimeoutMs);
+  return std::make_unique<EnetClient>(host, connectTimeoutMs, linkTimeoutMs);
 }
 
 }  // namespace net

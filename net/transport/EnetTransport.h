@@ -22,6 +22,12 @@ struct EnetServerSettings {
 
 // None (and an error line) when the port cannot be bound.
 std::unique_ptr<ServerTransport> CreateEnetServerTransport(const EnetServerSettings& settings);
-std::unique_ptr<ClientTransport> CreateEnetClientTransport(int connectTimeoutMs = 5000);
+// connectTimeoutMs bounds the handshake; once connected, the link is dropped
+// when nothing it sent has been acknowledged for linkTimeoutMs, as long as the
+// server's default peer time-out. With resends at most 500 ms apart that is
+// some twenty resends: a link that loses a third of its datagrams lives through
+// it (ENet's own 5 s, with resends ever further apart, dropped such links), and a
+// client whose server died still notices well within the time its seat is held.
+std::unique_ptr<ClientTransport> CreateEnetClientTransport(int connectTimeoutMs = 5000, int linkTimeoutMs = 10000);
 
 }  // namespace net

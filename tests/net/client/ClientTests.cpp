@@ -46,14 +46,64 @@ TEST(Client, ConnectionStatesGoFromDisconnectedThroughConnectingToConnectedAndBa
   EXPECT_EQ(a.recorder.lines.back(), "disconnected: closed by client");
 }
 
+// A region that never answers is tried again, backing off, until the join's
+// deadline; then the connection fails, and may be started again.
 TEST(Client, AConnectionToNoServerFailsAndCanBeTriedAgain) {
   LoopbackRoom net;
+  int attempts = 0;
+  net.wrapTransport = [&](std::unique_ptr<ClientTransport> inner) {
+    ++attempts;
+    return inner;
+  };
   TestPeer& a = net.AddPeer("A", {{"eu", "loop-nowhere"}});
   a.client->ConnectToRegion("eu", LoopbackRoom::kVersion);
-  ASSERT_TRUE(net.RunUntil([&] { return !a.recorder.lines.empty(); }));
+  ASSERT_TRUE(net.RunUntil([&] { return !a.recorder.lines.empty(); }, 40.0));
+  EXPECT_GT(attempts, 3);
   EXPECT_EQ(a.recorder.lines[0], "connection failed: no server at loop-nowhere");
   EXPECT_EQ(a.client->state(), ClientState::Disconnected);
   EXPECT_TRUE(a.client->ConnectToRegion("eu", LoopbackRoom::kVersion));
+}
+
+// A transport whose handshake is lost: it says at once that no one answered.
+class LostHandshake : public ClientTransport {
+ public:
+  bool Connect(const std::string& address) override {
+    address_ = address;
+    return true;
+  }
+  void Poll(std::vector<TransportEvent>& events, int) override {
+    if (said_) return;
+    said_ = true;
+    TransportEvent lost;
+    lost.kind = TransportEvent::Kind::Disconnected;
+    lost.reason = "the server at " + address_ + " does not answer";
+    events.push_back(lost);
+  }
+  void Send(const std::vector<uint8_t>&, Delivery) override {}
+  void Disconnect() override {}
+  void Flush() override {}
+  uint64_t bytesSent() const override { return 0; }
+  uint64_t bytesReceived() const override { return 0; }
+
+ private:
+  std::string address_;
+  bool said_ = false;
+};
+
+// The first connection's handshakes are lost three times over: the client tries
+// again and gets in, and the game hears only that it is connected.
+TEST(Client, TheFirstConnectionIsTriedAgainUntilAHandshakeGetsThrough) {
+  LoopbackRoom net;
+  int attempts = 0;
+  net.wrapTransport = [&](std::unique_ptr<ClientTransport> inner) -> std::unique_ptr<ClientTransport> {
+    if (++attempts <= 3) return std::make_unique<LostHandshake>();
+    return inner;
+  };
+  TestPeer& a = net.AddPeer("A");
+  ASSERT_TRUE(a.client->ConnectToRegion("eu", LoopbackRoom::kVersion));
+  ASSERT_TRUE(net.RunUntil([&] { return a.client->isConnected(); }, 20.0));
+  EXPECT_EQ(attempts, 4);
+  EXPECT_EQ(a.recorder.lines, std::vector<std::string>{"connected"});
 }
 
 TEST(Client, AMemberWhoDisconnectsLeavesTheRoomForEveryoneElse) {

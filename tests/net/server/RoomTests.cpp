@@ -306,7 +306,8 @@ TEST(Rooms, ARememberedBestRegionThatDoesNotAnswerIsForgottenAndMeasuredAgain) {
   TestPeer& peer = net.AddPeer("P", {{"us", "loop-gone"}, {"eu", "loop-eu"}});
   ASSERT_TRUE(peer.client->ConnectToBestRegion(LoopbackRoom::kVersion));
   EXPECT_EQ(peer.client->region(), "us") << "the remembered region is tried without measuring";
-  ASSERT_TRUE(net.RunUntil([&] { return !peer.recorder.lines.empty(); }));
+  // Tried again, backing off, until the join deadline (a lossy link loses handshakes).
+  ASSERT_TRUE(net.RunUntil([&] { return !peer.recorder.lines.empty(); }, 40.0));
   EXPECT_EQ(peer.recorder.lines[0], "connection failed: no server at loop-gone");
   EXPECT_EQ(peer.client->bestRegion(), "");
   ASSERT_TRUE(peer.client->ConnectToBestRegion(LoopbackRoom::kVersion));
