@@ -1,10 +1,9 @@
-// Fingers on a real window (under Xvfb in the tests): SDL's own finger events,
-// pushed into the window's event queue and read by its frame loop, drive a real
+// Fingers on a real window (under Xvfb in the tests): the window system's own
+// finger events, pushed into its event queue and read by its frame loop, drive a real
 // soldier on real physics. Three fingers at once move, turn and fire; a finger
 // that slides off the fire button keeps it until it lifts; a finger lifted
 // without its last motion, and fingers the system takes away (the window loses
 // the focus, as when a call comes in), leave nothing held.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
@@ -12,6 +11,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SystemEvents.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "player/FPSController.h"
@@ -26,16 +26,12 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-// Pushes one SDL finger event at a point of the window (pixels, bottom-left origin).
-void PushFinger(Uint32 type, SDL_FingerID finger, Vector2 at) {
-  SDL_Event e{};
-  e.type = type;
-  e.tfinger.touchId = 1;
-  e.tfinger.fingerId = finger;
-  e.tfinger.x = at.x / static_cast<float>(kWidth);
-  e.tfinger.y = 1.0f - at.y / static_cast<float>(kHeight);
-  e.tfinger.pressure = 1.0f;
-  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+using engine::FingerAction;
+
+// Posts one finger event at a point of the window (pixels, bottom-left origin).
+void PushFinger(FingerAction action, int64_t finger, Vector2 at) {
+  const Vector2 fraction{at.x / static_cast<float>(kWidth), 1.0f - at.y / static_cast<float>(kHeight)};
+  ASSERT_TRUE(engine::PostFinger(action, finger, fraction));
 }
 
 }  // namespace
@@ -91,14 +87,14 @@ TEST_F(FingersOnTheWindow, ThreeFingersMoveTurnAndFireAtOnce) {
   const Vector3 start = position();
   const float startYaw = yaw();
   Vector2 look{800.0f, 420.0f};
-  PushFinger(SDL_FINGERDOWN, 11, {140, 140});  // the joystick
-  PushFinger(SDL_FINGERDOWN, 12, look);        // the look area
-  PushFinger(SDL_FINGERDOWN, 13, FireCentre());
+  PushFinger(FingerAction::Down, 11, {140, 140});  // the joystick
+  PushFinger(FingerAction::Down, 12, look);        // the look area
+  PushFinger(FingerAction::Down, 13, FireCentre());
   Frames(2);
-  PushFinger(SDL_FINGERMOTION, 11, {215, 215});  // the knob to the corner of its ring
+  PushFinger(FingerAction::Move, 11, {215, 215});  // the knob to the corner of its ring
   for (int i = 0; i < 40; ++i) {
     look.x += 11.0f;
-    PushFinger(SDL_FINGERMOTION, 12, look);
+    PushFinger(FingerAction::Move, 12, look);
     Frames(1);
     if (i == 20) {
       EXPECT_TRUE(Firing()) << "the trigger is held while the others move and look";
@@ -108,12 +104,12 @@ TEST_F(FingersOnTheWindow, ThreeFingersMoveTurnAndFireAtOnce) {
   EXPECT_GT(yaw() - startYaw, 10.0f) << "the soldier turned right";
   EXPECT_TRUE(Firing());
 
-  PushFinger(SDL_FINGERUP, 13, FireCentre());
+  PushFinger(FingerAction::Up, 13, FireCentre());
   Frames(2);
   EXPECT_FALSE(Firing()) << "the fire finger lifted";
   const float turned = yaw();
-  PushFinger(SDL_FINGERUP, 12, look);
-  PushFinger(SDL_FINGERUP, 11, {215, 215});
+  PushFinger(FingerAction::Up, 12, look);
+  PushFinger(FingerAction::Up, 11, {215, 215});
   Frames(30);
   const Vector3 rest = position();
   Frames(10);
@@ -122,50 +118,47 @@ TEST_F(FingersOnTheWindow, ThreeFingersMoveTurnAndFireAtOnce) {
 }
 
 TEST_F(FingersOnTheWindow, AFingerSlidingOffTheFireButtonKeepsFiringUntilItLifts) {
-  PushFinger(SDL_FINGERDOWN, 21, FireCentre());
+  PushFinger(FingerAction::Down, 21, FireCentre());
   Frames(2);
   ASSERT_TRUE(Firing());
-  PushFinger(SDL_FINGERMOTION, 21, FireCentre() + Vector2(-300.0f, 250.0f));  // well off the plate
+  PushFinger(FingerAction::Move, 21, FireCentre() + Vector2(-300.0f, 250.0f));  // well off the plate
   Frames(3);
   EXPECT_TRUE(Firing()) << "the button belongs to the finger that took it";
   // Another finger landing where the first one now is does not take the trigger away.
-  PushFinger(SDL_FINGERDOWN, 22, FireCentre() + Vector2(-300.0f, 250.0f));
-  PushFinger(SDL_FINGERUP, 22, FireCentre() + Vector2(-300.0f, 250.0f));
+  PushFinger(FingerAction::Down, 22, FireCentre() + Vector2(-300.0f, 250.0f));
+  PushFinger(FingerAction::Up, 22, FireCentre() + Vector2(-300.0f, 250.0f));
   Frames(3);
   EXPECT_TRUE(Firing());
-  PushFinger(SDL_FINGERUP, 21, FireCentre() + Vector2(-300.0f, 250.0f));
+  PushFinger(FingerAction::Up, 21, FireCentre() + Vector2(-300.0f, 250.0f));
   Frames(2);
   EXPECT_FALSE(Firing());
 }
 
 TEST_F(FingersOnTheWindow, TouchesLiftedWithoutTheirLastMotionOrTakenByTheSystemLeaveNothingHeld) {
   // Lifted somewhere else than the last motion said: the stick and the trigger let go.
-  PushFinger(SDL_FINGERDOWN, 31, {140, 140});
-  PushFinger(SDL_FINGERDOWN, 32, FireCentre());
+  PushFinger(FingerAction::Down, 31, {140, 140});
+  PushFinger(FingerAction::Down, 32, FireCentre());
   Frames(2);
-  PushFinger(SDL_FINGERMOTION, 31, {215, 140});
+  PushFinger(FingerAction::Move, 31, {215, 140});
   Frames(5);
   EXPECT_GT(GameSettings::moveDirection.x, 0.5f);
-  PushFinger(SDL_FINGERUP, 31, {400, 500});
-  PushFinger(SDL_FINGERUP, 32, {900, 600});
+  PushFinger(FingerAction::Up, 31, {400, 500});
+  PushFinger(FingerAction::Up, 32, {900, 600});
   Frames(2);
   EXPECT_EQ(GameSettings::moveDirection, Vector2(0.0f));
   EXPECT_FALSE(Firing());
 
   // Fingers down, then the system takes the window's focus: every touch is cancelled.
-  PushFinger(SDL_FINGERDOWN, 33, {140, 140});
-  PushFinger(SDL_FINGERDOWN, 34, FireCentre());
+  PushFinger(FingerAction::Down, 33, {140, 140});
+  PushFinger(FingerAction::Down, 34, FireCentre());
   Frames(2);
-  PushFinger(SDL_FINGERMOTION, 33, {215, 215});
+  PushFinger(FingerAction::Move, 33, {215, 215});
   Frames(5);
   ASSERT_TRUE(Firing());
   const Vector3 walking = position();
   Frames(5);
   ASSERT_GT(glm::length(position() - walking), 0.1f);
-  SDL_Event focus{};
-  focus.type = SDL_WINDOWEVENT;
-  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  ASSERT_EQ(SDL_PushEvent(&focus), 1);
+  ASSERT_TRUE(engine::PostFocusLost());
   Frames(30);
   EXPECT_FALSE(Firing()) << "the trigger let go";
   EXPECT_EQ(GameSettings::moveDirection, Vector2(0.0f));
@@ -173,12 +166,12 @@ TEST_F(FingersOnTheWindow, TouchesLiftedWithoutTheirLastMotionOrTakenByTheSystem
   Frames(10);
   EXPECT_LT(glm::length(position() - rest), 0.01f) << "the soldier stopped";
   // The cancelled fingers' late lifts change nothing, and a new finger works again.
-  PushFinger(SDL_FINGERUP, 33, {215, 215});
-  PushFinger(SDL_FINGERUP, 34, FireCentre());
-  PushFinger(SDL_FINGERDOWN, 35, FireCentre());
+  PushFinger(FingerAction::Up, 33, {215, 215});
+  PushFinger(FingerAction::Up, 34, FireCentre());
+  PushFinger(FingerAction::Down, 35, FireCentre());
   Frames(2);
   EXPECT_TRUE(Firing());
-  PushFinger(SDL_FINGERUP, 35, FireCentre());
+  PushFinger(FingerAction::Up, 35, FireCentre());
   Frames(2);
   EXPECT_FALSE(Firing());
 }
