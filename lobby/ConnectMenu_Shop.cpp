@@ -12,7 +12,10 @@ void SetText(const engine::Handle<engine::Text>& label, const std::string& text)
 }
 }  // namespace
 
+// The shop is wider than the first screen's column: on a wide screen the column's
+// buttons would peek out beside it, half under its own.
 void ConnectMenu::OnShopButtonClick() {
+  if (playFirstScreen) playFirstScreen->SetActive(false);
   if (leaderShop) leaderShop->SetActive(true);
   SetText(leadershopPointsText, std::to_string(GameController::Instance().leaderPoints));
   LeaderShopNavigation(0);
@@ -20,6 +23,7 @@ void ConnectMenu::OnShopButtonClick() {
 
 void ConnectMenu::OnShopClose() {
   if (leaderShop) leaderShop->SetActive(false);
+  if (playFirstScreen) playFirstScreen->SetActive(true);
 }
 
 void ConnectMenu::LeaderShopNavigation(int which) {

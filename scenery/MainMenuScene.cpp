@@ -81,7 +81,7 @@ void BuildMainMenuScene(engine::Engine& engine, bool fullScreen) {
   engine::GameObject* canvas = engine.CreateObject("MainCanvas");
   auto* main = canvas->AddComponent<engine::Canvas>();
   main->referenceResolution = {1280.0f, 720.0f};
-  main->matchWidthOrHeight = 0.5f;
+  main->fitReference = true;  // every window whole on any screen shape
   build.canvas = &canvas->transform();
   menu->mainCanvas = canvas;
   build.BuildTopBar();

@@ -204,7 +204,7 @@ void MainMenuBuild::BuildDailyBonusWindow() {
   engine::GameObject* root = engine.CreateObject("DailyBonusCanvas");
   auto* canvasComponent = root->AddComponent<engine::Canvas>();
   canvasComponent->referenceResolution = {1280.0f, 720.0f};
-  canvasComponent->matchWidthOrHeight = 0.5f;
+  canvasComponent->fitReference = true;
   canvasComponent->sortingOrder = 1;
   engine::Transform& c = root->transform();
   widgets.Label("Heading", c, {{0.5f, 1}, {0.5f, 1}, {800, 60}, {0, -20}}, "DAILY BONUS", 40, TextAnchor::MiddleCenter,

@@ -96,7 +96,9 @@ engine::GameObject* BuildMatchController(engine::Engine& engine) {
 
   // Root object: only a root canvas covers the screen and draws.
   engine::GameObject* canvas = engine.CreateObject("Canvas");
-  canvas->AddComponent<engine::Canvas>()->referenceResolution = {1280.0f, 720.0f};
+  auto* menus = canvas->AddComponent<engine::Canvas>();
+  menus->referenceResolution = {1280.0f, 720.0f};
+  menus->fitReference = true;  // the scoreboard and the buy menu whole on any screen shape
   rc->canvasTransform = canvas;
   auto* options = root->GetComponent<OptionsSettings>();
   auto* board = root->GetComponent<Scoreboard>();

@@ -75,6 +75,7 @@ class RoomUI : public engine::Component {
 
   // Touch controls -------------------------------------------------------------
   TouchMovements moveTouch;     // the joystick
+  float touchUnit = 1.0f;       // pixels per design unit of the touch controls
   TouchMovements fpsLookTouch;  // the look drag
   ActionButton fireButton;
   ActionButton reloadButton;

@@ -3,6 +3,7 @@
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ProceduralSprites.h"
@@ -150,6 +151,15 @@ void AddHints(engine::Engine& engine, RoomUI& ui, engine::Transform& hud) {
 
 }  // namespace
 
+void FitSafeArea(engine::RectTransform& area, engine::SafeInsets insets) {
+  const float left = static_cast<float>(insets.left), right = static_cast<float>(insets.right);
+  const float top = static_cast<float>(insets.top), bottom = static_cast<float>(insets.bottom);
+  area.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+  area.SetPivot({0.5f, 0.5f});
+  area.SetSizeDelta({-(left + right), -(top + bottom)});
+  area.SetAnchoredPosition({(left - right) * 0.5f, (bottom - top) * 0.5f});
+}
+
 RoomUI& AddRoomUI(engine::Engine& engine, engine::GameObject& controller) {
   // A canvas covers the screen only as a root object; the scene change that ends
   // the match removes it with the controller.
@@ -162,7 +172,10 @@ RoomUI& AddRoomUI(engine::Engine& engine, engine::GameObject& controller) {
   AddSprites(*ui);
   ui->mainCanvas = canvas;
   ui->buttonsHolder = buttons;
-  AddTexts(engine, *ui, hudObject->transform());
-  AddHints(engine, *ui, hudObject->transform());
+  // The texts at the edges keep clear of a notch or rounded corners.
+  engine::GameObject* safeArea = engine.CreateObject("Safe Area", &hudObject->transform());
+  FitSafeArea(engine::RectTransform::Of(*safeArea), engine::Screen::Of(engine).safeInsets());
+  AddTexts(engine, *ui, safeArea->transform());
+  AddHints(engine, *ui, safeArea->transform());
   return *ui;
 }

@@ -65,22 +65,29 @@ void RoomUI::AddMobileButtons() {
   // Positions below are screen pixels: the canvas must cover the screen first.
   if (mainCanvas) mainCanvas->UpdateRoot();
   const float pixelWidth = mainCanvas ? static_cast<float>(mainCanvas->pixelWidth()) : ScreenWidth();
-  const TouchLayout layout = TouchLayout::For(pixelWidth, ScreenWidth());
-  const Vector2 small{TouchLayout::kSmallSize};
-  const Vector2 smallIcon{TouchLayout::kSmallIconSize};
-  const Vector2 iconInset{-9.0f, 9.0f};
+  const engine::Screen& screen = engine::Screen::Of(engine());
+  // Sized for the thumb on a touch screen; a desktop monitor's density says nothing
+  // about a thumb, and there the controls keep their design size.
+  const bool touch = screen.touchScreen() || engine::Input::Of(engine()).touchSupported();
+  const float dpi = touch ? screen.dpi() : engine::Screen::kFallbackDpi;
+  const TouchLayout layout =
+      TouchLayout::For(pixelWidth, ScreenWidth(), TouchLayout::UnitFor(dpi, ScreenHeight()), screen.safeInsets());
+  touchUnit = layout.unit;
+  const Vector2 small{layout.smallSize()};
+  const Vector2 smallIcon{layout.smallIconSize()};
+  const Vector2 iconInset = Vector2(-9.0f, 9.0f) * layout.unit;
 
-  moveTouch.backgroundCircle = AddControl("Moviment Circle", Vector2(TouchLayout::kCircleSize), navigationCircle,
+  moveTouch.backgroundCircle = AddControl("Moviment Circle", Vector2(layout.circleSize()), navigationCircle,
                                           kBottomLeft, kBottomLeft, layout.circle, true);
-  moveTouch.mainButton = AddControl("Moviment Button", Vector2(TouchLayout::kKnobSize), navigationButton, kBottomLeft,
+  moveTouch.mainButton = AddControl("Moviment Button", Vector2(layout.knobSize()), navigationButton, kBottomLeft,
                                     kBottomLeft, layout.knob, false);
   moveTouch.mainButton->color = knobColor;
   moveTouch.defaultArea = layout.joystickArea;
 
-  fireButton.background = AddControl("Fire button background", Vector2(TouchLayout::kFireSize), navigationButton,
+  fireButton.background = AddControl("Fire button background", Vector2(layout.fireSize()), navigationButton,
                                      kBottomRight, kBottomRight, layout.fire, true);
-  fireButton.icon = AddControl("Fire button icon", Vector2(TouchLayout::kFireIconSize), gunFireIcon, kBottomRight,
-                               kBottomRight, layout.fire + Vector2(-18.0f, 18.0f), false);
+  fireButton.icon = AddControl("Fire button icon", Vector2(layout.fireIconSize()), gunFireIcon, kBottomRight,
+                               kBottomRight, layout.fire + Vector2(-18.0f, 18.0f) * layout.unit, false);
   fireButton.mainArea = layout.fireZone;
   reloadButton.background =
       AddControl("Reload button background", small, navigationButton, kBottomRight, kBottomRight, layout.reload, true);
@@ -240,7 +247,8 @@ void RoomUI::StepJoystick() {
   Vector2 knobAt = moveTouch.defaultArea.min();
   if (moveTouch.isActive) {
     knobAt = moveTouch.currentTouchPos - moveTouch.touchOffset;
-    GameSettings::moveDirection = TouchRules::JoystickValue(knobAt - moveTouch.defaultArea.min());
+    // The knob's travel counts in design units: a larger stick needs a longer push.
+    GameSettings::moveDirection = TouchRules::JoystickValue((knobAt - moveTouch.defaultArea.min()) / touchUnit);
   } else {
     GameSettings::moveDirection = Vector2(0.0f);
   }

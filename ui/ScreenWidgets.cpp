@@ -28,7 +28,7 @@ engine::GameObject* MakeScreen(engine::Engine& engine, const std::string& name, 
   auto* canvas = root->AddComponent<engine::Canvas>();
   canvas->sortingOrder = kScreenSortingOrder;
   canvas->referenceResolution = {1280.0f, 720.0f};
-  canvas->matchWidthOrHeight = 0.5f;
+  canvas->fitReference = true;
   engine::GameObject* back = engine.CreateObject("Backdrop", &root->transform());
   auto& rect = engine::RectTransform::Of(*back);
   rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});

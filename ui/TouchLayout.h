@@ -1,9 +1,13 @@
 // Where the touch controls sit on a screen of a given width: the pivot position
 // of every plate and icon in screen pixels (origin bottom-left) and the hit zones
 // taken from the plates. The joystick sits bottom-left, the action buttons are
-// placed around the fire button at the bottom-right.
+// placed around the fire button at the bottom-right, both clear of the screen's
+// safe-area insets. Sizes are design units of a 160 ppi screen times `unit`
+// (pixels per design unit), so a button keeps its size under the thumb from a
+// small phone to a tablet.
 #pragma once
 
+#include "engine/input/Screen.h"
 #include "engine/math/Math.h"
 #include "engine/math/Rect.h"
 
@@ -35,7 +39,28 @@ struct TouchLayout {
   static constexpr float kSmallSize = 64.0f;
   static constexpr float kSmallIconSize = 45.0f;
 
+  // The density the design sizes are for (the fire button is 100 units, 16 mm).
+  static constexpr float kDesignDpi = 160.0f;
+  // The right-hand column from the bottom edge to the top of the auto-fire plate.
+  static constexpr float kColumnHeight = 400.0f;
+  // The most of the screen's height that column may take, and the smallest unit.
+  static constexpr float kMaxHeightShare = 0.75f;
+  static constexpr float kMinUnit = 0.5f;
+
+  float unit = 1.0f;
+  float circleSize() const { return kCircleSize * unit; }
+  float knobSize() const { return kKnobSize * unit; }
+  float fireSize() const { return kFireSize * unit; }
+  float fireIconSize() const { return kFireIconSize * unit; }
+  float smallSize() const { return kSmallSize * unit; }
+  float smallIconSize() const { return kSmallIconSize * unit; }
+
+  // Pixels per design unit on a display of that density: its physical size,
+  // shrunk where the column would not fit the screen's height.
+  static float UnitFor(float dpi, float screenHeight);
+
   // The layout for a canvas `pixelWidth` pixels wide on a screen `screenWidth` wide
-  // (the same number unless the canvas is scaled).
-  static TouchLayout For(float pixelWidth, float screenWidth);
+  // (the same number unless the canvas is scaled), `unit` pixels per design unit,
+  // clear of the insets.
+  static TouchLayout For(float pixelWidth, float screenWidth, float unit = 1.0f, engine::SafeInsets insets = {});
 };

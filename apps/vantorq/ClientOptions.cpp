@@ -77,6 +77,20 @@ std::string WeaponNameProblem(const std::string& name) {
   return "'" + name + "' is no weapon of content/weapons/weapons.json";
 }
 
+// Reads "WxH" (each 1..16384) into width and height; "" when it is one, else why not.
+std::string ReadScreenSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  const auto number = [](std::string_view part, int& out) {
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), out);
+    return !part.empty() && error == std::errc{} && end == part.data() + part.size() && out >= 1 && out <= 16384;
+  };
+  if (x == std::string::npos || !number(std::string_view(text).substr(0, x), width) ||
+      !number(std::string_view(text).substr(x + 1), height)) {
+    return "give the screen as WIDTHxHEIGHT in pixels, e.g. 2340x1080, not \"" + text + "\"";
+  }
+  return "";
+}
+
 void AddOptions(CLI::App& app, ClientOptions& o) {
   app.add_flag("--headless", o.headless, "Run without a window");
   const CLI::Validator nonNegative(NonNegativeProblem, "NUMBER>=0", "non-negative number");
@@ -101,6 +115,22 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
                  "--server");
   app.add_flag("--window", o.window, "Open the game window: the lobby, or with --server the match");
   app.add_flag("--gles", o.gles, "Draw the window on OpenGL ES 3.0, as phones do (desktop OpenGL when ES is missing)");
+  app.add_option_function<std::string>(
+         "--screen",
+         [&o](const std::string& text) {
+           if (const std::string problem = ReadScreenSize(text, o.screenWidth, o.screenHeight); !problem.empty()) {
+             throw CLI::ValidationError("--screen", problem);
+           }
+         },
+         "With --window: play on a device screen of WIDTHxHEIGHT pixels (e.g. 2340x1080): the window opens at "
+         "the size the game gives that screen")
+      ->type_name("WxH");
+  app.add_option("--safe-area", o.safeArea,
+                 "With --window: pixels of the screen's left, top, right and bottom edges a notch or rounded "
+                 "corners cover (e.g. 90,0,40,30); the HUD and the touch controls keep clear of them")
+      ->delimiter(',')
+      ->expected(4)
+      ->check(CLI::Range(0, 1000));
   app.add_option("--region-address", o.regionAddresses,
                  "A region of the lobby as code=host:port (repeatable; default: every region at 127.0.0.1:5055)")
       ->check(CLI::Validator(RegionAddressProblem, "CODE=HOST:PORT", "region address"));

@@ -31,8 +31,13 @@ struct ClientOptions {
   std::string screenshot;  // write the window's last frame here as PNG (the lobby, or with a server the match)
   bool window = false;     // a window: the lobby, or with a server the match
   bool gles = false;       // the window asks for OpenGL ES 3.0 first, as on phones
-  bool spectate = false;   // join as a spectator instead of choosing a team
-  std::string moves;       // with a server: the route each spawned soldier walks (MovementOrders.h)
+  // --screen WxH: the device screen the window stands for (0 x 0: the window's default).
+  int screenWidth = 0;
+  int screenHeight = 0;
+  // --safe-area L,T,R,B: pixels of that screen a notch or rounded corners cover.
+  std::vector<int> safeArea;
+  bool spectate = false;  // join as a spectator instead of choosing a team
+  std::string moves;      // with a server: the route each spawned soldier walks (MovementOrders.h)
 
   std::string services;               // vantorq-services "host:port"; empty: offline profile
   std::string servicesCa;             // certificate to trust for it (its generated one); empty: the system's

@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/Screen.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "lobby/PracticeServers.h"
@@ -141,6 +142,16 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
   // A window is heard: the device output goes in before the first scene, whose
   // sources would otherwise install the silent output on their own.
   if (options.window) engine::AudioSystem::Install(engine, engine::AudioOutputKind::Device);
+  engine::Screen& screen = engine::Screen::Of(engine);
+  const bool deviceScreen = options.screenWidth > 0 && options.screenHeight > 0;
+  if (deviceScreen) {
+    // The screen of the device the run stands for: the lobby sizes its menu from it.
+    screen.SetDisplayResolution({options.screenWidth, options.screenHeight});
+    screen.SetResolution(options.screenWidth, options.screenHeight, false);
+  }
+  if (options.safeArea.size() == 4) {
+    screen.SetSafeInsets({options.safeArea[0], options.safeArea[2], options.safeArea[1], options.safeArea[3]});
+  }
   RegisterGameScenes(engine, false);
   RegisterMatchTemplates(engine);
   if (!options.server.empty()) {
@@ -154,7 +165,13 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
   if (options.window || !options.screenshot.empty()) {
     const std::string title = options.server.empty() ? "Vantorq" : "Vantorq - " + options.room;
     const auto api = options.gles ? engine::GraphicsApi::OpenGlEs : engine::GraphicsApi::PlatformDefault;
-    renderer = engine::Renderer::Open(engine, {title, 1280, 720, false, false, api});
+    // With --screen, the window opens at the size the game gave that screen (the
+    // lobby's menu size, the match's full screen).
+    const int width = deviceScreen ? screen.width() : 1280;
+    const int height = deviceScreen ? screen.height() : 720;
+    renderer = engine::Renderer::Open(engine, {title, width, height, false, false, api});
+    // The window reports the X display's size; the run stands for the device's.
+    if (renderer != nullptr && deviceScreen) screen.SetDisplayResolution({options.screenWidth, options.screenHeight});
     if (renderer == nullptr && !options.screenshot.empty()) {
       // The picture is what was asked for: playing on without a window would end
       // in success with no file.

@@ -1,6 +1,7 @@
 // Screen: requested changes, recorded for the window to apply.
 #include "engine/input/Screen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -22,6 +23,10 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
   height_ = height;
   fullScreen_ = fullScreen;
   ++revision_;
+}
+
+void Screen::SetSafeInsets(SafeInsets insets) {
+  insets_ = {std::max(0, insets.left), std::max(0, insets.right), std::max(0, insets.top), std::max(0, insets.bottom)};
 }
 
 void Screen::SetFullScreen(bool fullScreen) {

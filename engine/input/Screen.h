@@ -17,10 +17,22 @@ namespace engine {
 
 class Engine;
 
+// Pixels along each edge of the screen that the system's own furniture (a notch,
+// rounded corners, a gesture bar) may cover: the HUD and the touch controls stay clear.
+struct SafeInsets {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+  bool operator==(const SafeInsets&) const = default;
+};
+
 class Screen {
  public:
   static constexpr int kDefaultWidth = 1280;
   static constexpr int kDefaultHeight = 720;
+  // The density assumed when the display does not tell its own (a baseline phone's).
+  static constexpr float kFallbackDpi = 160.0f;
 
   Screen() = default;
   Screen(int width, int height) : width_(width), height_(height), display_{width, height} {}
@@ -53,6 +65,21 @@ class Screen {
   void OnResized(int width, int height, bool fullScreen);
   void SetDisplayResolution(Resolution display) { display_ = display; }
 
+  // Pixels per inch of the display: the one the system reported, or the fallback
+  // when it reported none or nonsense.
+  float dpi() const { return dpi_ > 0.0f ? dpi_ : kFallbackDpi; }
+  bool dpiReported() const { return dpi_ > 0.0f; }
+  // Values outside 20..2000 ppi are taken as no report.
+  void SetDisplayDpi(float dpi) { dpi_ = dpi >= 20.0f && dpi <= 2000.0f ? dpi : 0.0f; }
+
+  // Whether the display has a touch screen (the window tells it; a desktop has none).
+  bool touchScreen() const { return touchScreen_; }
+  void SetTouchScreen(bool present) { touchScreen_ = present; }
+
+  // The safe-area insets of the drawing surface; negative ones count as 0.
+  SafeInsets safeInsets() const { return insets_; }
+  void SetSafeInsets(SafeInsets insets);
+
  private:
   int width_ = kDefaultWidth;
   int height_ = kDefaultHeight;
@@ -62,6 +89,9 @@ class Screen {
   CursorLockMode lockState_ = CursorLockMode::None;
   bool cursorVisible_ = true;
   uint64_t revision_ = 0;
+  float dpi_ = 0.0f;
+  bool touchScreen_ = false;
+  SafeInsets insets_;
 };
 
 }  // namespace engine

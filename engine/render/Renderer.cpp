@@ -145,6 +145,10 @@ Renderer::Renderer(Engine& engine, std::unique_ptr<State> state) : engine_(engin
   Screen& screen = Screen::Of(engine_);
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0) screen.SetDisplayResolution({mode.w, mode.h});
+  // Touch controls are sized in inches from this; X servers often report none or a made-up one.
+  float diagonalDpi = 0.0f;
+  if (SDL_GetDisplayDPI(0, &diagonalDpi, nullptr, nullptr) == 0) screen.SetDisplayDpi(diagonalDpi);
+  screen.SetTouchScreen(SDL_GetNumTouchDevices() > 0);
   screen.OnResized(width, height, (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_FULLSCREEN) != 0);
   state_->appliedScreenRevision = screen.revision();
   hookId_ = engine_.AddStageHook(FrameStage::Render, [this] { DrawFrame(); });

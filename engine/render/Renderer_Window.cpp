@@ -78,6 +78,8 @@ bool OpenWindow(Renderer::State& s, const WindowOptions& options) {
     Log::Warning(std::string("Renderer: no display, running headless: ") + SDL_GetError());
     return false;
   }
+  // Phones keep the game in landscape whichever way they are turned; desktops ignore it.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   bool opened = false;
   for (GraphicsApi api : ContextsToTry(options.graphicsApi)) {
     if ((opened = TryWindow(s, options, api))) break;

@@ -167,3 +167,21 @@ TEST_F(Hud, TheKillFeedRedrawsOnRequestAndEmptiesUnusedRows) {
   Frames(1);
   EXPECT_EQ(ui->actionReports[0].textShadow->text, "A killed X");
 }
+
+// A notch on the left, rounded corners at the top right and a gesture bar: the
+// texts at the edges keep their margins from the safe area, the middle ones stay
+// centred between its sides.
+TEST_F(Hud, TheEdgeTextsKeepClearOfTheSafeAreaInsets) {
+  engine::Screen::Of(engine).SetSafeInsets({90, 40, 24, 30});
+  Build(2340, 1080);
+  const auto corner = [](const engine::Text* text, Vector2 pivotAt) {
+    engine::Vector3 corners[4];
+    text->rectTransform().GetWorldCorners(corners);
+    return Vector2(corners[0]) * (Vector2(1.0f) - pivotAt) + Vector2(corners[2]) * pivotAt;
+  };
+  EXPECT_EQ(corner(ui->cashText.Get(), {0, 1}), Vector2(90 + 16, 1080 - 24 - 10)) << "top-left, under the notch";
+  EXPECT_EQ(Vector2(ui->actionReports[0].mainText->transform().position()), Vector2(2340 - 40 - 10, 1080 - 24 - 10))
+      << "top-right, inside the rounded corner";
+  EXPECT_EQ(corner(ui->HPText.Get(), {1, 0}).y, 30 + 16) << "bottom, above the gesture bar";
+  EXPECT_FLOAT_EQ(Vector2(ui->roundTimeText->transform().position()).x, 90 + (2340 - 90 - 40) / 2.0f);
+}

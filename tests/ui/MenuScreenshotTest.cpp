@@ -3,8 +3,9 @@
 // scoreboard show its window, the team colours, a row and the usable team
 // button; those of the open buy menu show the equipped item, the prices in their
 // colours and a weapon picture; the round's result banner leaves the headers
-// and rows of the scoreboard in view. With VANTORQ_SCREENSHOT_DIR set, the frames are
-// also written there as PNG files.
+// and rows of the scoreboard in view. On the screens of phones and tablets from
+// 4:3 to 21:9, every button of both menus lies on the screen, none overlapping. With VANTORQ_SCREENSHOT_DIR set, the
+// frames are also written there as PNG files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "rules/GameSettings.h"
 #include "tests/support/MatchRoom.h"
 #include "tests/support/RoomControllerProbe.h"
+#include "tests/support/ShownWidgets.h"
 #include "ui/BuyMenu.h"
 #include "ui/Scoreboard.h"
 #include "ui/ScoreboardWidgets.h"
@@ -165,4 +167,27 @@ TEST_F(MenusUnderADisplay, TheRoundResultBannerLeavesTheScoreboardHeadersAndRows
   const int bannerY0 = static_cast<int>(kResultStripAnchorY * kHeight) - 36;
   EXPECT_GT(Count(*frame, 320, bannerY0, 960, bannerY0 + 72, [&](Pixel p) { return Near(p, teamB, 30); }), 300);
   EXPECT_GT(Count(*frame, 110, 550, 610, 606, [&](Pixel p) { return Near(p, teamA, 30); }), 150);
+}
+
+TEST_F(MenusUnderADisplay, TheScoreboardAndTheBuyMenuFitEveryScreenShape) {
+  const std::pair<int, int> screens[] = {{1024, 768}, {1280, 720}, {2340, 1080}, {2400, 1080}, {2960, 1440}};
+  const auto onEach = [&](const std::string& menu) {
+    for (const auto& [width, height] : screens) {
+      engine::Screen::Of(*player_->engine).SetResolution(width, height, false);
+      RunFor(0.1);  // the window takes the size, the layout follows
+      testing_support::ExpectFitsOnScreen(*player_->engine,
+                                          menu + " at " + std::to_string(width) + "x" + std::to_string(height));
+    }
+  };
+  ASSERT_TRUE(player_->rc->gameObject().GetComponent<Scoreboard>()->TDMWindow->activeSelf());
+  onEach("team scoreboard");
+  RoomController& rc = *player_->rc;
+  rc.gameObject().GetComponent<Scoreboard>()->OnTeamBClick();
+  RunUntil([&] { return static_cast<bool>(rc.ourPlayer); });
+  ASSERT_TRUE(rc.ourPlayer);
+  rc.SetCash(1000);
+  rc.OpenBuyMenu();
+  RunFor(0.2);
+  ASSERT_TRUE(rc.gameObject().GetComponent<BuyMenu>()->buyMenuMain->activeSelf());
+  onEach("buy menu");
 }

@@ -1,15 +1,18 @@
 // The touch controls: fingers owning the joystick and the look drag, the
 // joystick's dead zone and ring, flick momentum, the button zones at two screen
-// sizes, the refill tap, the arms-race layout and the auto-fire ray.
+// sizes, the refill tap, the arms-race layout, the auto-fire ray, and the sizes
+// and safe-area clearance on screens of several densities.
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "rules/TouchRules.h"
 #include "tests/support/RoomControllerProbe.h"
 #include "tests/ui/RoomUIFixture.h"
+#include "ui/TouchLayout.h"
 
 using engine::Vector2;
 
@@ -291,3 +294,83 @@ TEST(AutoFireRay, OnlyABodyColliderFirstOnTheCrosshairRayPullsTheTrigger) {
   EXPECT_TRUE(RoomUI::CrosshairOnBody(world, {0, 0, 8}, {0, 0, 1}, RoomUI::kKnifeAutoFireReach, self))
       << "a knife at 2 units";
 }
+
+// The controls on screens of different densities, notches and gesture bars: on a
+// touch screen they keep their size in inches (shrunk only where the button column
+// would not fit the height), on a desktop their design size; they stay clear of
+// the safe-area insets, and the zones the fingers hit follow the plates.
+struct TouchScreenCase {
+  const char* name;
+  int width, height;
+  float dpi;  // 0: the display reports none
+  bool touchScreen;
+  engine::SafeInsets insets;
+  float fireSize;  // pixels
+};
+
+class TouchSizes : public RoomUIFixture, public ::testing::WithParamInterface<TouchScreenCase> {};
+
+TEST_P(TouchSizes, TheControlsAreSizedForTheThumbAndClearTheSafeArea) {
+  const TouchScreenCase& c = GetParam();
+  engine::Screen& screen = engine::Screen::Of(engine);
+  screen.SetDisplayDpi(c.dpi);
+  screen.SetTouchScreen(c.touchScreen);
+  screen.SetSafeInsets(c.insets);
+  Build(c.width, c.height);
+  const float unit = c.fireSize / TouchLayout::kFireSize;
+
+  const engine::Rect fire = ui->fireButton.background->rectTransform().screenRect();
+  const engine::Rect ring = ui->moveTouch.backgroundCircle->rectTransform().screenRect();
+  EXPECT_NEAR(fire.width, c.fireSize, 0.01f);
+  // The margins of the design, in the same units, from the edges of the safe area.
+  const float left = static_cast<float>(c.insets.left), right = static_cast<float>(c.insets.right);
+  const float bottom = static_cast<float>(c.insets.bottom);
+  EXPECT_NEAR(ring.x - left, 100.0f * unit, 0.01f);
+  EXPECT_NEAR(ring.y - bottom, 100.0f * unit, 0.01f);
+  EXPECT_NEAR(W() - right - fire.xMax(), 110.0f * unit, 0.01f);
+  EXPECT_NEAR(fire.y - bottom, 110.0f * unit, 0.01f);
+  for (const engine::Image* plate : {ui->jumpButton.background.Get(), ui->autoFireButton.background.Get(),
+                                     ui->switchWeaponButton.background.Get(), ui->aimButton.background.Get()}) {
+    const engine::Rect r = plate->rectTransform().screenRect();
+    EXPECT_LE(r.xMax(), W() - static_cast<float>(c.insets.right) + 0.01f) << plate->gameObject().name;
+    EXPECT_LE(r.yMax(), H() - static_cast<float>(c.insets.top)) << plate->gameObject().name;
+  }
+
+  // A finger on the fire plate's centre fires.
+  ResetVirtualInput();
+  const Vector2 fireCentre = fire.center();
+  input().BeginTouch(3, fireCentre);
+  Frames(1);
+  EXPECT_TRUE(GameSettings::mobileFiring);
+  input().EndTouch(3, fireCentre);
+  Frames(1);
+  EXPECT_FALSE(GameSettings::mobileFiring);
+
+  // The stick's dead zone and full travel grow with it.
+  const Vector2 grab = Vector2(ring.x, ring.y) + Vector2(30.0f) * unit;
+  for (const auto& [travel, expected] :
+       {std::pair{TouchRules::kJoystickRange, 1.0f}, std::pair{TouchRules::kJoystickDeadZone - 1.0f, 0.0f}}) {
+    input().BeginTouch(1, grab);
+    Frames(1);
+    input().MoveTouch(1, grab + Vector2(travel * unit, 0.0f));
+    Frames(1);
+    EXPECT_NEAR(GameSettings::moveDirection.x, expected, 1e-4f) << "travel " << travel << " design units";
+    input().EndTouch(1, grab + Vector2(travel * unit, 0.0f));
+    Frames(1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TouchSizes,
+                         ::testing::Values(
+                             // 160 ppi is the design: the sizes as drawn.
+                             TouchScreenCase{"baseline", 1280, 720, 160.0f, true, {}, 100.0f},
+                             // A 4:3 tablet at 132 ppi: smaller in pixels, the same under the thumb.
+                             TouchScreenCase{"tablet", 1024, 768, 132.0f, true, {}, 82.5f},
+                             // A 19.5:9 phone at 420 ppi with a notch on the left and a gesture bar:
+                             // 2.625 pixels a unit would not fit 1080 rows, 0.75 * 1080 / 400 does.
+                             TouchScreenCase{"notched", 2340, 1080, 420.0f, true, {90, 40, 0, 30}, 202.5f},
+                             // No density reported: the fallback.
+                             TouchScreenCase{"unreported", 1280, 720, 0.0f, true, {}, 100.0f},
+                             // A desktop monitor: its density says nothing of a thumb.
+                             TouchScreenCase{"desktop", 2560, 1440, 420.0f, false, {}, 100.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -1,4 +1,5 @@
-// The screen record headless: resolution, full screen, frame rate, cursor.
+// The screen record headless: resolution, full screen, frame rate, cursor, the
+// display density and the safe-area insets.
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -7,6 +8,7 @@
 
 using engine::CursorLockMode;
 using engine::Engine;
+using engine::SafeInsets;
 using engine::Screen;
 
 TEST(Screen, ARequestedResolutionIsTheNewSizeHeadless) {
@@ -41,4 +43,18 @@ TEST(Screen, FrameRateAndCursorSettingsAreKept) {
   EXPECT_EQ(screen.lockState(), CursorLockMode::Locked);
   EXPECT_FALSE(screen.cursorVisible());
   EXPECT_TRUE(screen.fullScreen());
+}
+
+TEST(Screen, ANonsenseDensityOrNegativeInsetCountsAsNone) {
+  Screen screen;
+  EXPECT_FALSE(screen.dpiReported());
+  EXPECT_EQ(screen.dpi(), Screen::kFallbackDpi);
+  for (const float nonsense : {0.0f, -96.0f, 5.0f, 90000.0f}) {
+    screen.SetDisplayDpi(nonsense);
+    EXPECT_EQ(screen.dpi(), Screen::kFallbackDpi) << nonsense;
+  }
+  screen.SetDisplayDpi(401.0f);
+  EXPECT_EQ(screen.dpi(), 401.0f);
+  screen.SetSafeInsets({-5, 40, 0, 30});
+  EXPECT_EQ(screen.safeInsets(), (SafeInsets{0, 40, 0, 30}));
 }

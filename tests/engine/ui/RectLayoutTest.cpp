@@ -130,6 +130,39 @@ TEST_F(RectLayout, AReferenceResolutionScalesTheCanvasToTheScreen) {
   EXPECT_NEAR(canvas->scale(), std::sqrt(2.0f), 1e-5f);
 }
 
+// Fitting the reference keeps all of it on the screen: the smaller ratio rules, the
+// other side gains canvas units; a portrait screen gets the landscape layout in a
+// band across its middle, and a widget at the band's corner is at the band's corner.
+TEST_F(RectLayout, AFittedCanvasKeepsTheWholeReferenceOnAnyScreenAndLetterboxesPortrait) {
+  canvas->referenceResolution = {1280, 720};
+  canvas->fitReference = true;
+  struct Case {
+    int width, height;
+    float scale;
+    Vector2 size;
+    engine::Rect area;
+  };
+  const Case cases[] = {
+      {1000, 750, 1000.0f / 1280, {1280, 960}, {0, 0, 1000, 750}},               // 4:3: taller
+      {1000, 461, 461.0f / 720, {1000 * 720.0f / 461, 720}, {0, 0, 1000, 461}},  // 19.5:9: wider
+      {1280, 720, 1.0f, {1280, 720}, {0, 0, 1280, 720}},
+      {720, 1280, 720.0f / 1280, {1280, 720}, {0, 437, 720, 405}},  // portrait: a 720 x 405 band
+  };
+  for (const Case& c : cases) {
+    Screen::Of(engine).SetResolution(c.width, c.height, false);
+    canvas->UpdateRoot();
+    EXPECT_NEAR(canvas->scale(), c.scale, 1e-5f) << c.width << "x" << c.height;
+    EXPECT_NEAR(canvas->size().x, c.size.x, 0.5f) << c.width << "x" << c.height;
+    EXPECT_NEAR(canvas->size().y, c.size.y, 0.5f) << c.width << "x" << c.height;
+    ExpectRect(canvas->area(), c.area);
+  }
+  RectTransform& corner = Element("Corner", {1, 1}, {1, 1}, {100, 50});
+  corner.SetPivot({1, 1});
+  corner.SetAnchoredPosition({0, 0});
+  const float s = 720.0f / 1280;
+  ExpectRect(corner.screenRect(), {720 - 100 * s, 437 + 405 - 50 * s, 100 * s, 50 * s});
+}
+
 TEST_F(RectLayout, AVerticalLayoutStacksActiveRowsFromTheTopAndFitsItsHeight) {
   RectTransform& list = Element("scrollParent", {0, 1}, {0, 1}, {300, 10});
   list.SetAnchoredPosition({0, 0});
