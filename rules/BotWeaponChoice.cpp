@@ -11,21 +11,20 @@ struct Wanted {
 };
 
 // The kinds wanted for a range, best first.
-std::vector<Wanted> WantedFor(Range range, bool facedGroup) {
+std::vector<Wanted> WantedFor(Range range, bool facedGroup, BotWeaponChoice::Spending spending) {
   std::vector<Wanted> wanted;
   if (facedGroup) wanted.push_back({1, FireType::Rocket});
   switch (range) {
     case Range::Far:
-      wanted.insert(
-          wanted.end(),
-          {{1, FireType::SniperRifle}, {1, FireType::MachineGun}, {2, FireType::MachineGun}, {2, FireType::Pistol}});
+      wanted.insert(wanted.end(), {{1, FireType::SniperRifle}, {1, FireType::MachineGun}, {2, FireType::MachineGun}});
+      if (spending == BotWeaponChoice::Spending::AsItComes) wanted.push_back({2, FireType::Pistol});
       break;
     case Range::Near: wanted.insert(wanted.end(), {{1, FireType::Shotgun}, {2, FireType::MachineGun}}); break;
     case Range::Middle: wanted.insert(wanted.end(), {{1, FireType::MachineGun}, {2, FireType::MachineGun}}); break;
   }
   // Near and between no pistol: aimed, the free machine gun fires without spread
   // and deals more damage a second than any of them. Far off a pistol's heavier
-  // single shot still pays when nothing better fits the cash.
+  // single shot pays for a bot that spends its cash as it comes.
   return wanted;
 }
 
@@ -73,6 +72,14 @@ bool Dry(const BotWeaponChoice::Held& held) { return held.clip <= 0 && held.rese
 
 }  // namespace
 
+BotWeaponChoice::Spending BotWeaponChoice::SpendingOf(const std::string& nickname) {
+  // A fixed spread of the name's characters (not std::hash, which may differ
+  // between builds), so that a bot keeps its habit from run to run.
+  unsigned sum = 0;
+  for (const char c : nickname) sum = sum * 31u + static_cast<unsigned char>(c);
+  return sum % 2u == 0u ? Spending::AsItComes : Spending::SavesForAGun;
+}
+
 Range BotWeaponChoice::RangeOf(float distanceMeters) {
   if (distanceMeters < kNearMeters) return Range::Near;
   if (distanceMeters > kFarMeters) return Range::Far;
@@ -81,9 +88,10 @@ Range BotWeaponChoice::RangeOf(float distanceMeters) {
 
 std::optional<BotWeaponChoice::Purchase> BotWeaponChoice::ToBuy(const std::vector<WeaponEntry>& primaries,
                                                                 const std::vector<WeaponEntry>& secondaries, int cash,
-                                                                Range range, bool facedGroup, int lockedPrimary) {
+                                                                Range range, bool facedGroup, int lockedPrimary,
+                                                                Spending spending) {
   const float freeGun = FreeGunPerSecond(primaries);
-  for (const Wanted& wanted : WantedFor(range, facedGroup)) {
+  for (const Wanted& wanted : WantedFor(range, facedGroup, spending)) {
     const bool primary = wanted.slot == 1;
     const int index =
         DearestOfType(primary ? primaries : secondaries, cash, wanted.type, primary ? lockedPrimary : -1, freeGun);

@@ -2,7 +2,8 @@
 // it holds, as pure rules on the weapon table.
 //
 // It buys for the range of its last fight: a sniper rifle far off (else a
-// machine gun, which aimed holds its line at range, else a pistol), a shotgun
+// machine gun, which aimed holds its line at range, else a pistol for a bot
+// that spends its cash as it comes; a saver waits for a gun), a shotgun
 // near (else a machine pistol), a machine gun between (a primary, else a
 // secondary one), and the rocket launcher when it faced a group; the dearest of
 // that kind the cash pays for, nothing when none fits. Near and between it saves
@@ -17,6 +18,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "rules/FireType.h"
@@ -33,11 +35,18 @@ struct BotWeaponChoice {
     int slot = 1;   // 1 primary, 2 secondary
     int index = 0;  // in that slot's list
   };
+  // How a bot spends: bots differ, as players do; some take a pistol far off
+  // when no gun fits the cash, others save until one does.
+  enum class Spending { AsItComes, SavesForAGun };
+  // The habit of the bot playing under a nickname: names fall either way.
+  static Spending SpendingOf(const std::string& nickname);
+
   // What to buy, or none to keep what the soldier holds. The primary entry at
   // lockedPrimary (a weapon still locked) is never chosen.
   static std::optional<Purchase> ToBuy(const std::vector<WeaponEntry>& primaries,
                                        const std::vector<WeaponEntry>& secondaries, int cash, Range range,
-                                       bool facedGroup, int lockedPrimary = -1);
+                                       bool facedGroup, int lockedPrimary = -1,
+                                       Spending spending = Spending::AsItComes);
 
   struct Held {
     FireType fireType = FireType::MachineGun;

@@ -32,14 +32,15 @@ void AddBot(engine::GameObject& player, const ClientOptions& options) {
   auto* menus = player.AddComponent<MenuPlayer>();
   menus->picksTeam = false;
   engine::Handle<BotPlayer> self = bot;
-  menus->chooseWeapon = [self](const RoomController& rc) -> std::string {
+  const BotWeaponChoice::Spending spending = BotWeaponChoice::SpendingOf(options.name);
+  menus->chooseWeapon = [self, spending](const RoomController& rc) -> std::string {
     if (!self || !rc.ourPlayer || !rc.ourPlayer->playerWeapons) return "";
     const WeaponCatalogue& table = WeaponCatalogue::Shipped();
     const int locked = GameController::Instance().isWeaponUnlocked ? -1 : WeaponCatalogue::kLockedWeapon;
     const BotFightMemory& memory = self->memory;
     const auto purchase =
         BotWeaponChoice::ToBuy(table.primary, table.secondary, rc.GetCash(),
-                               BotWeaponChoice::RangeOf(memory.lastFightMeters), memory.facedGroup, locked);
+                               BotWeaponChoice::RangeOf(memory.lastFightMeters), memory.facedGroup, locked, spending);
     const PlayerWeapons& held = *rc.ourPlayer->playerWeapons;
     const bool keeps = !purchase || (purchase->slot == 1 && purchase->index == held.selectedPrimary) ||
                        (purchase->slot == 2 && purchase->index == held.selectedSecondary);

@@ -42,6 +42,15 @@ TEST(BotWeaponChoice, ABotBuysForItsRangeTheDearestOfThatKindItCanPay) {
     if (purchase) bought = (purchase->slot == 1 ? table.primary : table.secondary)[purchase->index].name;
     EXPECT_EQ(bought, c.bought) << c.cash << " $, range " << static_cast<int>(c.range) << ", group " << c.group;
   }
+  // A saver waits for a gun where a spender takes a pistol; elsewhere they agree.
+  using Spending = BotWeaponChoice::Spending;
+  EXPECT_FALSE(BotWeaponChoice::ToBuy(table.primary, table.secondary, 1000, Range::Far, false,
+                                      WeaponCatalogue::kLockedWeapon, Spending::SavesForAGun));
+  const auto saverFarOff = BotWeaponChoice::ToBuy(table.primary, table.secondary, 1300, Range::Far, false,
+                                                  WeaponCatalogue::kLockedWeapon, Spending::SavesForAGun);
+  ASSERT_TRUE(saverFarOff);
+  EXPECT_EQ(table.primary[saverFarOff->index].name, "AKM");
+  EXPECT_NE(BotWeaponChoice::SpendingOf("Player1"), BotWeaponChoice::SpendingOf("Player2")) << "names fall either way";
   const auto unlocked = BotWeaponChoice::ToBuy(table.primary, table.secondary, 5000, Range::Middle, false);
   ASSERT_TRUE(unlocked);
   EXPECT_EQ(table.primary[unlocked->index].name, "Minigun") << "once unlocked";
