@@ -71,9 +71,11 @@ TEST_F(DamageAndDeath, TwoKillingShotsInTheSameInstantKillOnce) {
   MatchPeer& a = Join("A", Settings("TDM"));  // the master
   MatchPeer& b = Join("B", Settings("TDM"));
   SpawnAll({{&a, 1}, {&b, 2}});
-  const int sniper = Index(b, "L11A3");
-  Hit(b, a, sniper, 0);
-  Hit(b, a, sniper, 0);
+  MasterWrites(a, a, {{keys::kPlayerHP, 50}});
+  const int akm = Index(b, "AKM");
+  Hold(b, akm);
+  CopyOf(b, a)->ApplyDamage({akm, 0, 0});  // 55 each, both within the rifle's burst
+  CopyOf(b, a)->ApplyDamage({akm, 0, 0});
   RunFor(0.5);
   EXPECT_EQ(SeenProp(b, a, keys::kDeaths), 1);
   EXPECT_EQ(SeenProp(b, b, keys::kKills), 1);
