@@ -39,6 +39,9 @@ constexpr int64_t kDropLogIntervalMicroseconds = 1'000'000;
 // How far the streamed position may run ahead of the one movement allows before
 // the shooter's hits stop counting.
 constexpr float kJumpTolerance = 2.0f;
+// A hit of the weapon held before a switch may arrive this long after the
+// switch was streamed: the last shots of the old weapon, resent over a lossy link.
+constexpr double kSwitchGraceSeconds = 0.5;
 // A soldier stands on the map when the map lies under him: a ray from a little
 // above his feet finds ground within this depth.
 constexpr float kGroundProbeStart = 1.0f;
@@ -211,8 +214,7 @@ std::string PlayerNetwork::WhyImpossibleShot(PlayerNetwork& shooter, int weaponI
   const double now = client != nullptr ? client->time() : stamp;
   if (shooter.m_BufferedState.count == 0) return "no streamed state of the shooter yet";
   const bool heldNow = weaponIndex == shooter.currentWeaponIndex;
-  const bool heldJustBefore =
-      weaponIndex == shooter.heldBefore_ && now - shooter.heldSwitchedAt_ < HitChecks::kLagWindowSeconds;
+  const bool heldJustBefore = weaponIndex == shooter.heldBefore_ && now - shooter.heldSwitchedAt_ < kSwitchGraceSeconds;
   if (!heldNow && !heldJustBefore) {
     return "weapon " + std::to_string(weaponIndex) + " is not the one the shooter holds (" +
            std::to_string(shooter.currentWeaponIndex) + ")";

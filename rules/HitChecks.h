@@ -50,7 +50,7 @@ struct HitChecks {
   // two weapons).
   class FireBudget {
    public:
-    static constexpr double kBurstSeconds = 0.3;
+    static constexpr double kBurstSeconds = 0.26;
     // Takes one hit reported at `stamp` from a weapon firing every `fireInterval`
     // seconds with `pellets` pellets a shot; false (nothing taken) when the hits
     // come faster than the weapon fires.

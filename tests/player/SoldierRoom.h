@@ -51,6 +51,17 @@ class SoldierRoom : public MatchRoom {
     }
     RunFor(0.5);
   }
+  // Moves a soldier on its owner's client as if it had spawned there: the other
+  // clients' copies start their playback afresh (a copy never jumps: it would
+  // walk there at the fastest pace).
+  void Place(MatchPeer& owner, float x, float z) {
+    owner.rc->ourPlayer->transform().SetPosition({x, kSpawnHeight, z});
+    RunFor(0.2);
+    for (auto& viewer : peers) {
+      if (viewer.get() == &owner) continue;
+      if (PlayerNetwork* copy = CopyOf(*viewer, owner)) copy->m_BufferedState = StateBuffer{};
+    }
+  }
   // Puts a weapon in the shooter's hand and lets the room see it.
   void Hold(MatchPeer& shooter, int weaponIndex) {
     if (weaponIndex < 0 || !shooter.rc->ourPlayer) return;
@@ -86,6 +97,7 @@ class SoldierRoom : public MatchRoom {
     return -1;
   }
 
-  static constexpr float kOpenRowZ = -45.0f;  // a row of the map with nothing between its soldiers
+  static constexpr float kSpawnHeight = 0.1f;  // the feet over the ground, as at a spawn point
+  static constexpr float kOpenRowZ = -45.0f;   // a row of the map with nothing between its soldiers
   std::map<const MatchPeer*, double> lastHitAt_;
 };
