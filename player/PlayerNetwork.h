@@ -4,9 +4,11 @@
 // (weapons, look), hides the third-person body and streams the soldier's state;
 // on every other client it shows the body with its team look, name label and
 // title badge, sets up the hit zones and plays the stream back (delayed,
-// interpolated position, smoothed aim, weapon switches, automatic fire) with
-// footstep, jump and landing sounds. It sends the per-shot, reload and rocket
-// calls, and handles damage and death under the master client's authority.
+// interpolated position that never outruns movement, smoothed aim, weapon
+// switches, automatic fire) with footstep, jump and landing sounds. It sends
+// the per-shot, reload and rocket calls, and handles damage and death under the
+// master client's authority: the master applies a reported hit only when the
+// shooter could have made it.
 //
 // The state stream, in order: root position (3-vector), aim point = camera
 // position + 100 × camera forward (3-vector), globalWeaponIndex (int32),

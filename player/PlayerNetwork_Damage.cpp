@@ -38,7 +38,7 @@ constexpr float kTalkDelaySeconds = 0.3f;
 constexpr int64_t kDropLogIntervalMicroseconds = 1'000'000;
 // How far the streamed position may run ahead of the one movement allows before
 // the shooter's hits stop counting.
-constexpr float kJumpTolerance = 2.0f;
+constexpr float kJumpTolerance = 4.0f;
 // A hit of the weapon held before a switch may arrive this long after the
 // switch was streamed: the last shots of the old weapon, resent over a lossy link.
 constexpr double kSwitchGraceSeconds = 0.5;
@@ -206,8 +206,9 @@ std::vector<engine::Vector3> PlayerNetwork::PositionsSince(double since) const {
 
 // Why a shot the sender reports on this soldier cannot have happened, or empty:
 // the weapon is the one his soldier holds, he stands on the map where his stream
-// says, his target was within the weapon's reach and in sight through the map at
-// some moment of the lag window, and his hits come no faster than the weapon fires.
+// says, his target was within the weapon's reach at some moment of the lag
+// window, his hits come no faster than the weapon fires, and the target was in
+// sight through the map at some moment of the window.
 std::string PlayerNetwork::WhyImpossibleShot(PlayerNetwork& shooter, int weaponIndex, double stamp) const {
   const WeaponSet& record = *playerWeapons->totalWeapons[static_cast<size_t>(weaponIndex)];
   const net::NetClient* client = net::NetClient::Of(engine());
@@ -238,12 +239,22 @@ std::string PlayerNetwork::WhyImpossibleShot(PlayerNetwork& shooter, int weaponI
   const std::vector<engine::Vector3> to = PositionsSince(shotAt - HitChecks::kLagWindowSeconds);
   const float reach = HitChecks::ReachWithLag(record.range);
   float nearest = std::numeric_limits<float>::infinity();
+  for (const engine::Vector3& eyeRoot : from) {
+    for (const engine::Vector3& target : to) nearest = std::min(nearest, engine::math::Distance(eyeRoot, target));
+  }
+  if (nearest > reach) {
+    return "the target is " + FormatUnits(nearest) + " units away, out of the weapon's reach of " +
+           FormatUnits(record.range);
+  }
+  // The budget comes before the rays: a flood of hits costs the master no more
+  // rays than the weapon's fire rate lets through.
+  if (!shooter.fireBudget_.Spend(shotAt, record.fireRate, HitChecks::PelletsPerShot(record.fireType))) {
+    return "more hits than weapon " + std::to_string(weaponIndex) + " fires";
+  }
   bool inSight = false;
   for (const engine::Vector3& eyeRoot : from) {
     for (const engine::Vector3& target : to) {
-      const float distance = engine::math::Distance(eyeRoot, target);
-      nearest = std::min(nearest, distance);
-      if (distance > reach || inSight) continue;
+      if (inSight || engine::math::Distance(eyeRoot, target) > reach) continue;
       for (const float eyeHeight : kEyeHeights) {
         for (const float targetHeight : kTargetHeights) {
           const engine::Vector3 eye = eyeRoot + engine::Vector3(0.0f, eyeHeight, 0.0f);
@@ -257,14 +268,7 @@ std::string PlayerNetwork::WhyImpossibleShot(PlayerNetwork& shooter, int weaponI
       }
     }
   }
-  if (nearest > reach) {
-    return "the target is " + FormatUnits(nearest) + " units away, out of the weapon's reach of " +
-           FormatUnits(record.range);
-  }
   if (!inSight) return "the map's colliders stand between the shooter and the target";
-  if (!shooter.fireBudget_.Spend(shotAt, record.fireRate, HitChecks::PelletsPerShot(record.fireType))) {
-    return "more hits than weapon " + std::to_string(weaponIndex) + " fires";
-  }
   return {};
 }
 

@@ -22,8 +22,9 @@ struct HitChecks {
   static constexpr float kMaxGroundSpeed = 15.0f;
   static constexpr float kMaxVerticalSpeed = 60.0f;
   // A step between two streamed states is allowed this much more, whatever their
-  // time apart (stream rounding, two states written in one frame).
-  static constexpr float kStepLeeway = 0.5f;
+  // time apart (stream rounding, two states written in one frame, a push out of
+  // a wall by the movement capsule).
+  static constexpr float kStepLeeway = 1.0f;
 
   // The newest streamed position as far as movement allows it from the previous
   // one (a state that arrives late is judged by its time apart all the same): unchanged when reachable, else moved only
