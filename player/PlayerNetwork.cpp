@@ -280,6 +280,8 @@ void PlayerNetwork::Update() {
     PlayBackPosition();
     PlayBackAimAndActions();
     UpdateNameLabel();
+  } else {
+    RecordOwnTrail();
   }
   UpdateFootsteps();
 }

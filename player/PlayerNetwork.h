@@ -4,9 +4,11 @@
 // (weapons, look), hides the third-person body and streams the soldier's state;
 // on every other client it shows the body with its team look, name label and
 // title badge, sets up the hit zones and plays the stream back (delayed,
-// interpolated position, smoothed aim, weapon switches, automatic fire) with
-// footstep, jump and landing sounds. It sends the per-shot, reload and rocket
-// calls, and handles damage and death under the master client's authority.
+// interpolated position that never outruns movement, smoothed aim, weapon
+// switches, automatic fire) with footstep, jump and landing sounds. It sends
+// the per-shot, reload and rocket calls, and handles damage and death under the
+// master client's authority: the master applies a reported hit only when the
+// shooter could have made it.
 //
 // The state stream, in order: root position (3-vector), aim point = camera
 // position + 100 × camera forward (3-vector), globalWeaponIndex (int32),
@@ -32,6 +34,7 @@
 #include "engine/math/Math.h"
 #include "net/client/NetObserved.h"
 #include "player/StateBuffer.h"
+#include "rules/HitChecks.h"
 #include "weapons/FPSWeapon.h"
 
 namespace engine {
@@ -176,18 +179,31 @@ class PlayerNetwork : public engine::Component, public net::NetObserved {
   void OnDamageRemote(const std::vector<int32_t>& values, int32_t killerID, const net::MessageInfo& info);
   void OnKillPlayer(int32_t killerID, const net::MessageInfo& info);
   void ApplyHitOnMaster(const std::array<int32_t, 3>& values, int killerID);
-  bool MasterAcceptsHit(const std::array<int32_t, 3>& values, int killerID, int senderActor);
+  bool MasterAcceptsHit(const std::array<int32_t, 3>& values, int senderActor, double stamp);
+  std::string WhyImpossibleShot(PlayerNetwork& shooter, int weaponIndex, double stamp) const;
+  std::vector<engine::Vector3> PositionsSince(double since) const;
+  void NoteHeldWeapon(int weaponIndex);
+  void KeepReceivedPosition(const engine::Vector3& received, double stamp);
+  void RecordOwnTrail();
   bool HasRocketLaunchedAlive(int ownerActor, double ownerKilledAt) const;
   void CreditKillOnMaster(int killerID);
   void ReportOwnKill();
   void TakeArmsRaceStepAndTaunt(int killerID);
   void DieLocally(int killerID);
   void LogDropOnce(int senderActor, const std::string& reason);
+  void LogClampOnce(const std::string& reason);
 
   bool startDone_ = false;                            // nothing is streamed before the start step ran
   double killedAt_ = 0.0;                             // room time of the KillPlayer call, once killed
   engine::Handle<engine::GameObject> labelCanvas_;    // the root canvas that carries the label
   std::vector<std::pair<int, int64_t>> lastDropLog_;  // sender actor, time of the last logged drop
-  std::vector<engine::Subscription> weaponEvents_;    // to this soldier's weapons
-  std::vector<engine::Subscription> hitZoneEvents_;   // to this soldier's hit zones
+  // On the master, of a copy: the hits its owner reported, against his weapons' fire rates.
+  HitChecks::FireBudget fireBudget_;
+  int heldBefore_ = -1;                   // the weapon streamed before the current one
+  double heldSwitchedAt_ = -1e9;          // room time the current one was first streamed
+  int64_t lastClampLog_ = -kNeverLogged;  // time of the last logged clamp of this copy
+  StateBuffer ownTrail_;                  // the owner's own recent positions, for hits on him
+  static constexpr int64_t kNeverLogged = 1'000'000'000'000;
+  std::vector<engine::Subscription> weaponEvents_;   // to this soldier's weapons
+  std::vector<engine::Subscription> hitZoneEvents_;  // to this soldier's hit zones
 };

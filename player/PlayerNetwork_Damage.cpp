@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "net/client/NetClient.h"
 #include "net/client/NetPlayer.h"
 #include "net/client/NetRoom.h"
@@ -22,6 +23,7 @@
 #include "profile/GameController.h"
 #include "rules/DamageRules.h"
 #include "rules/GameMode.h"
+#include "rules/HitChecks.h"
 #include "rules/HitDirection.h"
 #include "rules/MatchKeys.h"
 #include "rules/MatchView.h"
@@ -34,6 +36,20 @@ namespace {
 constexpr float kHitSlowDown = 0.5f;
 constexpr float kTalkDelaySeconds = 0.3f;
 constexpr int64_t kDropLogIntervalMicroseconds = 1'000'000;
+// How far the streamed position may run ahead of the one movement allows before
+// the shooter's hits stop counting.
+constexpr float kJumpTolerance = 4.0f;
+// A hit of the weapon held before a switch may arrive this long after the
+// switch was streamed: the last shots of the old weapon, resent over a lossy link.
+constexpr double kSwitchGraceSeconds = 0.5;
+// A soldier stands on the map when the map lies under him: a ray from a little
+// above his feet finds ground within this depth.
+constexpr float kGroundProbeStart = 1.0f;
+constexpr float kGroundProbeDepth = 200.0f;
+// Heights over the root at which a shooter's eye and his target's body may be:
+// crouched or standing, feet to head.
+constexpr float kEyeHeights[] = {0.9f, 1.6f};
+constexpr float kTargetHeights[] = {0.3f, 1.0f, 1.7f};
 
 MatchView* MatchOf(const PlayerNetwork& soldier) { return MatchView::Of(soldier.engine()); }
 
@@ -132,32 +148,128 @@ void PlayerNetwork::OnDamageRemote(const std::vector<int32_t>& rawValues, int32_
     lastWeaponName = own != nullptr && own->currentSelectedWeapon ? own->currentSelectedWeapon->weaponName : "";
     lastBodyPart = values[1];
   }
-  if (!IsMaster(engine()) || !MasterAcceptsHit(values, killerID, info.senderActor)) return;
+  if (!IsMaster(engine()) || !MasterAcceptsHit(values, info.senderActor, info.timestamp)) return;
   ApplyHitOnMaster(values, killerID);
 }
 
-bool PlayerNetwork::MasterAcceptsHit(const std::array<int32_t, 3>& values, int /*killerID*/, int senderActor) {
+bool PlayerNetwork::MasterAcceptsHit(const std::array<int32_t, 3>& values, int senderActor, double stamp) {
   const MatchView* match = MatchOf(*this);
   bool senderAlive = false;
+  PlayerNetwork* shooter = nullptr;  // the sender's living soldier, as this client holds it
   // The latest death of the sender's soldier that this client still holds.
   double senderKilledAt = -std::numeric_limits<double>::infinity();
   if (match != nullptr) {
-    std::vector<const PlayerNetwork*> soldiers{SoldierOf(match->localSoldier())};
+    std::vector<PlayerNetwork*> soldiers{SoldierOf(match->localSoldier())};
     for (engine::GameObject* object : match->remoteSoldiers()) soldiers.push_back(SoldierOf(object));
-    for (const PlayerNetwork* soldier : soldiers) {
+    for (PlayerNetwork* soldier : soldiers) {
       if (soldier == nullptr || soldier->playerID() != senderActor) continue;
-      if (!soldier->playerKilled) senderAlive = true;
+      if (!soldier->playerKilled) {
+        senderAlive = true;
+        shooter = soldier;
+      }
       if (soldier->playerKilled) senderKilledAt = std::max(senderKilledAt, soldier->killedAt_);
     }
   }
-  const bool rocketFromLife =
-      !senderAlive && values[0] == Rocket::kLauncherIndex && HasRocketLaunchedAlive(senderActor, senderKilledAt);
+  const bool rocket = values[0] == Rocket::kLauncherIndex;
+  const double rocketDeadline = senderAlive ? std::numeric_limits<double>::infinity() : senderKilledAt;
+  const bool rocketInFlight = rocket && HasRocketLaunchedAlive(senderActor, rocketDeadline);
   const int catalogueSize = playerWeapons ? static_cast<int>(playerWeapons->totalWeapons.size()) : 0;
-  const std::string why =
-      DamageRules::WhyImplausible(senderAlive, rocketFromLife, values[0], catalogueSize, senderActor == playerID());
+  std::string why = DamageRules::WhyImplausible(senderAlive, !senderAlive && rocketInFlight, values[0], catalogueSize,
+                                                senderActor == playerID());
+  // The master's own shots and the raw amounts a member reports on himself (falls) need no more.
+  if (why.empty() && senderActor != LocalActor(engine()) && values[0] >= 0) {
+    if (rocket) {
+      // A blast belongs to a rocket: one of the sender's, in flight here.
+      if (!rocketInFlight) why = "a rocket hit with no rocket of the sender in flight";
+    } else if (shooter != nullptr) {
+      why = WhyImpossibleShot(*shooter, values[0], stamp);
+    }
+  }
   if (why.empty()) return true;
   LogDropOnce(senderActor, why);
   return false;
+}
+
+// Where this soldier stood from `since` on, as this client knows it: the stream
+// of a copy, the trail of our own soldier, and where it stands now.
+std::vector<engine::Vector3> PlayerNetwork::PositionsSince(double since) const {
+  std::vector<engine::Vector3> positions{transform().position()};
+  const StateBuffer& states = isMine() ? ownTrail_ : m_BufferedState;
+  for (int i = 0; i < states.count; ++i) {
+    if (states.states[static_cast<size_t>(i)].timestamp < since) break;
+    positions.push_back(states.states[static_cast<size_t>(i)].pos);
+  }
+  // The oldest state before the window still stood there while it began.
+  if (states.count > 0) positions.push_back(*states.Sample(since));
+  return positions;
+}
+
+// Why a shot the sender reports on this soldier cannot have happened, or empty:
+// the weapon is the one his soldier holds, he stands on the map where his stream
+// says, his target was within the weapon's reach at some moment of the lag
+// window, his hits come no faster than the weapon fires, and the target was in
+// sight through the map at some moment of the window.
+std::string PlayerNetwork::WhyImpossibleShot(PlayerNetwork& shooter, int weaponIndex, double stamp) const {
+  const WeaponSet& record = *playerWeapons->totalWeapons[static_cast<size_t>(weaponIndex)];
+  const net::NetClient* client = net::NetClient::Of(engine());
+  const double now = client != nullptr ? client->time() : stamp;
+  if (shooter.m_BufferedState.count == 0) return "no streamed state of the shooter yet";
+  const bool heldNow = weaponIndex == shooter.currentWeaponIndex;
+  const bool heldJustBefore = weaponIndex == shooter.heldBefore_ && now - shooter.heldSwitchedAt_ < kSwitchGraceSeconds;
+  if (!heldNow && !heldJustBefore) {
+    return "weapon " + std::to_string(weaponIndex) + " is not the one the shooter holds (" +
+           std::to_string(shooter.currentWeaponIndex) + ")";
+  }
+  // A stamp from the future would drain the fire budget early: no hit is younger than now.
+  const double shotAt = std::min(stamp, now);
+  const engine::Vector3 kept = shooter.m_BufferedState.states[0].pos;
+  if (engine::math::Distance(kept, shooter.playerPos) > kJumpTolerance) {
+    return "the shooter's streamed position (" + FormatUnits(shooter.playerPos.x) + ", " +
+           FormatUnits(shooter.playerPos.y) + ", " + FormatUnits(shooter.playerPos.z) + ") is beyond his movement";
+  }
+  engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(engine());
+  const std::vector<engine::Vector3> from = shooter.PositionsSince(shotAt - HitChecks::kLagWindowSeconds);
+  const auto onMap = [&physics](const engine::Vector3& p) {
+    return physics
+        .Raycast(p + engine::Vector3(0.0f, kGroundProbeStart, 0.0f), {0.0f, -1.0f, 0.0f}, kGroundProbeDepth,
+                 engine::LayerMask::kDefaultRaycastLayers, engine::QueryTriggers::Ignore)
+        .has_value();
+  };
+  if (!onMap(shooter.playerPos)) return "the shooter stands outside the map";
+  const std::vector<engine::Vector3> to = PositionsSince(shotAt - HitChecks::kLagWindowSeconds);
+  const float reach = HitChecks::ReachWithLag(record.range);
+  float nearest = std::numeric_limits<float>::infinity();
+  for (const engine::Vector3& eyeRoot : from) {
+    for (const engine::Vector3& target : to) nearest = std::min(nearest, engine::math::Distance(eyeRoot, target));
+  }
+  if (nearest > reach) {
+    return "the target is " + FormatUnits(nearest) + " units away, out of the weapon's reach of " +
+           FormatUnits(record.range);
+  }
+  // The budget comes before the rays: a flood of hits costs the master no more
+  // rays than the weapon's fire rate lets through.
+  if (!shooter.fireBudget_.Spend(shotAt, record.fireRate, HitChecks::PelletsPerShot(record.fireType))) {
+    return "more hits than weapon " + std::to_string(weaponIndex) + " fires";
+  }
+  bool inSight = false;
+  for (const engine::Vector3& eyeRoot : from) {
+    for (const engine::Vector3& target : to) {
+      if (inSight || engine::math::Distance(eyeRoot, target) > reach) continue;
+      for (const float eyeHeight : kEyeHeights) {
+        for (const float targetHeight : kTargetHeights) {
+          const engine::Vector3 eye = eyeRoot + engine::Vector3(0.0f, eyeHeight, 0.0f);
+          const engine::Vector3 ray = target + engine::Vector3(0.0f, targetHeight, 0.0f) - eye;
+          const float length = engine::math::Magnitude(ray);
+          if (length < 1e-3f || !physics.Raycast(eye, ray, length, engine::LayerMask::kDefaultRaycastLayers,
+                                                 engine::QueryTriggers::Ignore)) {
+            inSight = true;
+          }
+        }
+      }
+    }
+  }
+  if (!inSight) return "the map's colliders stand between the shooter and the target";
+  return {};
 }
 
 // The rockets in flight carry their owner's death from the moment it is known

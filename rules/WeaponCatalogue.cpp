@@ -37,6 +37,8 @@ WeaponEntry ReadEntry(const json& row, const std::vector<std::string_view>& know
   entry.timeToDeploy = row.at("timeToDeploy").get<float>();
   entry.reloadTime = row.at("reloadTime").get<float>();
   entry.fireRate = row.at("fireRate").get<float>();
+  entry.range = row.at("range").get<float>();
+  if (!(entry.range > 0.0f)) throw std::runtime_error(entry.name + ": a range must be positive");
   entry.bulletsPerClip = row.at("bulletsPerClip").get<int>();
   entry.reserveBullets = row.at("reserveBullets").get<int>();
   entry.headDamage = row.at("headDamage").get<int>();

@@ -21,6 +21,7 @@ struct WeaponEntry {
   float timeToDeploy = 1.0f;
   float reloadTime = 1.0f;
   float fireRate = 0.05f;
+  float range = 500.0f;  // how far its shots reach; a blade's reach is a few units
   int bulletsPerClip = 30;
   int reserveBullets = 150;
   int headDamage = 30;

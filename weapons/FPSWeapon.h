@@ -81,8 +81,6 @@ class FPSWeapon : public engine::Component {
   bool isReloading = false;
   engine::Vector3 aimOffset{0.0f};
   engine::Vector3 defaultPosition{0.0f};
-  static constexpr int bulletRange = 500;
-  static constexpr int knifeRange = 3;
   float nextFireTime = 0.0f;
   engine::Handle<engine::Animation> animationController;
   bool setupDone = false;

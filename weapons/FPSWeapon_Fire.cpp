@@ -98,7 +98,7 @@ void FPSWeapon::ShootBullet(const engine::Vector3& firePoint, const engine::Vect
     if (!isThirdPerson && projectilePos) rocketLaunched.Raise(projectilePos->transform());
     return;
   }
-  const float range = static_cast<float>(type == FireType::Knife ? knifeRange : bulletRange);
+  const float range = wSettings->range;
   // Hit zones are trigger volumes: the ray must see them.
   const auto hit = engine::PhysicsWorld::Of(engine()).Raycast(firePoint, engine::math::Normalized(fireDirection), range,
                                                               engine::LayerMask::kDefaultRaycastLayers,

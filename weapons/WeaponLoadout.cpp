@@ -28,6 +28,7 @@ WeaponSetPtr MakeRecord(engine::Engine& engine, const WeaponEntry& entry, engine
   record->timeToDeploy = entry.timeToDeploy;
   record->reloadTime = entry.reloadTime;
   record->fireRate = entry.fireRate;
+  record->range = entry.range;
   record->bulletsPerClip = entry.bulletsPerClip;
   record->reserveBullets = entry.reserveBullets;
   record->headDamage = entry.headDamage;

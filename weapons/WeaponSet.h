@@ -28,6 +28,7 @@ struct WeaponSet {
   float timeToDeploy = 1.0f;  // seconds from equipping to ready
   float reloadTime = 1.0f;    // seconds
   float fireRate = 0.05f;     // seconds between shots
+  float range = 500.0f;       // how far a shot reaches
   int32_t bulletsPerClip = 30;
   int32_t reserveBullets = 150;
   int32_t headDamage = 30;

@@ -1,6 +1,9 @@
 // Damage and death over a loopback room: the master applies hits, kills once,
 // credits kills, deaths and team scores; the killer posts the line; falls; the
-// forged-killer mend and the master's plausibility checks; the arms race.
+// forged-killer mend and the master's plausibility checks: what honest play
+// produces counts, what no play can produce is dropped; the arms race.
+#include <functional>
+
 #include "SoldierRoom.h"
 #include "engine/prefs/Prefs.h"
 #include "net/client/NetRoom.h"
@@ -71,9 +74,11 @@ TEST_F(DamageAndDeath, TwoKillingShotsInTheSameInstantKillOnce) {
   MatchPeer& a = Join("A", Settings("TDM"));  // the master
   MatchPeer& b = Join("B", Settings("TDM"));
   SpawnAll({{&a, 1}, {&b, 2}});
-  const int sniper = Index(b, "L11A3");
-  Hit(b, a, sniper, 0);
-  Hit(b, a, sniper, 0);
+  MasterWrites(a, a, {{keys::kPlayerHP, 50}});
+  const int akm = Index(b, "AKM");
+  Hold(b, akm);
+  CopyOf(b, a)->ApplyDamage({akm, 0, 0});  // 55 each, both within the rifle's burst
+  CopyOf(b, a)->ApplyDamage({akm, 0, 0});
   RunFor(0.5);
   EXPECT_EQ(SeenProp(b, a, keys::kDeaths), 1);
   EXPECT_EQ(SeenProp(b, b, keys::kKills), 1);
@@ -155,6 +160,154 @@ TEST_F(DamageAndDeath, TheMasterDropsHitsFromTheDeadAndRawDamageOnOthersAndLogsO
   Hit(c, b, Index(c, "AKM"), 1);  // a shot from the dead
   RunFor(0.3);
   EXPECT_EQ(b.Prop(keys::kPlayerHP), 100);
+}
+
+// One reported hit and what must become of it: `play` stages it with A the
+// master, B the target and C the shooter, each standing where the case put them.
+struct HitCase {
+  const char* what;
+  float shooterX, shooterZ, targetX, targetZ;
+  std::function<void(MatchPeer& shooter, MatchPeer& target)> play;
+  int lost;            // the target's health lost: all the honest hits, none or few of the forged
+  const char* reason;  // what the master's drop line says, or none
+};
+
+class HitPlausibility : public SoldierRoom {
+ protected:
+  void Run(const std::vector<HitCase>& cases) {
+    MatchPeer& a = Join("A", Settings("FFA"));  // the master
+    MatchPeer& b = Join("B", Settings("FFA"));
+    MatchPeer& c = Join("C", Settings("FFA"));
+    SpawnAll({{&a, 1}, {&b, 1}, {&c, 1}});
+    const std::string dropped = "DamageRemote from actor " + std::to_string(c.local()->actorNumber()) + " dropped";
+    for (const HitCase& hit : cases) {
+      Place(c, hit.shooterX, hit.shooterZ);
+      Place(b, hit.targetX, hit.targetZ);
+      MasterWrites(a, b, {{keys::kPlayerHP, 100}});
+      RunFor(1.1);  // a fresh second for the drop line and a rested fire budget
+      const int drops = log.Count(dropped);
+      hit.play(c, b);
+      RunFor(0.3);
+      EXPECT_EQ(100 - b.Prop(keys::kPlayerHP), hit.lost) << hit.what;
+      if (hit.reason == nullptr) {
+        EXPECT_EQ(log.Count(dropped), drops) << hit.what;
+      } else {
+        EXPECT_TRUE(log.Contains(dropped + ": " + hit.reason)) << hit.what;
+      }
+    }
+  }
+  // The shooter reports a torso hit with the weapon, holding it.
+  std::function<void(MatchPeer&, MatchPeer&)> Shot(const char* weapon, int bodyPart = 1) {
+    return [this, weapon, bodyPart](MatchPeer& shooter, MatchPeer& target) {
+      Hit(shooter, target, Index(shooter, weapon), bodyPart);
+    };
+  }
+  // Moves a soldier on its own client frame by frame, `velocity` units a second.
+  void Move(MatchPeer& owner, const engine::Vector3& velocity, double seconds, float gravity = 0.0f) {
+    engine::Vector3 v = velocity;
+    for (double t = 0; t < seconds; t += kFrame) {
+      engine::Transform& body = owner.rc->ourPlayer->transform();
+      body.SetPosition(body.position() + v * static_cast<float>(kFrame));
+      v.y -= gravity * static_cast<float>(kFrame);
+      Step();
+    }
+  }
+};
+
+// The open row of the map at z = -45; west of the second building (x 22..38,
+// z -22..-8) a shooter at (14, -15) sees (24, -25) past its corner, not (26.7, -25).
+TEST_F(HitPlausibility, WhatHonestPlayProducesCounts) {
+  Run({
+      {"a knife at the blade's full reach", 0, -45, 3, -45, Shot("Knife"), 60, nullptr},
+      {"a sniper shot along the whole open row", -65, -45, 65, -45, Shot("L11A3"), 90, nullptr},
+      {"a shot fired just before a jump", 0, -45, 10, -45,
+       [this](MatchPeer& shooter, MatchPeer& target) {
+         Hold(shooter, Index(shooter, "AKM"));
+         Move(shooter, {2.0f, 8.0f, 0.0f}, 2 * kFrame);  // the take-off frames
+         Hit(shooter, target, Index(shooter, "AKM"), 1);
+         Move(shooter, {2.0f, 7.0f, 0.0f}, 0.6, 20.0f);  // the jump's arc, reported while in the air
+       },
+       24, nullptr},
+      {"a lagged hit 300 ms after the target ran behind a building", 14, -15, 24, -25,
+       [this](MatchPeer& shooter, MatchPeer& target) {
+         Hold(shooter, Index(shooter, "AKM"));
+         Move(target, {9.0f, 0.0f, 0.0f}, 0.3);
+         Hit(shooter, target, Index(shooter, "AKM"), 1);
+       },
+       24, nullptr},
+      {"a shotgun's pellets of one shot", 0, -45, 6, -45,
+       [this](MatchPeer& shooter, MatchPeer& target) {
+         Hold(shooter, Index(shooter, "Shotgun"));
+         for (int i = 0; i < 7; ++i) CopyOf(shooter, target)->ApplyDamage({Index(shooter, "Shotgun"), 1, 0});
+       },
+       7 * 9, nullptr},
+  });
+}
+
+TEST_F(HitPlausibility, WhatNoPlayProducesIsDroppedAndLogged) {
+  Run({
+      {"a sniper head shot from (5000, 0, 5000)", 5000, 5000, 0, -45, Shot("L11A3", 0), 0,
+       "the shooter stands outside the map"},
+      {"a sniper head shot while holding the first weapon", 0, -45, 10, -45,
+       [this](MatchPeer& shooter, MatchPeer& target) {
+         Hold(shooter, 0);
+         RunFor(0.6);  // past the last shots of the weapon held before
+         CopyOf(shooter, target)->ApplyDamage({Index(shooter, "L11A3"), 0, 0});
+       },
+       0, "weapon 2 is not the one the shooter holds (0)"},
+      {"a shot after a leap to (5000, 0, 5000)", 0, -45, 10, -45,
+       [this](MatchPeer& shooter, MatchPeer& target) {
+         Hold(shooter, Index(shooter, "AKM"));
+         shooter.rc->ourPlayer->transform().SetPosition({5000.0f, 0.0f, 5000.0f});
+         RunFor(0.3);
+         CopyOf(shooter, target)->ApplyDamage({Index(shooter, "AKM"), 1, 0});
+       },
+       0, "the shooter's streamed position (5000, "},
+      {"twenty pistol hits in 0.2 s", 0, -45, 10, -45,
+       [this](MatchPeer& shooter, MatchPeer& target) {
+         Hold(shooter, Index(shooter, "P226"));
+         for (int i = 0; i < 20; ++i) {
+           CopyOf(shooter, target)->ApplyDamage({Index(shooter, "P226"), 1, 0});
+           if (i % 2 == 1) Step();
+         }
+       },
+       3 * 16, "more hits than weapon"},
+      {"a rocket-blast hit with no rocket in flight", 0, -45, 10, -45, Shot("rpg"), 0,
+       "a rocket hit with no rocket of the sender in flight"},
+      {"a hit with a weapon other than the one held", 0, -45, 10, -45,
+       [this](MatchPeer& shooter, MatchPeer& target) {
+         Hold(shooter, Index(shooter, "AKM"));
+         CopyOf(shooter, target)->ApplyDamage({Index(shooter, "Minigun"), 1, 0});
+       },
+       0, "weapon 5 is not the one the shooter holds (1)"},
+      {"a knife from fifty units", 0, -45, 50, -45, Shot("Knife"), 0,
+       "the target is 50 units away, out of the weapon's reach of 3"},
+      {"a shot through a building", 14, -15, 26.7f, -25, Shot("AKM"), 0,
+       "the map's colliders stand between the shooter and the target"},
+  });
+}
+
+TEST_F(DamageAndDeath, AStreamedSoldierThatLeapsIsShownWalkingThereAndTheMasterLogsIt) {
+  MatchPeer& a = Join("A", Settings("FFA"));  // the master
+  MatchPeer& b = Join("B", Settings("FFA"));
+  SpawnAll({{&a, 1}, {&b, 1}});
+  const PlayerNetwork& copy = *CopyOf(a, b);
+  const engine::Vector3 before = copy.transform().position();
+  const std::string clamped = "Stream of actor " + std::to_string(b.local()->actorNumber()) + " clamped";
+  const int logged = log.Count(clamped);
+  b.rc->ourPlayer->transform().SetPosition({5000.0f, 0.0f, 5000.0f});
+  float fastest = 0.0f;
+  engine::Vector3 shown = before;
+  for (double t = 0; t < 1.5; t += kFrame) {
+    Step();
+    fastest =
+        std::max(fastest, engine::math::Distance(shown, copy.transform().position()) / static_cast<float>(kFrame));
+    shown = copy.transform().position();
+  }
+  // The playback's interpolation may run a little ahead of a state's pace within one frame.
+  EXPECT_LE(fastest, 4.0f * HitChecks::kMaxGroundSpeed) << "the copy walks, it never jumps";
+  EXPECT_GT(engine::math::Distance(before, shown), 5.0f) << "it does follow its stream";
+  EXPECT_EQ(log.Count(clamped) - logged, 2) << "once a second on the master";
 }
 
 TEST_F(DamageAndDeath, EverySecondArmsRaceKillMovesTheLadderFallsIncluded) {

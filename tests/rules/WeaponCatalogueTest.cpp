@@ -30,6 +30,8 @@ TEST(WeaponCatalogue, TheShippedTableHoldsTheLadderTheRoomWeaponsThePistolsAndTh
   EXPECT_GE(Count(ladder, FireType::MachineGun), 1);
   EXPECT_GE(Count(catalogue->secondary, FireType::Pistol), 3);
   EXPECT_EQ(catalogue->special.front().fireType, FireType::Knife);
+  EXPECT_LE(catalogue->special.front().range, 3.0f) << "a blade reaches arm's length";
+  EXPECT_GE(catalogue->primary[2].range, 500.0f) << "the sniper rifle reaches across any map";
   EXPECT_EQ(catalogue->size(), catalogue->primary.size() + catalogue->secondary.size() + catalogue->special.size());
   EXPECT_EQ(catalogue->At(static_cast<int>(catalogue->size()) - 1)->name, "Knife");
   EXPECT_EQ(catalogue->At(static_cast<int>(catalogue->size())), nullptr);
@@ -38,7 +40,7 @@ TEST(WeaponCatalogue, TheShippedTableHoldsTheLadderTheRoomWeaponsThePistolsAndTh
 
 TEST(WeaponCatalogue, ABrokenTableIsRefusedWithItsReason) {
   const std::string ok = R"({"name": "X", "model": "pistol", "fireType": "Pistol", "timeToDeploy": 1, "reloadTime": 1,
-    "fireRate": 0.1, "bulletsPerClip": 5, "reserveBullets": 5, "headDamage": 1, "torsoDamage": 1, "limbsDamage": 1,
+    "fireRate": 0.1, "range": 500, "bulletsPerClip": 5, "reserveBullets": 5, "headDamage": 1, "torsoDamage": 1, "limbsDamage": 1,
     "fireSound": "shot.pistol", "reloadSound": "reload", "takeInSound": "takein"})";
   const struct {
     const char* what;
@@ -55,6 +57,10 @@ TEST(WeaponCatalogue, ABrokenTableIsRefusedWithItsReason) {
        "{\"primary\": [" + std::string(ok).replace(ok.find("shot.pistol"), 11, "shot.banjo") +
            "], \"secondary\": [], \"special\": []}",
        "unknown sound"},
+      {"no reach",
+       "{\"primary\": [" + std::string(ok).replace(ok.find("\"range\": 500"), 12, "\"range\": 0") +
+           "], \"secondary\": [], \"special\": []}",
+       "range must be positive"},
   };
   testing_support::TempFolder folder("vantorq-weapons");
   for (const auto& c : cases) {

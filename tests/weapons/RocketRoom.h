@@ -37,8 +37,17 @@ class RocketRoom : public MatchRoom {
       return true;
     }));
   }
-  // Moves a soldier on its owner's client and lets the stream carry it everywhere.
-  void Place(MatchPeer& owner, const engine::Vector3& feet) { owner.rc->ourPlayer->transform().SetPosition(feet); }
+  // Moves a soldier on its owner's client and lets the stream carry it everywhere,
+  // as if it had spawned there: the other clients' copies start their playback
+  // afresh (a copy never jumps, it would walk there at the fastest pace).
+  void Place(MatchPeer& owner, const engine::Vector3& feet) {
+    owner.rc->ourPlayer->transform().SetPosition(feet);
+    RunFor(0.2);
+    for (auto& viewer : peers) {
+      if (viewer.get() == &owner) continue;
+      if (PlayerNetwork* copy = CopyOf(*viewer, owner)) copy->m_BufferedState = StateBuffer{};
+    }
+  }
   // A static wall built on every client, as map geometry is.
   void WallEverywhere(const engine::Vector3& center, const engine::Vector3& size) {
     for (auto& peer : peers) {
