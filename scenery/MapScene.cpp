@@ -14,6 +14,8 @@
 #include "engine/render/SurfaceTextures.h"
 #include "player/WaterCheck.h"
 #include "scenery/MapProps.h"
+#include "ui/OptionsQualityProbe.h"
+#include "ui/OptionsSettingsStore.h"
 
 using nlohmann::json;
 
@@ -145,6 +147,10 @@ bool BuildMapScene(engine::Engine& engine, const std::filesystem::path& mapFile)
     BuildWater(engine, map);
     BuildReferencePoints(engine, map);
     BuildMapProps(engine, map);
+    // The first map a new player plays on a screen chooses the graphics quality.
+    if (engine::RenderWorld::Of(engine).framesDrawn > 0 && !OptionsSettingsStore::GraphicsQualityChosen()) {
+      engine.CreateObject("QualityProbe")->AddComponent<OptionsQualityProbe>();
+    }
   } catch (const json::exception& error) {
     engine::Log::Error("Map file " + mapFile.string() + " is malformed: " + error.what());
     return false;

@@ -2,10 +2,12 @@
 #include "engine/render/Renderer.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/internal/RendererState.h"
 #include "engine/render/internal/ShaderSources.h"
 
@@ -180,7 +182,17 @@ Renderer::Renderer(Engine& engine, std::unique_ptr<State> state) : engine_(engin
   hookId_ = engine_.AddStageHook(FrameStage::Render, [this] { DrawFrame(); });
 }
 
-Renderer::~Renderer() { engine_.RemoveStageHook(hookId_); }
+Renderer::~Renderer() {
+  engine_.RemoveStageHook(hookId_);
+  if (state_->framesDrawn > 0) {
+    const double frames = static_cast<double>(state_->framesDrawn);
+    char line[160];
+    std::snprintf(line, sizeof(line), "Renderer: %lld frames drawn, %.1f draw calls and %.0f triangles a frame",
+                  static_cast<long long>(state_->framesDrawn), static_cast<double>(drawCallsDrawn_) / frames,
+                  static_cast<double>(trianglesDrawn_) / frames);
+    Log::Info(line);
+  }
+}
 
 const std::string& Renderer::deviceName() const { return state_->deviceName; }
 
@@ -195,11 +207,16 @@ void Renderer::DrawFrame() {
   if (width != screen.width() || height != screen.height()) screen.OnResized(width, height, screen.fullScreen());
   frameStats_ = {};
   DrawScene(width, height);
+  drawCallsDrawn_ += frameStats_.drawCalls;
+  trianglesDrawn_ += frameStats_.triangles;
   DrawUi(width, height);
   if (captureRequested_) Capture(width, height);
   SDL_GL_SwapWindow(state_->window);
   if (++state_->framesDrawn % 120 == 0) ForgetFreedResources();
   lastFrameMilliseconds_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  RenderWorld& world = RenderWorld::Of(engine_);
+  ++world.framesDrawn;
+  world.lastDrawMilliseconds = lastFrameMilliseconds_;
   PumpEvents();
 }
 

@@ -73,6 +73,7 @@ class Renderer {
   std::shared_ptr<Texture> captured_;
   double lastFrameMilliseconds_ = 0.0;
   FrameStats frameStats_;
+  int64_t drawCallsDrawn_ = 0, trianglesDrawn_ = 0;  // summed over the frames drawn
 };
 
 }  // namespace engine
