@@ -31,6 +31,7 @@ struct ClientOptions {
   std::string screenshot;  // write the window's last frame here as PNG (the lobby, or with a server the match)
   bool window = false;     // a window: the lobby, or with a server the match
   bool gles = false;       // the window asks for OpenGL ES 3.0 first, as on phones
+  int quality = -1;        // graphics quality 0 low .. 2 high, stored as the player's choice; -1: as stored
   bool spectate = false;   // join as a spectator instead of choosing a team
   std::string moves;       // with a server: the route each spawned soldier walks (MovementOrders.h)
 

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 #include "match/RoomController.h"
 #include "net/client/NetClient.h"
@@ -26,6 +27,7 @@
 #include "rules/GameMode.h"
 #include "scenery/GameScenes.h"
 #include "scenery/MatchTemplates.h"
+#include "ui/OptionsSettingsStore.h"
 
 namespace {
 
@@ -118,6 +120,10 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
   // A window is heard: the device output goes in before the first scene, whose
   // sources would otherwise install the silent output on their own.
   if (options.window) engine::AudioSystem::Install(engine, engine::AudioOutputKind::Device);
+  if (options.quality >= 0) {
+    OptionsSettingsStore::StoreGraphicsQuality(options.quality);
+    engine::RenderWorld::Of(engine).settings.quality = static_cast<engine::RenderQuality>(options.quality);
+  }
   RegisterGameScenes(engine, false);
   RegisterMatchTemplates(engine);
   if (!options.server.empty()) {
