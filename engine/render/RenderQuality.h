@@ -1,7 +1,8 @@
-// RenderQuality: how much the renderer spends on a frame. Low draws textured,
-// lit surfaces without shadows (for weak phones); Medium adds the sun's shadow map
-// (2x2 filtered comparisons) and the clouds; High a finer, softer shadow (4x4) over a
-// wider area.
+// RenderQuality: how much the renderer spends on a frame. Low keeps to the cost
+// of the plain look (for weak phones): the maps' colours, light and fog, without
+// the surfaces' pictures, the sky or shadows. Medium adds the pictures, the sky
+// with its clouds and the sun's shadow map (2x2 filtered comparisons); High a
+// finer, softer shadow (4x4) over a wider area.
 #pragma once
 
 namespace engine {

@@ -211,6 +211,7 @@ void Renderer::DrawScene(int width, int height) {
   gl.glEnable(GL_BLEND);
   gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   const ShadowLevel shadowLevel = ShadowLevelOf(settings.quality);
+  const bool low = settings.quality == RenderQuality::Low;
   for (const Camera* camera : world.cameras()) {
     const Vector3 eye = camera->transform().position();
     const SceneLights lights = ChooseLights(world, eye);
@@ -228,7 +229,8 @@ void Renderer::DrawScene(int width, int height) {
                  static_cast<GLsizei>(r.height));
     Clear(gl, *camera, settings);
     const Matrix4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
-    if (camera->clearFlags == CameraClearFlags::Sky && settings.skyZenithColor) {
+    // The low level keeps today's cost: the flat clear colour instead of the sky.
+    if (camera->clearFlags == CameraClearFlags::Sky && settings.skyZenithColor && !low) {
       DrawSky(s, settings, engine_.time().timeAsDouble(), frameStats_, *camera, viewProjection, lights.sunDirection,
               lights.sunColor);
     }
@@ -277,13 +279,16 @@ void Renderer::DrawScene(int width, int height) {
       const float color[4] = {material.color.r, material.color.g, material.color.b, material.color.a};
       gl.glUniform4fv(s.mesh.color, 1, color);
       gl.glUniform1i(s.mesh.unlit, material.unlit ? 1 : 0);
-      gl.glUniform1i(s.mesh.hasTexture, material.mainTexture ? 1 : 0);
-      gl.glUniform1f(s.mesh.repeatUnits, material.mainTexture ? material.worldRepeatUnits : 0.0f);
+      // The low level draws the scenery's surfaces in their colour alone: filtering
+      // their pictures is most of what the medium level costs a software renderer.
+      const bool pictured = material.mainTexture && !(low && material.worldRepeatUnits > 0.0f);
+      gl.glUniform1i(s.mesh.hasTexture, pictured ? 1 : 0);
+      gl.glUniform1f(s.mesh.repeatUnits, pictured ? material.worldRepeatUnits : 0.0f);
       gl.glUniform1i(s.mesh.hasNormalMap, material.normalMap ? 1 : 0);
       gl.glActiveTexture(GL_TEXTURE1);
       gl.glBindTexture(GL_TEXTURE_2D, s.TextureFor(material.normalMap));
       gl.glActiveTexture(GL_TEXTURE0);
-      gl.glBindTexture(GL_TEXTURE_2D, s.TextureFor(material.mainTexture));
+      gl.glBindTexture(GL_TEXTURE_2D, s.TextureFor(pictured ? material.mainTexture : nullptr));
       const State::GpuMesh& mesh = s.MeshFor(renderer->mesh);
       gl.glBindVertexArray(mesh.vao);
       gl.glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);

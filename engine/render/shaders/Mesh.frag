@@ -2,7 +2,8 @@
 // light with its shadow map, up to eight point lights, a base colour times an
 // optional texture, an optional normal map whose frame comes from screen-space
 // derivatives (the meshes carry no tangents), and distance fog. With uLinear the
-// colours are given in display space and lit in linear space.
+// colours are given in display space and lit in linear space, with a gamma of 2
+// (a square and a square root: a software renderer pays dearly for pow).
 const int kMaxPointLights = 8;
 
 in vec3 vWorldPosition;
@@ -40,7 +41,7 @@ uniform int uShadowTaps;            // filtered comparisons a side, a texel apar
 
 out vec4 fragColor;
 
-vec3 ToLinear(vec3 c) { return uLinear ? pow(c, vec3(2.2)) : c; }
+vec3 ToLinear(vec3 c) { return uLinear ? c * c : c; }
 
 vec2 SurfaceUv() {
   if (uRepeatUnits <= 0.0) return vUv;
@@ -117,6 +118,6 @@ void main() {
     float fog = 1.0 - exp(-uFogDensity * length(uCameraPosition - vWorldPosition));
     color = mix(color, ToLinear(uFogColor), fog);
   }
-  if (uLinear) color = pow(max(color, vec3(0.0)), vec3(1.0 / 2.2));
+  if (uLinear) color = sqrt(max(color, vec3(0.0)));
   fragColor = vec4(color, base.a);
 }

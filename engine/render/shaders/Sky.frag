@@ -22,7 +22,7 @@ float Noise(vec2 p) {
   return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
 }
 
-vec3 ToLinear(vec3 c) { return uLinear ? pow(c, vec3(2.2)) : c; }
+vec3 ToLinear(vec3 c) { return uLinear ? c * c : c; }
 
 void main() {
   vec3 d = normalize(vDirection);
@@ -39,6 +39,6 @@ void main() {
   float toSun = max(dot(d, -uSunDirection), 0.0);
   vec3 sun = ToLinear(uSunColor);
   color += sun * (pow(toSun, 8.0) * 0.25 + pow(toSun, 900.0) * 4.0);
-  if (uLinear) color = pow(color, vec3(1.0 / 2.2));
+  if (uLinear) color = sqrt(color);
   fragColor = vec4(color, 1.0);
 }
