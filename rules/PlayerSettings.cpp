@@ -26,7 +26,7 @@ PlayerSettings PlayerSettings::Clamped() const {
   s.mouseSensitivity = StepSensitivity(std::isfinite(mouseSensitivity) ? mouseSensitivity : 1.0f, 0);
   s.touchSensitivity = StepSensitivity(std::isfinite(touchSensitivity) ? touchSensitivity : 1.0f, 0);
   s.fieldOfView = StepFieldOfView(fieldOfView, 0);
-  s.graphicsQuality = 0;
+  s.graphicsQuality = StepGraphicsQuality(graphicsQuality, 0);
   s.volumeMaster = StepVolume(std::isfinite(volumeMaster) ? volumeMaster : 1.0f, 0);
   s.volumeMusic = StepVolume(std::isfinite(volumeMusic) ? volumeMusic : 1.0f, 0);
   s.volumeEffects = StepVolume(std::isfinite(volumeEffects) ? volumeEffects : 1.0f, 0);
@@ -34,6 +34,8 @@ PlayerSettings PlayerSettings::Clamped() const {
   s.crosshairSize = StepCrosshairSize(crosshairSize, 0);
   return s;
 }
+
+int PlayerSettings::StepGraphicsQuality(int level, int steps) { return std::clamp(level + steps, 0, 2); }
 
 float PlayerSettings::StepSensitivity(float value, int steps) {
   return std::clamp(Tenths(value + 0.1f * static_cast<float>(steps)), kLeastSensitivity, kMostSensitivity);

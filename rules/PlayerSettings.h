@@ -15,9 +15,7 @@ struct PlayerSettings {
   float touchSensitivity = 1.0f;  // 0.2 .. 3, steps of 0.1
   bool invertLook = false;        // pulling down looks up
   int fieldOfView = 60;           // degrees, 50 .. 90, steps of 5
-  // Only the low level exists: it is today's picture (no shadows, full render
-  // scale). There is no medium or high level to offer yet, so the options show
-  // LOW alone; the value is stored for when there is.
+  // 0 low (no shadows, for weak phones), 1 medium, 2 high (engine::RenderQuality).
   int graphicsQuality = 0;
   float volumeMaster = 1.0f;   // 0 .. 1, steps of 0.1
   float volumeMusic = 1.0f;    // 0 .. 1, steps of 0.1
@@ -38,6 +36,7 @@ struct PlayerSettings {
   static float StepVolume(float value, int steps);
   static int StepFieldOfView(int degrees, int steps);
   static int StepCrosshairSize(int pixels, int steps);
+  static int StepGraphicsQuality(int level, int steps);
   // A look delta as the player set it up: times the sensitivity, the vertical
   // part turned over when the look is inverted.
   static engine::Vector2 ScaledLook(engine::Vector2 delta, float sensitivity, bool invert);

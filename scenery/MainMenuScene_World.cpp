@@ -156,8 +156,13 @@ void BuildGuard(MainMenuBuild& b) {
 
 void BuildStage(MainMenuBuild& b) {
   engine::Engine& e = b.engine;
-  engine::RenderWorld::Of(e).settings.skyColor = engine::Color::FromBytes(24, 30, 46);
-  engine::RenderWorld::Of(e).settings.ambientColor = engine::Color::FromBytes(70, 72, 88);
+  // A map's mood does not follow the player back to the menu; the quality level does.
+  engine::RenderSettings& settings = engine::RenderWorld::Of(e).settings;
+  const engine::RenderQuality quality = settings.quality;
+  settings = {};
+  settings.quality = quality;
+  settings.skyColor = engine::Color::FromBytes(24, 30, 46);
+  settings.ambientColor = engine::Color::FromBytes(70, 72, 88);
   engine::GameObject* camera = e.CreateObject("Main Camera");
   camera->tag = "MainCamera";
   camera->transform().SetPosition({0.0f, 1.55f, -6.0f});

@@ -86,6 +86,7 @@ OptionsSettingsRows& OptionsSettingsRows::Build(MenuWidgets& widgets, engine::Tr
   KeyBindings::Current() = KeyBindings::Load();
   rows->settings_ = OptionsSettingsStore::Load();
   OptionsSettingsStore::Apply(rows->settings_);
+  OptionsSettingsStore::ApplyGraphics(rows->engine(), rows->settings_);
   rows->Refresh();
   plate.gameObject().SetActive(false);
   return *rows;
@@ -93,6 +94,8 @@ OptionsSettingsRows& OptionsSettingsRows::Build(MenuWidgets& widgets, engine::Tr
 
 void OptionsSettingsRows::Open() {
   gameObject().SetActive(true);
+  // The level may have been chosen from the first frames since the window was built.
+  settings_.graphicsQuality = OptionsSettingsStore::Load().graphicsQuality;
   if (nickname_) nickname_->SetText(OptionsSettingsStore::Nickname());
   if (nicknameMessage_) nicknameMessage_->text = "";
   Refresh();
@@ -109,7 +112,10 @@ void OptionsSettingsRows::Step(Row row, int steps) {
     case Row::TouchLook: s.touchSensitivity = PlayerSettings::StepSensitivity(s.touchSensitivity, steps); break;
     case Row::InvertLook: s.invertLook = !s.invertLook; break;
     case Row::FieldOfView: s.fieldOfView = PlayerSettings::StepFieldOfView(s.fieldOfView, steps); break;
-    case Row::Graphics: break;  // one level only (PlayerSettings::graphicsQuality)
+    case Row::Graphics:
+      s.graphicsQuality = PlayerSettings::StepGraphicsQuality(s.graphicsQuality, steps);
+      OptionsSettingsStore::StoreGraphicsQuality(s.graphicsQuality);
+      break;
     case Row::MasterVolume: s.volumeMaster = PlayerSettings::StepVolume(s.volumeMaster, steps); break;
     case Row::MusicVolume: s.volumeMusic = PlayerSettings::StepVolume(s.volumeMusic, steps); break;
     case Row::EffectsVolume: s.volumeEffects = PlayerSettings::StepVolume(s.volumeEffects, steps); break;
@@ -118,6 +124,7 @@ void OptionsSettingsRows::Step(Row row, int steps) {
   }
   OptionsSettingsStore::Save(settings_);
   OptionsSettingsStore::Apply(settings_);
+  OptionsSettingsStore::ApplyGraphics(engine(), settings_);
   Refresh();
 }
 
@@ -135,7 +142,7 @@ std::string OptionsSettingsRows::ValueText(Row row) const {
     case Row::TouchLook: return Tenths(s.touchSensitivity);
     case Row::InvertLook: return s.invertLook ? "ON" : "OFF";
     case Row::FieldOfView: return std::to_string(s.fieldOfView);
-    case Row::Graphics: return "LOW";
+    case Row::Graphics: return s.graphicsQuality >= 2 ? "HIGH" : s.graphicsQuality == 1 ? "MEDIUM" : "LOW";
     case Row::MasterVolume: return Percent(s.volumeMaster);
     case Row::MusicVolume: return Percent(s.volumeMusic);
     case Row::EffectsVolume: return Percent(s.volumeEffects);

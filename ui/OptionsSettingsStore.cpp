@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RenderWorld.h"
 #include "rules/GameSettings.h"
 #include "rules/NameRules.h"
 #include "rules/ProfanityFilter.h"
@@ -33,7 +34,9 @@ void Save(const PlayerSettings& settings) {
   prefs.SetFloat(kTouchSensitivityKey, settings.touchSensitivity);
   prefs.SetInt(kInvertLookKey, settings.invertLook ? 1 : 0);
   prefs.SetInt(kFieldOfViewKey, settings.fieldOfView);
-  prefs.SetInt(kGraphicsQualityKey, settings.graphicsQuality);
+  // The level is stored once chosen (StoreGraphicsQuality): until then the first
+  // frames of a map choose it.
+  if (prefs.HasKey(kGraphicsQualityKey)) prefs.SetInt(kGraphicsQualityKey, settings.graphicsQuality);
   prefs.SetFloat(kVolumeMasterKey, settings.volumeMaster);
   prefs.SetFloat(kVolumeMusicKey, settings.volumeMusic);
   prefs.SetFloat(kVolumeEffectsKey, settings.volumeEffects);
@@ -54,6 +57,19 @@ void Apply(const PlayerSettings& settings) {
   GameSettings::crosshairLength = static_cast<float>(settings.crosshairSize);
   // Save() wrote the volumes first: the mixer takes them from the preferences.
   ApplyVolumePrefs();
+}
+
+void ApplyGraphics(engine::Engine& engine, const PlayerSettings& settings) {
+  engine::RenderWorld::Of(engine).settings.quality =
+      static_cast<engine::RenderQuality>(PlayerSettings::StepGraphicsQuality(settings.graphicsQuality, 0));
+}
+
+bool GraphicsQualityChosen() { return engine::Prefs::Global().HasKey(kGraphicsQualityKey); }
+
+void StoreGraphicsQuality(int level) {
+  engine::Prefs& prefs = engine::Prefs::Global();
+  prefs.SetInt(kGraphicsQualityKey, PlayerSettings::StepGraphicsQuality(level, 0));
+  prefs.Save();
 }
 
 std::string Nickname() { return engine::Prefs::Global().GetString(kNicknameKey); }

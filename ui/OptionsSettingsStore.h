@@ -10,6 +10,10 @@
 #include "profile/VolumePrefs.h"
 #include "rules/PlayerSettings.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace OptionsSettingsStore {
 
 inline constexpr const char* kMouseSensitivityKey = "MouseSensitivity";
@@ -31,6 +35,12 @@ PlayerSettings Load();
 void Save(const PlayerSettings& settings);
 // Puts the settings into effect for the frames that follow.
 void Apply(const PlayerSettings& settings);
+// The graphics quality into the engine's renderer settings.
+void ApplyGraphics(engine::Engine& engine, const PlayerSettings& settings);
+// Whether the player (or the first frames) has chosen a graphics quality yet.
+bool GraphicsQualityChosen();
+// Stores a chosen level (0 low .. 2 high) and saves the file.
+void StoreGraphicsQuality(int level);
 
 // The stored nickname; empty when none.
 std::string Nickname();

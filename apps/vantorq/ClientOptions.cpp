@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdio>
+#include <map>
 
 #include "BotOptions.h"
 #include "MovementOrders.h"
@@ -114,6 +115,8 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
                  "Write the window's frame after --seconds as a PNG file: the lobby with --window, or the match with "
                  "--server");
   app.add_flag("--window", o.window, "Open the game window: the lobby, or with --server the match");
+  app.add_option("--quality", o.quality, "Graphics quality, stored as if chosen in the options")
+      ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"low", 0}, {"medium", 1}, {"high", 2}}));
   app.add_flag("--gles", o.gles, "Draw the window on OpenGL ES 3.0, as phones do (desktop OpenGL when ES is missing)");
   app.add_option_function<std::string>(
          "--screen",

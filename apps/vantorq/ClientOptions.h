@@ -36,6 +36,7 @@ struct ClientOptions {
   int screenHeight = 0;
   // --safe-area L,T,R,B: pixels of that screen a notch or rounded corners cover.
   std::vector<int> safeArea;
+  int quality = -1;       // graphics quality 0 low .. 2 high, stored as the player's choice; -1: as stored
   bool spectate = false;  // join as a spectator instead of choosing a team
   std::string moves;      // with a server: the route each spawned soldier walks (MovementOrders.h)
 

@@ -20,6 +20,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Screen.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 #include "lobby/PracticeServers.h"
 #include "match/RoomController.h"
@@ -30,6 +31,7 @@
 #include "rules/GameMode.h"
 #include "scenery/GameScenes.h"
 #include "scenery/MatchTemplates.h"
+#include "ui/OptionsSettingsStore.h"
 
 namespace {
 
@@ -151,6 +153,10 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
   }
   if (options.safeArea.size() == 4) {
     screen.SetSafeInsets({options.safeArea[0], options.safeArea[2], options.safeArea[1], options.safeArea[3]});
+  }
+  if (options.quality >= 0) {
+    OptionsSettingsStore::StoreGraphicsQuality(options.quality);
+    engine::RenderWorld::Of(engine).settings.quality = static_cast<engine::RenderQuality>(options.quality);
   }
   RegisterGameScenes(engine, false);
   RegisterMatchTemplates(engine);

@@ -19,6 +19,10 @@ struct Material {
   std::shared_ptr<Texture> normalMap;
   // Drawn without lighting (effects, flashes).
   bool unlit = false;
+  // Above zero: the main texture is laid on by the mesh's own coordinates in units
+  // (one repeat every this many units, on the face's plane) instead of its texture
+  // coordinates, so that scenery of any size shows the same grain, never stretched.
+  float worldRepeatUnits = 0.0f;
 
   static std::shared_ptr<Material> Create(Color color, std::string name = {}) {
     auto material = std::make_shared<Material>();

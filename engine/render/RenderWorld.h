@@ -7,6 +7,7 @@
 // Components are held by raw pointer between their OnEnable and OnDisable.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/RenderSettings.h"
@@ -23,6 +24,10 @@ class RenderWorld {
   static RenderWorld& Of(Engine& engine);
 
   RenderSettings settings;
+  // Written by the renderer after each frame it draws (headless: none drawn): the
+  // wall-clock time of drawing and presenting it, in milliseconds.
+  int64_t framesDrawn = 0;
+  double lastDrawMilliseconds = 0.0;
 
   // Cameras in drawing order: increasing depth, then order of enabling.
   std::vector<Camera*> cameras() const;

@@ -2,10 +2,12 @@
 #include "engine/render/Renderer.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/internal/RendererState.h"
 #include "engine/render/internal/ShaderSources.h"
 
@@ -56,7 +58,9 @@ bool BuildPrograms(Renderer::State& s) {
   const gl::Api& gl = s.gl;
   s.mesh.id = Link(gl, s.api, shaders::kMeshVert, shaders::kMeshFrag, "Mesh");
   s.ui.id = Link(gl, s.api, shaders::kUiVert, shaders::kUiFrag, "Ui");
-  if (s.mesh.id == 0 || s.ui.id == 0) return false;
+  s.sky.id = Link(gl, s.api, shaders::kSkyVert, shaders::kSkyFrag, "Sky");
+  s.shadow.id = Link(gl, s.api, shaders::kShadowVert, shaders::kShadowFrag, "Shadow");
+  if (s.mesh.id == 0 || s.ui.id == 0 || s.sky.id == 0 || s.shadow.id == 0) return false;
   auto at = [&](GLuint program, const char* name) { return gl.glGetUniformLocation(program, name); };
   Renderer::State::MeshProgram& m = s.mesh;
   m.model = at(m.id, "uModel");
@@ -76,6 +80,30 @@ bool BuildPrograms(Renderer::State& s) {
   m.pointColor = at(m.id, "uPointColor");
   m.pointRange = at(m.id, "uPointRange");
   m.cameraPosition = at(m.id, "uCameraPosition");
+  m.repeatUnits = at(m.id, "uRepeatUnits");
+  m.groundAmbient = at(m.id, "uGroundAmbient");
+  m.fogColor = at(m.id, "uFogColor");
+  m.fogDensity = at(m.id, "uFogDensity");
+  m.linear = at(m.id, "uLinear");
+  m.shadowStrength = at(m.id, "uShadowStrength");
+  m.shadowMatrix = at(m.id, "uShadowMatrix");
+  m.shadowMap = at(m.id, "uShadowMap");
+  m.shadowTexel = at(m.id, "uShadowTexel");
+  m.shadowBias = at(m.id, "uShadowBias");
+  m.shadowNormalOffset = at(m.id, "uShadowNormalOffset");
+  m.shadowTaps = at(m.id, "uShadowTaps");
+  Renderer::State::SkyProgram& k = s.sky;
+  k.inverseViewProjection = at(k.id, "uInverseViewProjection");
+  k.cameraPosition = at(k.id, "uCameraPosition");
+  k.horizon = at(k.id, "uHorizon");
+  k.zenith = at(k.id, "uZenith");
+  k.sunDirection = at(k.id, "uSunDirection");
+  k.sunColor = at(k.id, "uSunColor");
+  k.clouds = at(k.id, "uClouds");
+  k.time = at(k.id, "uTime");
+  k.linear = at(k.id, "uLinear");
+  s.shadow.model = at(s.shadow.id, "uModel");
+  s.shadow.lightViewProjection = at(s.shadow.id, "uLightViewProjection");
   s.ui.screenSize = at(s.ui.id, "uScreenSize");
   s.ui.texture = at(s.ui.id, "uTexture");
   return true;
@@ -118,6 +146,10 @@ Renderer::State::~State() {
     if (whiteTexture != 0) gl.glDeleteTextures(1, &whiteTexture);
     if (uiVao != 0) gl.glDeleteVertexArrays(1, &uiVao);
     if (uiVbo != 0) gl.glDeleteBuffers(1, &uiVbo);
+    if (shadowMap.framebuffer != 0) gl.glDeleteFramebuffers(1, &shadowMap.framebuffer);
+    if (shadowMap.depth != 0) gl.glDeleteTextures(1, &shadowMap.depth);
+    if (sky.id != 0) gl.glDeleteProgram(sky.id);
+    if (shadow.id != 0) gl.glDeleteProgram(shadow.id);
     if (mesh.id != 0) gl.glDeleteProgram(mesh.id);
     if (ui.id != 0) gl.glDeleteProgram(ui.id);
     SDL_GL_DeleteContext(context);
@@ -154,7 +186,17 @@ Renderer::Renderer(Engine& engine, std::unique_ptr<State> state) : engine_(engin
   hookId_ = engine_.AddStageHook(FrameStage::Render, [this] { DrawFrame(); });
 }
 
-Renderer::~Renderer() { engine_.RemoveStageHook(hookId_); }
+Renderer::~Renderer() {
+  engine_.RemoveStageHook(hookId_);
+  if (state_->framesDrawn > 0) {
+    const double frames = static_cast<double>(state_->framesDrawn);
+    char line[160];
+    std::snprintf(line, sizeof(line), "Renderer: %lld frames drawn, %.1f draw calls and %.0f triangles a frame",
+                  static_cast<long long>(state_->framesDrawn), static_cast<double>(drawCallsDrawn_) / frames,
+                  static_cast<double>(trianglesDrawn_) / frames);
+    Log::Info(line);
+  }
+}
 
 const std::string& Renderer::deviceName() const { return state_->deviceName; }
 
@@ -167,12 +209,18 @@ void Renderer::DrawFrame() {
   SDL_GL_GetDrawableSize(state_->window, &width, &height);
   Screen& screen = Screen::Of(engine_);
   if (width != screen.width() || height != screen.height()) screen.OnResized(width, height, screen.fullScreen());
+  frameStats_ = {};
   DrawScene(width, height);
+  drawCallsDrawn_ += frameStats_.drawCalls;
+  trianglesDrawn_ += frameStats_.triangles;
   DrawUi(width, height);
   if (captureRequested_) Capture(width, height);
   SDL_GL_SwapWindow(state_->window);
   if (++state_->framesDrawn % 120 == 0) ForgetFreedResources();
   lastFrameMilliseconds_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  RenderWorld& world = RenderWorld::Of(engine_);
+  ++world.framesDrawn;
+  world.lastDrawMilliseconds = lastFrameMilliseconds_;
   PumpEvents();
 }
 

@@ -10,6 +10,7 @@
 // One per engine, frame thread only; the window closes with the engine.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,13 @@ class Renderer {
   std::shared_ptr<Texture> capturedFrame() const { return captured_; }
   // Wall-clock time of the last DrawFrame (drawing and presenting), milliseconds.
   double lastFrameMilliseconds() const { return lastFrameMilliseconds_; }
+  // What the scene of the last frame cost: draw calls and triangles (shadow map and
+  // sky included, the interface not).
+  struct FrameStats {
+    int drawCalls = 0;
+    int64_t triangles = 0;
+  };
+  const FrameStats& lastFrameStats() const { return frameStats_; }
   // The OpenGL renderer's name, as the driver reports it.
   const std::string& deviceName() const;
   // The context the window got: OpenGl or OpenGlEs, never PlatformDefault.
@@ -64,6 +72,8 @@ class Renderer {
   bool captureRequested_ = false;
   std::shared_ptr<Texture> captured_;
   double lastFrameMilliseconds_ = 0.0;
+  FrameStats frameStats_;
+  int64_t drawCallsDrawn_ = 0, trianglesDrawn_ = 0;  // summed over the frames drawn
 };
 
 }  // namespace engine

@@ -35,7 +35,8 @@ class Texture {
   uint64_t revision() const { return revision_; }
 
   FilterMode filterMode = FilterMode::Bilinear;
-  bool repeat = false;  // wrap coordinates instead of clamping them
+  bool repeat = false;   // wrap coordinates instead of clamping them
+  bool mipmaps = false;  // filtered from smaller copies when drawn small (repeating surfaces)
 
  private:
   int width_;

@@ -2,6 +2,7 @@
 // player presses them: each setting is stored at once and put into effect, the
 // nickname is checked like a room name, and Escape backs out of every window.
 #include "LobbyFixture.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/ui/InputField.h"
 #include "ui/KeyBindings.h"
 #include "ui/OptionsSettingsRows.h"
@@ -40,7 +41,16 @@ TEST_F(LobbySettings, EachSettingIsStoredAtOnceAndPutIntoEffect) {
        [&] { return prefs.GetInt("InvertLook") == 1 && GameSettings::invertLook; }},
       {"SettingsWindow/FieldOfView/Next", 20, "90",
        [&] { return prefs.GetInt("FieldOfView") == 90 && GameSettings::defaultFOV == 90.0f; }},
-      {"SettingsWindow/Graphics/Next", 1, "LOW", [&] { return prefs.GetInt("GraphicsQuality") == 0; }},
+      {"SettingsWindow/Graphics/Next", 3, "HIGH",
+       [&] {
+         return prefs.GetInt("GraphicsQuality") == 2 &&
+                engine::RenderWorld::Of(*game).settings.quality == engine::RenderQuality::High;
+       }},
+      {"SettingsWindow/Graphics/Back", 1, "MEDIUM",
+       [&] {
+         return prefs.GetInt("GraphicsQuality") == 1 &&
+                engine::RenderWorld::Of(*game).settings.quality == engine::RenderQuality::Medium;
+       }},
       {"SettingsWindow/MasterVolume/Back", 4, "60 %", [&] { return prefs.GetFloat("VolumeMaster") == 0.6f; }},
       {"SettingsWindow/MusicVolume/Back", 20, "0 %", [&] { return prefs.GetFloat("VolumeMusic") == 0.0f; }},
       {"SettingsWindow/EffectsVolume/Next", 2, "100 %", [&] { return prefs.GetFloat("VolumeEffects") == 1.0f; }},
@@ -61,6 +71,7 @@ TEST_F(LobbySettings, EachSettingIsStoredAtOnceAndPutIntoEffect) {
   EXPECT_TRUE(stored.invertLook);
   EXPECT_EQ(stored.fieldOfView, 90);
   EXPECT_EQ(stored.crosshairSize, 4);
+  EXPECT_EQ(stored.graphicsQuality, 1);
 }
 
 TEST_F(LobbySettings, ANicknameIsCheckedLikeARoomNameAndBecomesThePlayersName) {

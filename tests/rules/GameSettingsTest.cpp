@@ -88,17 +88,20 @@ TEST(PlayerSettings, StepsStayInTheirRangesAndBadStoredValuesArePulledIn) {
   EXPECT_EQ(PlayerSettings::StepCrosshairSize(14, 1), 14);
   EXPECT_EQ(PlayerSettings::StepCrosshairColour(0, -1), 4);
   EXPECT_EQ(PlayerSettings::StepCrosshairColour(4, 1), 0);
+  EXPECT_EQ(PlayerSettings::StepGraphicsQuality(0, 1), 1);
+  EXPECT_EQ(PlayerSettings::StepGraphicsQuality(2, 1), 2);
+  EXPECT_EQ(PlayerSettings::StepGraphicsQuality(0, -1), 0);
 
   PlayerSettings stored;
   stored.mouseSensitivity = std::nanf("");
   stored.fieldOfView = 500;
-  stored.graphicsQuality = 2;  // no such level yet
+  stored.graphicsQuality = 7;  // beyond high
   stored.volumeMusic = -3.0f;
   stored.crosshairColour = 99;
   const PlayerSettings s = stored.Clamped();
   EXPECT_EQ(s.mouseSensitivity, 1.0f);
   EXPECT_EQ(s.fieldOfView, 90);
-  EXPECT_EQ(s.graphicsQuality, 0);
+  EXPECT_EQ(s.graphicsQuality, 2);
   EXPECT_EQ(s.volumeMusic, 0.0f);
   EXPECT_GE(s.crosshairColour, 0);
   EXPECT_LT(s.crosshairColour, 5);

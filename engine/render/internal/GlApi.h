@@ -41,6 +41,13 @@ namespace engine::gl {
   X(glEnable)                   \
   X(glEnableVertexAttribArray)  \
   X(glFinish)                   \
+  X(glBindFramebuffer)          \
+  X(glCheckFramebufferStatus)   \
+  X(glDeleteFramebuffers)       \
+  X(glDrawBuffers)              \
+  X(glFramebufferTexture2D)     \
+  X(glGenFramebuffers)          \
+  X(glGenerateMipmap)           \
   X(glGenBuffers)               \
   X(glGenTextures)              \
   X(glGenVertexArrays)          \

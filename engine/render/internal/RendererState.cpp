@@ -45,11 +45,42 @@ GLuint Renderer::State::TextureFor(const std::shared_ptr<Texture>& source) {
                   source->data().data());
   const GLint filter = source->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
   const GLint wrap = source->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  GLint minFilter = filter;
+  if (source->mipmaps) {
+    gl.glGenerateMipmap(GL_TEXTURE_2D);
+    minFilter = source->filterMode == FilterMode::Point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+  }
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
   gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   return t.id;
+}
+
+bool Renderer::State::EnsureShadowMap(int size) {
+  if (shadowMap.size == size && shadowMap.framebuffer != 0) return true;
+  if (shadowMap.framebuffer == 0) {
+    gl.glGenFramebuffers(1, &shadowMap.framebuffer);
+    gl.glGenTextures(1, &shadowMap.depth);
+  }
+  shadowMap.size = size;
+  gl.glBindTexture(GL_TEXTURE_2D, shadowMap.depth);
+  gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  gl.glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer);
+  gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap.depth, 0);
+  const GLenum none = GL_NONE;
+  gl.glDrawBuffers(1, &none);
+  gl.glReadBuffer(GL_NONE);
+  const bool complete = gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl.glReadBuffer(GL_BACK);
+  return complete;
 }
 
 }  // namespace engine

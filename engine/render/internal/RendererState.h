@@ -34,7 +34,23 @@ struct Renderer::State {
     GLuint id = 0;
     GLint model = -1, normalMatrix = -1, viewProjection = -1, color = -1, hasTexture = -1, texture = -1,
           hasNormalMap = -1, normalMap = -1, unlit = -1, ambient = -1, sunDirection = -1, sunColor = -1,
-          pointCount = -1, pointPosition = -1, pointColor = -1, pointRange = -1, cameraPosition = -1;
+          pointCount = -1, pointPosition = -1, pointColor = -1, pointRange = -1, cameraPosition = -1, repeatUnits = -1,
+          groundAmbient = -1, fogColor = -1, fogDensity = -1, linear = -1, shadowStrength = -1, shadowMatrix = -1,
+          shadowMap = -1, shadowTexel = -1, shadowBias = -1, shadowNormalOffset = -1, shadowTaps = -1;
+  };
+  struct SkyProgram {
+    GLuint id = 0;
+    GLint inverseViewProjection = -1, cameraPosition = -1, horizon = -1, zenith = -1, sunDirection = -1, sunColor = -1,
+          clouds = -1, time = -1, linear = -1;
+  };
+  struct ShadowProgram {
+    GLuint id = 0;
+    GLint model = -1, lightViewProjection = -1;
+  };
+  // The sun's depth from above, sized by the quality level (0 while none is made).
+  struct ShadowMap {
+    GLuint framebuffer = 0, depth = 0;
+    int size = 0;
   };
   struct UiProgram {
     GLuint id = 0;
@@ -49,6 +65,9 @@ struct Renderer::State {
   std::string versionName;                // its GL_VERSION
   MeshProgram mesh;
   UiProgram ui;
+  SkyProgram sky;
+  ShadowProgram shadow;
+  ShadowMap shadowMap;
   GLuint uiVao = 0, uiVbo = 0;
   GLuint whiteTexture = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -63,6 +82,8 @@ struct Renderer::State {
   // The GL names of a mesh or a texture, uploaded when new or changed.
   const GpuMesh& MeshFor(const std::shared_ptr<Mesh>& mesh);
   GLuint TextureFor(const std::shared_ptr<Texture>& texture);
+  // The shadow map at the given size, made or remade; false when the driver refuses it.
+  bool EnsureShadowMap(int size);
 };
 
 // Opens the window with a current context, the one options ask for first (see

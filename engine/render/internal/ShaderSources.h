@@ -11,6 +11,10 @@ namespace engine::shaders {
 
 extern const char* const kMeshVert;
 extern const char* const kMeshFrag;
+extern const char* const kSkyVert;
+extern const char* const kSkyFrag;
+extern const char* const kShadowVert;
+extern const char* const kShadowFrag;
 extern const char* const kUiVert;
 extern const char* const kUiFrag;
 

@@ -12,7 +12,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SurfaceTextures.h"
 #include "tests/engine/render/ScreenshotDemo.h"
 
 using namespace engine;
@@ -51,6 +53,23 @@ void AddPatternedCrate(Engine& engine) {
   crate->AddComponent<MeshRenderer>(Mesh::Box(Vector3(1.4f)), material);
 }
 
+// And a map's whole look: a painted brick wall laid on in units, the sun's shadow
+// map at the high level, the sky with its clouds, ambient from sky and ground,
+// fog and linear lighting.
+void AddMapLook(Engine& engine) {
+  RenderSettings& settings = RenderWorld::Of(engine).settings;
+  settings.quality = RenderQuality::High;
+  settings.linearLighting = true;
+  settings.skyZenithColor = Color::FromBytes(40, 90, 200);
+  settings.cloudCover = 0.5f;
+  settings.groundAmbientColor = Color::FromBytes(60, 50, 40);
+  settings.fogDensity = 0.01f;
+  GameObject* wall = engine.CreateObject("Brick wall");
+  wall->transform().SetPosition({3.0f, 1.0f, 2.0f});
+  wall->AddComponent<MeshRenderer>(Mesh::Box({4.0f, 2.0f, 0.4f}),
+                                   SurfaceTextures::MaterialFor(Surface::Brick, Color::FromBytes(190, 90, 70)));
+}
+
 // The screenshot scene, drawn for a frame and captured on the next, in a window
 // that asks for api first; no frame when no window opens.
 Picture RenderTestScene(GraphicsApi api) {
@@ -59,6 +78,7 @@ Picture RenderTestScene(GraphicsApi api) {
   if (renderer == nullptr) return {};
   vantorq::BuildScreenshotScene(engine);
   AddPatternedCrate(engine);
+  AddMapLook(engine);
   engine.Frame(1.0 / 60.0);
   renderer->RequestCapture();
   engine.Frame(1.0 / 60.0);
