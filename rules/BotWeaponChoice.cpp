@@ -17,14 +17,14 @@ std::vector<Wanted> WantedFor(Range range, bool facedGroup, BotWeaponChoice::Spe
   switch (range) {
     case Range::Far:
       wanted.insert(wanted.end(), {{1, FireType::SniperRifle}, {1, FireType::MachineGun}, {2, FireType::MachineGun}});
-      if (spending == BotWeaponChoice::Spending::AsItComes) wanted.push_back({2, FireType::Pistol});
       break;
     case Range::Near: wanted.insert(wanted.end(), {{1, FireType::Shotgun}, {2, FireType::MachineGun}}); break;
     case Range::Middle: wanted.insert(wanted.end(), {{1, FireType::MachineGun}, {2, FireType::MachineGun}}); break;
   }
-  // Near and between no pistol: aimed, the free machine gun fires without spread
-  // and deals more damage a second than any of them. Far off a pistol's heavier
-  // single shot pays for a bot that spends its cash as it comes.
+  // Aimed, the free machine gun fires without spread and deals more damage a
+  // second than any pistol: a saver keeps its cash for a gun, a spender takes
+  // a pistol's heavier single shot when no gun fits the cash.
+  if (spending == BotWeaponChoice::Spending::AsItComes) wanted.push_back({2, FireType::Pistol});
   return wanted;
 }
 

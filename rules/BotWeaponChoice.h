@@ -2,13 +2,12 @@
 // it holds, as pure rules on the weapon table.
 //
 // It buys for the range of its last fight: a sniper rifle far off (else a
-// machine gun, which aimed holds its line at range, else a pistol for a bot
-// that spends its cash as it comes; a saver waits for a gun), a shotgun
-// near (else a machine pistol), a machine gun between (a primary, else a
-// secondary one), and the rocket launcher when it faced a group; the dearest of
-// that kind the cash pays for, nothing when none fits. Near and between it saves
-// rather than buy what the free machine gun outguns (aimed, it fires without
-// spread): a pistol, a machine gun of less damage a second.
+// machine gun, which aimed holds its line at range), a shotgun near (else a
+// machine pistol), a machine gun between (a primary, else a secondary one), and
+// the rocket launcher when it faced a group; the dearest of that kind the cash
+// pays for. A machine gun of less damage a second than the free one is never
+// bought. When no gun fits the cash, a bot that spends as the cash comes takes
+// the dearest pistol it pays for; a saver buys nothing and waits for a gun.
 // In a fight it holds the weapon it bought (the dearer of its primary and
 // secondary) while that one is of use at the range, else the one that suits the
 // range better; when the held one's clip runs dry with the enemy in sight it
@@ -35,8 +34,8 @@ struct BotWeaponChoice {
     int slot = 1;   // 1 primary, 2 secondary
     int index = 0;  // in that slot's list
   };
-  // How a bot spends: bots differ, as players do; some take a pistol far off
-  // when no gun fits the cash, others save until one does.
+  // How a bot spends: bots differ, as players do; some take a pistol when no
+  // gun fits the cash, others save until one does.
   enum class Spending { AsItComes, SavesForAGun };
   // The habit of the bot playing under a nickname: names fall either way.
   static Spending SpendingOf(const std::string& nickname);

@@ -24,14 +24,14 @@ TEST(BotWeaponChoice, ABotBuysForItsRangeTheDearestOfThatKindItCanPay) {
       {5000, Range::Near, false, "Thumper"},
       {1600, Range::Near, false, "Shotgun"},
       {1150, Range::Near, false, "PDR"},              // no shotgun: a machine pistol
-      {1000, Range::Near, false, ""},                 // the UZI fires less than the free gun
+      {1000, Range::Near, false, "Desert Eagle"},     // the UZI fires less than the free gun: a pistol
       {5000, Range::Middle, false, "Assault Rifle"},  // the minigun is locked
       {1800, Range::Middle, false, "Thompson"},
       {1150, Range::Middle, false, "PDR"},
       {5000, Range::Middle, true, "rpg"},
       {2000, Range::Near, true, "Shotgun"},  // no launcher
-      {600, Range::Middle, false, ""},       // saves for a machine gun, no pistol
-      {800, Range::Near, false, ""},
+      {600, Range::Middle, false, "Revolver"},
+      {800, Range::Near, false, "Desert Eagle"},
       {300, Range::Middle, false, ""},
       {400, Range::Far, false, ""},
   };
@@ -44,8 +44,11 @@ TEST(BotWeaponChoice, ABotBuysForItsRangeTheDearestOfThatKindItCanPay) {
   }
   // A saver waits for a gun where a spender takes a pistol; elsewhere they agree.
   using Spending = BotWeaponChoice::Spending;
-  EXPECT_FALSE(BotWeaponChoice::ToBuy(table.primary, table.secondary, 1000, Range::Far, false,
-                                      WeaponCatalogue::kLockedWeapon, Spending::SavesForAGun));
+  for (const Range range : {Range::Near, Range::Middle, Range::Far}) {
+    EXPECT_FALSE(BotWeaponChoice::ToBuy(table.primary, table.secondary, 1000, range, false,
+                                        WeaponCatalogue::kLockedWeapon, Spending::SavesForAGun))
+        << "range " << static_cast<int>(range);
+  }
   const auto saverFarOff = BotWeaponChoice::ToBuy(table.primary, table.secondary, 1300, Range::Far, false,
                                                   WeaponCatalogue::kLockedWeapon, Spending::SavesForAGun);
   ASSERT_TRUE(saverFarOff);
