@@ -16,18 +16,6 @@
 
 namespace net::test {
 
-int FreeTcpPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
 std::string RedisServer::Program() {
   for (const char* path : {"/usr/bin/redis-server", "/usr/local/bin/redis-server"}) {
     if (::access(path, X_OK) == 0) return path;
@@ -37,7 +25,7 @@ std::string RedisServer::Program() {
 
 RedisServer::RedisServer(std::string password) : password_(std::move(password)) {
   for (int attempt = 0; attempt < 5 && !ok(); ++attempt) {
-    port_ = FreeTcpPort();
+    port_ = testing_support::FreeTcpPort();
     Start();
   }
 }

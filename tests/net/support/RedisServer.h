@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "tests/support/FreePort.h"
 #include "tests/support/TestSupport.h"
 
 namespace net::test {
@@ -36,7 +37,6 @@ class RedisServer {
   pid_t pid_ = -1;
 };
 
-// A TCP port of 127.0.0.1 that was free a moment ago.
-int FreeTcpPort();
+using testing_support::FreeTcpPort;
 
 }  // namespace net::test
