@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "net/client/NetClient.h"
 #include "net/client/NetTime.h"
 #include "net/client/NetView.h"
@@ -17,6 +18,13 @@
 #include "rules/RoundClock.h"
 
 void RoomController::Awake() {
+  // The system may end an app in the background without a word: the held profile
+  // save and the preferences are written as it goes there.
+  backgroundSubscription_ = engine().backgroundChanged.Subscribe([this](bool background) {
+    if (!background) return;
+    SaveIfPending();
+    engine::Prefs::Global().Save();
+  });
   if (net::NetView* view = netView()) {
     view->RegisterTypedCall<std::string, std::string, std::string, int32_t, int32_t>(
         "PostActivityRemote", [this](const std::string& left, const std::string& middle, const std::string& right,
