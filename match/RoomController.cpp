@@ -209,5 +209,11 @@ void RoomController::LeaveRoom() {
 
 void RoomController::OnLeftRoom() {
   SaveIfPending();
+  // Out of the room with no connection: the link was lost for longer than the
+  // seat is held (an app away too long in the background, a network gone). The
+  // lobby says so rather than opening as if the player had left.
+  if (client() != nullptr && client()->state() == net::ClientState::Disconnected) {
+    GameSettings::errorText = "Connection lost, the match could not be resumed";
+  }
   engine().scenes().LoadScene(0);
 }
