@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "net/client/NetClient.h"
 #include "net/client/NetTime.h"
 #include "net/client/NetView.h"
@@ -17,6 +18,13 @@
 #include "rules/RoundClock.h"
 
 void RoomController::Awake() {
+  // The system may end an app in the background without a word: the held profile
+  // save and the preferences are written as it goes there.
+  backgroundSubscription_ = engine().backgroundChanged.Subscribe([this](bool background) {
+    if (!background) return;
+    SaveIfPending();
+    engine::Prefs::Global().Save();
+  });
   if (net::NetView* view = netView()) {
     view->RegisterTypedCall<std::string, std::string, std::string, int32_t, int32_t>(
         "PostActivityRemote", [this](const std::string& left, const std::string& middle, const std::string& right,
@@ -201,5 +209,11 @@ void RoomController::LeaveRoom() {
 
 void RoomController::OnLeftRoom() {
   SaveIfPending();
+  // Out of the room with no connection: the link was lost for longer than the
+  // seat is held (an app away too long in the background, a network gone). The
+  // lobby says so rather than opening as if the player had left.
+  if (client() != nullptr && client()->state() == net::ClientState::Disconnected) {
+    GameSettings::errorText = "Connection lost, the match could not be resumed";
+  }
   engine().scenes().LoadScene(0);
 }

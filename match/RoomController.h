@@ -322,7 +322,8 @@ class RoomController : public net::NetBehaviour, public MatchView {
   int killNr_ = 0;
   int currentWeapon_ = 1;  // ladder position 1..9
   bool canSave_ = true;
-  bool savePending_ = false;  // a save asked for while canSave_ was false; written when it lifts
+  bool savePending_ = false;                     // a save asked for while canSave_ was false; written when it lifts
+  engine::Subscription backgroundSubscription_;  // writes what is held when the app leaves the screen
   bool rewardWin_ = true;
   int startMoney_ = 0;  // masked
   int myPing_ = 0;

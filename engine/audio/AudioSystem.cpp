@@ -98,6 +98,13 @@ void AudioSystem::MixFrame() {
   // Frames are counted from game time, not summed from frame times, so rounding
   // never drifts: after one second of frames exactly sampleRate frames were mixed.
   const int64_t framesNow = engine_.time().timeMicroseconds() * output_->sampleRate() / 1000000;
+  if (engine_.inBackground()) {
+    // Paused: no voice moves and nothing is heard; back in the foreground play
+    // goes on from where it stopped, the time away skipped rather than mixed.
+    framesSoFar_ = framesNow;
+    lastPeak_ = 0.0f;
+    return;
+  }
   const auto frames = static_cast<size_t>(std::max<int64_t>(0, framesNow - framesSoFar_));
   framesSoFar_ = framesNow;
   const bool wantsSamples = output_->wantsSamples();

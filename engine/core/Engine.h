@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/CallScheduler.h"
+#include "engine/core/Event.h"
 #include "engine/core/FrameOrder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RoutineScheduler.h"
@@ -83,6 +84,18 @@ class Engine {
   void Run(const RunOptions& options);
   void RequestStop() { stopRequested_ = true; }
   bool stopRequested() const { return stopRequested_; }
+
+  // The app is in the background (the system put it there, or the window was
+  // minimised): the window stops drawing and slows its frames, the mixer pauses,
+  // and the game writes what it holds. The window sets it; backgroundChanged is
+  // raised with the new state on every change.
+  bool inBackground() const { return inBackground_; }
+  void SetInBackground(bool background) {
+    if (background == inBackground_) return;
+    inBackground_ = background;
+    backgroundChanged.Raise(background);
+  }
+  Event<bool> backgroundChanged;
 
   const Time& time() const { return time_; }
   SceneManager& scenes() { return scenes_; }
@@ -170,6 +183,7 @@ class Engine {
   int nextHookId_ = 1;
   bool needsFree_ = false;
   std::atomic<bool> stopRequested_{false};
+  bool inBackground_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -203,6 +204,11 @@ const std::string& Renderer::deviceName() const { return state_->deviceName; }
 GraphicsApi Renderer::graphicsApi() const { return state_->api; }
 
 void Renderer::DrawFrame() {
+  if (engine_.inBackground()) {
+    WaitInBackground();
+    PumpEvents();
+    return;
+  }
   const auto start = std::chrono::steady_clock::now();
   ApplyScreen();
   int width = 0, height = 0;
@@ -222,6 +228,19 @@ void Renderer::DrawFrame() {
   ++world.framesDrawn;
   world.lastDrawMilliseconds = lastFrameMilliseconds_;
   PumpEvents();
+}
+
+void Renderer::WaitInBackground() {
+  using Clock = std::chrono::steady_clock;
+  const auto period =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kBackgroundFrameRate));
+  const auto now = Clock::now();
+  // The first frame in the background waits a whole period, as does one after a late frame.
+  if (state_->nextBackgroundFrame <= now || state_->nextBackgroundFrame > now + period) {
+    state_->nextBackgroundFrame = now + period;
+  }
+  std::this_thread::sleep_until(state_->nextBackgroundFrame);
+  state_->nextBackgroundFrame += period;
 }
 
 void Renderer::Capture(int width, int height) {

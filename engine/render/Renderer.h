@@ -38,8 +38,11 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Draws one frame and presents it; run by the engine's Render stage.
+  // Draws one frame and presents it; run by the engine's Render stage. In the
+  // background nothing is drawn and the frame waits so that the loop runs at
+  // about kBackgroundFrameRate, still reading the window's events.
   void DrawFrame();
+  static constexpr int kBackgroundFrameRate = 10;
   // Keeps the pixels of the next drawn frame (see capturedFrame).
   void RequestCapture() { captureRequested_ = true; }
   // The last captured frame, opaque, rows bottom first; none before a capture.
@@ -64,6 +67,7 @@ class Renderer {
   void DrawUi(int width, int height);
   void Capture(int width, int height);
   void PumpEvents();
+  void WaitInBackground();
   void ForgetFreedResources();
 
   Engine& engine_;

@@ -135,8 +135,22 @@ void Renderer::PumpEvents() {
           screen.OnResized(drawW, drawH, (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) != 0);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           input.CancelAll();
+        } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          // On a desktop a minimised window is the app in the background.
+          input.CancelAll();
+          engine_.SetInBackground(true);
+        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          engine_.SetInBackground(false);
         }
         break;
+      // The system is taking the app away: the fingers are gone with it, and what
+      // must survive being killed there is written now (the game listens).
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+        input.CancelAll();
+        engine_.SetInBackground(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND: engine_.SetInBackground(false); break;
       // On a touch screen the system also reports the first finger as the mouse;
       // Input keeps it a mouse only (fingers are reported as touches already).
       case SDL_MOUSEMOTION:

@@ -25,4 +25,20 @@ bool PostFocusLost() {
   return SDL_PushEvent(&e) == 1;
 }
 
+bool PostAppEvent(AppEvent event) {
+  SDL_Event e{};
+  switch (event) {
+    case AppEvent::WillEnterBackground: e.type = SDL_APP_WILLENTERBACKGROUND; break;
+    case AppEvent::DidEnterBackground: e.type = SDL_APP_DIDENTERBACKGROUND; break;
+    case AppEvent::WillEnterForeground: e.type = SDL_APP_WILLENTERFOREGROUND; break;
+    case AppEvent::DidEnterForeground: e.type = SDL_APP_DIDENTERFOREGROUND; break;
+    case AppEvent::Minimised:
+    case AppEvent::Restored:
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = event == AppEvent::Minimised ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+      break;
+  }
+  return SDL_PushEvent(&e) == 1;
+}
+
 }  // namespace engine

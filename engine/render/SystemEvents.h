@@ -19,4 +19,16 @@ bool PostFinger(FingerAction action, int64_t finger, Vector2 windowFraction);
 // The window lost the keyboard focus (a call or a system dialog came up).
 bool PostFocusLost();
 
+// The app's lifecycle as the system reports it: the mobile system's moves to and
+// from the background, and a desktop window minimised and restored.
+enum class AppEvent {
+  WillEnterBackground,
+  DidEnterBackground,
+  WillEnterForeground,
+  DidEnterForeground,
+  Minimised,
+  Restored
+};
+bool PostAppEvent(AppEvent event);
+
 }  // namespace engine

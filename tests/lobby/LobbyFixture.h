@@ -36,6 +36,8 @@
 class LobbyFixture : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
+  // The player's own link on the network, for SetLinkDown.
+  static constexpr const char* kPlayerLink = "player";
 
   LobbyFixture() : network(clock, net::LinkConditions{10.0, 0.0, 0.0, false, 1}) {}
 
@@ -171,7 +173,7 @@ class LobbyFixture : public ::testing::Test {
   net::ClientSettings Settings(const std::string& nickname) {
     net::ClientSettings settings;
     settings.regions = {{"eu", "loop-local"}, {"us", "loop-local"}};
-    settings.transportFactory = [this] { return network.CreateClient(); };
+    settings.transportFactory = [this, nickname] { return network.CreateClient(nickname.empty() ? kPlayerLink : ""); };
     settings.nickname = nickname;
     return settings;
   }

@@ -277,3 +277,34 @@ TEST_F(LobbyFlow, LeavingTheMatchReturnsToAFreshLobbyThatAsksForTheRegionAgain) 
   ASSERT_TRUE(RunUntil([&] { return !lobby.state().refreshingRooms; }));
   EXPECT_EQ(lobby.state().totalRooms, 0);  // the room closed with its last member
 }
+
+TEST_F(LobbyFlow, ALostMatchLinkResumesWithinTheSeatHoldAndEndsInTheLobbyWithAMessageAfterIt) {
+  // A link down for a second times out at both ends, as a phone's does while its
+  // app is stopped in the background.
+  network.SetConditions({10.0, 0.0, 0.0, false, 1, 1000.0});
+  ConnectMenu& first = StartGame();
+  OpenRoomBrowser(first, 4);
+  Press("QuickPlayButton");
+  ASSERT_TRUE(RunUntil([&] { return InMatch(*game); }));
+  const RoomController* match = game->FindObjectOfType<RoomController>();
+
+  // Back within the hold: the same match goes on, nothing said.
+  network.SetLinkDown(kPlayerLink, true);
+  ASSERT_TRUE(RunUntil([&] { return client->state() == net::ClientState::Reconnecting; }));
+  network.SetLinkDown(kPlayerLink, false);
+  ASSERT_TRUE(RunUntil([&] { return client->state() == net::ClientState::Connected && client->inRoom(); }));
+  RunFor(0.5);
+  EXPECT_EQ(game->FindObjectOfType<RoomController>(), match) << "the match scene stayed";
+  EXPECT_TRUE(InMatch(*game));
+  EXPECT_TRUE(GameSettings::errorText.empty());
+
+  // Away for longer than the client waits for its seat (the lobby set that wait as
+  // it started): the lobby, with the reason.
+  network.SetLinkDown(kPlayerLink, true);
+  ASSERT_TRUE(
+      RunUntil([&] { return game->FindObjectOfType<ConnectMenu>() != nullptr; }, client->backgroundTimeout() + 5.0));
+  Step();
+  EXPECT_FALSE(client->inRoom());
+  EXPECT_EQ(game->scenes().activeScene().name, "_MainMenu");
+  EXPECT_EQ(TextOf("ErrorBanner"), "CONNECTION LOST, THE MATCH COULD NOT BE RESUMED");
+}

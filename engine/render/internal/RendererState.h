@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -77,6 +78,8 @@ struct Renderer::State {
   std::map<SDL_FingerID, int> fingers;  // SDL's finger to our small identifier
   bool textInputOn = false;
   int64_t framesDrawn = 0;
+  // When the next frame in the background may run.
+  std::chrono::steady_clock::time_point nextBackgroundFrame{};
 
   ~State();
   // The GL names of a mesh or a texture, uploaded when new or changed.
