@@ -110,7 +110,17 @@ void MatchBot::OnJoinRoomFailed(int code, const std::string& message) {
 }
 
 void MatchBot::Update() {
-  if (!joins && !rc_) rc_ = engine().FindObjectOfType<RoomController>();
+  if (!joins && !rc_) {
+    // Each match the lobby joins is read from its start.
+    rc_ = engine().FindObjectOfType<RoomController>();
+    if (rc_) {
+      feedSeen_ = 0;
+      lastStatus_ = lastClockSecond_ = -1;
+      hadSoldier_ = false;
+      soldiersSeen_ = 0;
+      weaponSeen_.clear();
+    }
+  }
   if (!rc_ || !rc_->doneSetup || client_ == nullptr) return;
   if (!teamChosen_ && choosesTeam) ChooseTeam();
   if (spectate) FollowASoldier();
