@@ -159,8 +159,9 @@ void AddOptions(CLI::App& app, ClientOptions& o) {
   app.add_flag("--rpg-only", o.rpgOnly, "With --server: the same as --room-kind rpg-only");
   app.add_flag("--shoot", o.shoot, "With --server: aim at and shoot the nearest enemy soldier in sight");
   app.add_flag("--report-sight", o.reportSight,
-               "With --server: print, ten times a second, the soldier's position and clip and the window pixel "
-               "of the nearest enemy in sight (what a scripted session at the mouse and keyboard looks at)");
+               "With --server or in the lobby's rooms with --window: print, ten times a second, the soldier's "
+               "position and clip and the window pixel of the nearest enemy in sight (what a scripted session "
+               "at the mouse and keyboard looks at)");
   app.add_option("--buy", o.buy,
                  "With --server: choose the team with the scoreboard's buttons and, after each spawn, buy this "
                  "weapon (its name in content/weapons, e.g. AKM) with the buy menu's buttons")
@@ -183,7 +184,9 @@ std::string NeedsServerProblem(const ClientOptions& o) {
   if (o.spectate) return "--spectate watches a match: give --server HOST:PORT";
   if (!o.moves.empty()) return "--moves walks a soldier in a match: give --server HOST:PORT";
   if (o.shoot) return "--shoot plays a match: give --server HOST:PORT";
-  if (o.reportSight) return "--report-sight plays a match: give --server HOST:PORT";
+  if (o.reportSight && !o.window) {
+    return "--report-sight reads a match: give --server HOST:PORT or --window (the lobby's rooms)";
+  }
   if (o.rpgOnly) return "--rpg-only creates a room: give --server HOST:PORT";
   if (o.roomKind != "standard") return "--room-kind creates a room: give --server HOST:PORT";
   if (o.bot) return "--bot plays a match: give --server HOST:PORT";

@@ -164,6 +164,15 @@ HeadlessReport RunHeadless(const ClientOptions& options, const volatile std::sig
     AddNetworkPlayer(engine, options);
   } else {
     AddLobbyClient(engine, options);
+    if (options.reportSight) {
+      // The lobby joins and plays the room; this prints what the match shows. It
+      // wakes once told it does not join.
+      engine::Engine::BuildScope build(engine);
+      auto* watcher = engine.CreateObject("MatchBot")->AddComponent<MatchBot>();
+      watcher->joins = false;
+      watcher->choosesTeam = false;
+      watcher->reportSight = true;
+    }
     engine.scenes().LoadScene(0);
   }
   StartOnline(engine, options);

@@ -47,8 +47,9 @@ std::string Where(const engine::Vector3& p) {
 
 void MatchBot::Awake() {
   client_ = net::NetClient::Of(engine());
-  if (client_ != nullptr) client_->AddCallbackTarget(this);
   engine().DontDestroyOnLoad(&gameObject());
+  if (!joins) return;  // the lobby's connection and its match: only read
+  if (client_ != nullptr) client_->AddCallbackTarget(this);
   engine().scenes().AddLoadedListener(this, [this](const engine::SceneInfo& scene) {
     if (scene.buildIndex <= 0) return;
     rc_ = WireMatchScene(engine(), kMatchControllerTemplate, kBuySpotTemplate);
@@ -57,10 +58,11 @@ void MatchBot::Awake() {
 }
 
 void MatchBot::OnDestroy() {
-  if (client_ != nullptr) client_->RemoveCallbackTarget(this);
+  if (client_ != nullptr && joins) client_->RemoveCallbackTarget(this);
 }
 
 void MatchBot::Start() {
+  if (!joins) return;
   if (client_ == nullptr || !client_->ConnectToRegion(region, kAppVersion)) {
     Fail("cannot reach the room server at " + serverAddress + " (the address does not resolve)");
   }
@@ -108,7 +110,18 @@ void MatchBot::OnJoinRoomFailed(int code, const std::string& message) {
 }
 
 void MatchBot::Update() {
-  if (!rc_ || !rc_->doneSetup) return;
+  if (!joins && !rc_) {
+    // Each match the lobby joins is read from its start.
+    rc_ = engine().FindObjectOfType<RoomController>();
+    if (rc_) {
+      feedSeen_ = 0;
+      lastStatus_ = lastClockSecond_ = -1;
+      hadSoldier_ = false;
+      soldiersSeen_ = 0;
+      weaponSeen_.clear();
+    }
+  }
+  if (!rc_ || !rc_->doneSetup || client_ == nullptr) return;
   if (!teamChosen_ && choosesTeam) ChooseTeam();
   if (spectate) FollowASoldier();
   ReportMatch();

@@ -6,7 +6,8 @@
 // at the nearest enemy soldier in sight and fires, through the same virtual
 // input the touch controls write. Told to report its sight, it prints ten times a
 // second where the nearest enemy in sight appears in the window: the eyes of a
-// scripted session that plays the window with the mouse and keyboard.
+// scripted session that plays the window with the mouse and keyboard. In a game
+// the lobby took into its room (joins false) it only prints what it sees.
 #pragma once
 
 #include <map>
@@ -33,6 +34,7 @@ class MatchBot : public engine::Component, public net::NetCallbacks {
   bool shoot = false;        // aims at and shoots the nearest enemy soldier in sight
   bool choosesTeam = true;   // false: another component chooses (the menu player)
   bool reportSight = false;  // prints "sight:" lines (own position, clip, the enemy's window pixel)
+  bool joins = true;         // false: the lobby joins the room and wires the map; this only reports
   int exitCode = 0;          // non-zero after a failure that ended the run
 
   void Awake() override;

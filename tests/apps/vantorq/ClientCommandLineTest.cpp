@@ -57,6 +57,7 @@ TEST(ClientCommandLine, BadInputEndsWithAMessageAndANonZeroExit) {
       {"--window --safe-area 90,0,-4,30", "--safe-area"},
       {"--screenshot out.png", "--screenshot captures the window: give --window (the lobby)"},
       {"--headless --spectate", "--spectate watches a match: give --server HOST:PORT"},
+      {"--headless --report-sight", "--report-sight reads a match: give --server HOST:PORT or --window"},
       {"--headless --rpg-only", "--rpg-only creates a room: give --server HOST:PORT"},
       {"--headless --room-kind arms-race", "--room-kind creates a room: give --server HOST:PORT"},
       {"--headless --server 127.0.0.1:5055 --room-kind zombies", "--room-kind"},
