@@ -92,6 +92,12 @@ class Child {
     kill(pid_, SIGKILL);
     return Wait(10.0);
   }
+  // SIGKILL, as a machine that dies would end it; the exit code (128 + 9).
+  int Kill() {
+    if (exited_) return code_;
+    kill(pid_, SIGKILL);
+    return Wait(10.0);
+  }
   bool Running() { return Wait(0.0) == -1; }
   std::string Output() const { return ReadFile(output_); }
 

@@ -5,10 +5,8 @@
 // when Redis is back. The nodes run in the test's process over real UDP, but for
 // the ones killed or refused: those are vantorq-server processes. Every wait is
 // for a condition, bounded by a deadline.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -30,6 +28,7 @@
 #include "tests/net/support/RawEnetClient.h"
 #include "tests/net/support/RedisServer.h"
 #include "tests/net/support/UdpRoomServer.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FreePort.h"
 
 namespace net::test {
@@ -124,40 +123,6 @@ struct Player {
     return std::nullopt;
   }
 };
-
-// Starts a program; its output and errors go to logFile.
-pid_t Spawn(std::vector<std::string> args, const std::string& logFile) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-// The exit code, or -1 when still running after timeoutSeconds.
-int WaitExit(pid_t pid, double timeoutSeconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-  while (std::chrono::steady_clock::now() < end) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return -1;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(DirectoryUrl, OnlyARedisHostAndPortIsADirectory) {
   DirectoryAddress address;
@@ -337,17 +302,16 @@ TEST(Directory, AKilledNodesRoomsLeaveEveryLobbyWithinTheTimeToLive) {
   std::ofstream(config) << R"({"regions": ["eu"], "lobbyUpdateIntervalSeconds": 0.1, "directoryTtlSeconds": )"
                         << kTtlSeconds << "}";
   const int port = testing_support::FreeUdpPort();
-  const pid_t node = Spawn({VANTORQ_SERVER_BINARY, "--config", config.string(), "--address", "127.0.0.1", "--port",
-                            std::to_string(port), "--shards", "1", "--directory", redis.url()},
-                           (folder.path() / "node.txt").string());
+  testing_support::Child node({VANTORQ_SERVER_BINARY, "--config", config.string(), "--address", "127.0.0.1", "--port",
+                               std::to_string(port), "--shards", "1", "--directory", redis.url()},
+                              folder.path() / "node.txt");
   Player mallory(port, "Mallory");
-  ASSERT_TRUE(mallory.welcomed) << ReadFile(folder.path() / "node.txt");
+  ASSERT_TRUE(mallory.welcomed) << testing_support::ReadFile(folder.path() / "node.txt");
   ASSERT_TRUE(mallory.Join("doomed", JoinMode::Create));
   Player watch(a.port(), "Watch");
   ASSERT_TRUE(watch.Lists({"doomed"}));
 
-  kill(node, SIGKILL);
-  waitpid(node, nullptr, 0);
+  node.Kill();
   // The time-to-live, then a read of the region and a lobby push.
   EXPECT_TRUE(watch.Lists({}, kTtlSeconds + 1.0 + 1.0));
   Player again(a.port(), "Again");
@@ -444,11 +408,12 @@ TEST(Directory, ABadOrUnreachableDirectoryEndsTheServerWithAMessage) {
       {"redis://127.0.0.1:" + std::to_string(FreeTcpPort()), 1, "cannot reach the directory"},
   };
   for (const Case& c : cases) {
-    const pid_t server = Spawn({VANTORQ_SERVER_BINARY, "--config", VANTORQ_SERVER_CONFIG, "--address", "127.0.0.1",
-                                "--port", port, "--shards", "1", "--directory", c.directory},
-                               log.string());
-    EXPECT_EQ(WaitExit(server, 30.0), c.exitCode) << c.directory;
-    EXPECT_NE(ReadFile(log).find(c.says), std::string::npos) << c.directory << ": " << ReadFile(log);
+    testing_support::Child server({VANTORQ_SERVER_BINARY, "--config", VANTORQ_SERVER_CONFIG, "--address", "127.0.0.1",
+                                   "--port", port, "--shards", "1", "--directory", c.directory},
+                                  log);
+    EXPECT_EQ(server.Wait(30.0), c.exitCode) << c.directory;
+    EXPECT_NE(testing_support::ReadFile(log).find(c.says), std::string::npos)
+        << c.directory << ": " << testing_support::ReadFile(log);
   }
 }
 

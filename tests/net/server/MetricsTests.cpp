@@ -1,11 +1,7 @@
 // What operators watch: the metrics text, the shed warning, and a real server
 // process scraped over HTTP while clients use it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -16,6 +12,7 @@
 #include "net/server/ServerMetrics.h"
 #include "tests/net/support/RawEnetClient.h"
 #include "tests/net/support/RedisServer.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/TestSupport.h"
 
@@ -89,21 +86,6 @@ TEST(Metrics, TheShedWarningComesOnceAPeriodWhileStatesAreShed) {
   }
 }
 
-pid_t Spawn(std::vector<std::string> args, const std::string& logFile) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
 // The body of GET /metrics once it holds every line, or the last body seen.
 std::string ScrapeUntil(int port, const std::vector<std::string>& lines) {
   httplib::Client client("127.0.0.1", port);
@@ -126,10 +108,10 @@ TEST(Metrics, ARunningServerIsScrapedOverHttpOnLoopback) {
   testing_support::TempFolder folder("vantorq-metrics");
   const int port = testing_support::FreeUdpPort();
   const int metricsPort = FreeTcpPort();
-  const pid_t server =
-      Spawn({VANTORQ_SERVER_BINARY, "--config", VANTORQ_SERVER_CONFIG, "--address", "127.0.0.1", "--port",
-             std::to_string(port), "--shards", "1", "--metrics-port", std::to_string(metricsPort)},
-            (folder.path() / "server.txt").string());
+  testing_support::Child server(
+      {VANTORQ_SERVER_BINARY, "--config", VANTORQ_SERVER_CONFIG, "--address", "127.0.0.1", "--port",
+       std::to_string(port), "--shards", "1", "--metrics-port", std::to_string(metricsPort)},
+      folder.path() / "server.txt");
   RawEnetClient first;
   ASSERT_TRUE(first.Connect(port));
   first.Send(HelloMsg{"vantorq-metrics", "eu", "First", 0, ""});
@@ -154,10 +136,7 @@ TEST(Metrics, ARunningServerIsScrapedOverHttpOnLoopback) {
   ASSERT_TRUE(other);
   EXPECT_EQ(other->status, 404);
 
-  kill(server, SIGTERM);
-  int status = 0;
-  waitpid(server, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(server.Stop(10.0), 0);
 }
 
 }  // namespace
