@@ -186,18 +186,7 @@ std::optional<AchievementRecord> PgStorage::UpdateAchievement(int64_t playerId, 
       record.state = static_cast<AchievementRecord::State>(find.Int(0, 0));
       record.steps = find.Int(0, 1);
     }
-    const AchievementRecord before = record;
-    switch (change) {
-      case AchievementChange::Reveal:
-        if (record.state == AchievementRecord::State::Hidden) record.state = AchievementRecord::State::Revealed;
-        break;
-      case AchievementChange::Unlock: record.state = AchievementRecord::State::Unlocked; break;
-      case AchievementChange::Increment:
-        record.steps = std::min<int64_t>(record.steps + steps, INT32_MAX);
-        if (record.state == AchievementRecord::State::Hidden) record.state = AchievementRecord::State::Revealed;
-        break;
-    }
-    record.changed = record.state != before.state || record.steps != before.steps;
+    ApplyAchievementChange(record, change, steps);
     if (record.changed && !PgExec(conn,
                                   "INSERT INTO achievements(player_id, achievement_id, state, steps, updated_at) "
                                   "VALUES($1, $2, $3, $4, $5) ON CONFLICT(player_id, achievement_id) DO UPDATE SET "

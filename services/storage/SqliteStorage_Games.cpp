@@ -177,19 +177,7 @@ std::optional<AchievementRecord> SqliteStorage::UpdateAchievement(int64_t player
     } else if (found != SQLITE_DONE) {
       return std::nullopt;
     }
-    const AchievementRecord before = record;
-    // An unlock never goes back; a reveal only lifts a hidden one.
-    switch (change) {
-      case AchievementChange::Reveal:
-        if (record.state == AchievementRecord::State::Hidden) record.state = AchievementRecord::State::Revealed;
-        break;
-      case AchievementChange::Unlock: record.state = AchievementRecord::State::Unlocked; break;
-      case AchievementChange::Increment:
-        record.steps = std::min<int64_t>(record.steps + steps, INT32_MAX);
-        if (record.state == AchievementRecord::State::Hidden) record.state = AchievementRecord::State::Revealed;
-        break;
-    }
-    record.changed = record.state != before.state || record.steps != before.steps;
+    ApplyAchievementChange(record, change, steps);
     if (record.changed) {
       SqliteStatement write(db_,
                             "INSERT INTO achievements(player_id, achievement_id, state, steps, updated_at) "

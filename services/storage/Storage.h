@@ -6,6 +6,8 @@
 // Thread-safe: the server's worker threads call it concurrently.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +58,23 @@ class Storage {
   // Achievements: reveal, unlock and increment are idempotent where repeating
   // them means nothing new (a second unlock changes nothing).
   enum class AchievementChange { Reveal, Unlock, Increment };
+  // The change on the stored record, the same for every engine: an unlock never
+  // goes back, a reveal only lifts a hidden one, steps stop at the int32 maximum;
+  // `changed` says whether anything is left to write.
+  static void ApplyAchievementChange(AchievementRecord& record, AchievementChange change, int64_t steps) {
+    const AchievementRecord before = record;
+    switch (change) {
+      case AchievementChange::Reveal:
+        if (record.state == AchievementRecord::State::Hidden) record.state = AchievementRecord::State::Revealed;
+        break;
+      case AchievementChange::Unlock: record.state = AchievementRecord::State::Unlocked; break;
+      case AchievementChange::Increment:
+        record.steps = std::min<int64_t>(record.steps + steps, INT32_MAX);
+        if (record.state == AchievementRecord::State::Hidden) record.state = AchievementRecord::State::Revealed;
+        break;
+    }
+    record.changed = record.state != before.state || record.steps != before.steps;
+  }
   virtual std::optional<AchievementRecord> UpdateAchievement(int64_t playerId, const std::string& id,
                                                              AchievementChange change, int64_t steps,
                                                              int64_t nowUnix) = 0;
