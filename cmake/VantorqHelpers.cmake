@@ -18,6 +18,32 @@ function(vantorq_add_test)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
+# vantorq_add_window_test(NAME ctest-name TARGET exe SOURCES ... LIBS ... SCREEN WxH
+# [TIMEOUT s] [LABELS l]): a GoogleTest executable that opens a real window, run as
+# one ctest entry under a virtual X display of that size (when xvfb-run is
+# installed), with the renderer tests' leak suppressions (the caches of the GL
+# driver and the X libraries) and no sound device.
+function(vantorq_add_window_test)
+  cmake_parse_arguments(W "" "NAME;TARGET;SCREEN;TIMEOUT;LABELS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${W_TARGET} ${W_SOURCES})
+  target_link_libraries(${W_TARGET} PRIVATE ${W_LIBS} GTest::gtest GTest::gtest_main)
+  find_program(XVFB_RUN xvfb-run)
+  set(command $<TARGET_FILE:${W_TARGET}>)
+  if(XVFB_RUN)
+    set(command ${XVFB_RUN} -a -s "-screen 0 ${W_SCREEN}x24" $<TARGET_FILE:${W_TARGET}>)
+  endif()
+  if(NOT W_TIMEOUT)
+    set(W_TIMEOUT 300)
+  endif()
+  add_test(NAME ${W_NAME} COMMAND ${command})
+  set_tests_properties(${W_NAME} PROPERTIES
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/engine/render/lsan.supp:print_suppressions=0;SDL_AUDIODRIVER=dummy"
+    TIMEOUT ${W_TIMEOUT})
+  if(W_LABELS)
+    set_tests_properties(${W_NAME} PROPERTIES LABELS ${W_LABELS})
+  endif()
+endfunction()
+
 # vantorq_include_root(target): the target's headers are reached as
 # "<folder>/Header.h" (the folder of the calling CMakeLists.txt, from the root of
 # the tree) through an include root of the target's own: a folder under the build
